@@ -54,17 +54,18 @@ int main(int argc, char* argv[]) {
         return app::checkAndStartUpdate(database, update, folder,
                                         QCoreApplication::applicationFilePath());
     };
-    // The scratch session stays live while the program runs, and takes its rows when it ends.
+    // The scratch session stays live while the program runs; the main window's closing takes its
+    // rows before it closes the connection.
     QTimer sessionSeen;
     QObject::connect(&sessionSeen, &QTimer::timeout, [&database] {
-        db::runHandled([&database] { db::keepScratchSession(database, db::sessionKey()); });
+        if (database.isOpen())
+            db::runHandled([&database] { db::keepScratchSession(database, db::sessionKey()); });
     });
     sessionSeen.start(db::SessionHeartbeatSeconds * 1000);
     splash.reset();
     window.show();
     const int rc = QApplication::exec();
     sessionSeen.stop();
-    db::runHandled([&database] { db::endScratchSession(database, db::sessionKey()); });
     database.close();
     return rc;
 }

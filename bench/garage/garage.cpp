@@ -190,7 +190,7 @@ const QList<TableColumns>& writtenTables() {
         {"ESTALMOX", {"A_CO", "A_NO", "A_EMP"}},
         {"ESTMATER", {"M_CO", "M_DE", "M_OR", "M_TI"}},
         {"ESTMTM", {"MTM_CO", "MTM_DE", "MTM_TI", "MTM_CUSTO"}},
-        {"ESTITEM", {"IE_AL", "IE_CO", "IE_SA"}},
+        {"ESTITEM", {"IE_AL", "IE_CO", "IE_SA", "IE_PM", "IE_UC"}},
         {"ESTCCUST", {"C_CO", "C_DE"}},
         {"ESTFORNE", {"F_CO", "F_NO"}},
         {"MANTANQU", {"T_EMP", "T_COD", "T_DES", "T_TIP", "T_ALM"}},
@@ -278,6 +278,7 @@ struct StockItem {
     const char* description;
     const char* original;
     int balance;
+    double cost; // average price and last cost alike: what an issue of the item is worth
 };
 // Stock divisions with their type ("1" parts, "2" outside services, "3" lubricants, "4" tyres,
 // "9" others) and whether their issues count as maintenance cost.
@@ -301,18 +302,19 @@ const QList<Division> StockDivisions = {{"0100", "COMBUSTÍVEIS E LUBRIFICANTES"
                                         {"0501", "RETÍFICA E REPAROS", "2", "S"},
                                         {"0900", "DIVERSOS", "9", "N"},
                                         {"0901", "LIMPEZA", "9", "N"}};
-const QList<StockItem> StockItems = {{"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000},
-                                     {"01-02-0001", "ÓLEO LUBRIFICANTE 15W40", "15W40", 1200},
-                                     {"01-02-0002", "ÓLEO DE CÂMBIO 80W90", "80W90", 400},
-                                     {"02-01-0001", "FILTRO DE ÓLEO", "W 950/26", 60},
-                                     {"02-01-0002", "FILTRO DE AR", "C 25 860", 35},
-                                     {"02-01-0003", "FILTRO DE COMBUSTÍVEL", "WK 1060/3", 48},
-                                     {"03-01-0001", "PNEU 275/80 R22,5", "275/80R22", 24},
-                                     {"03-02-0001", "BATERIA 150 AH", "150AH", 12},
-                                     {"04-01-0001", "MOTOR DIESEL RECONDICIONADO", "OM 926", 2},
-                                     {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1},
-                                     {"05-01-0001", "RETÍFICA DE CABEÇOTE", "RET CAB", 0},
-                                     {"09-01-0001", "DETERGENTE DESENGRAXANTE", "DESENG 5L", 40}};
+const QList<StockItem> StockItems = {
+    {"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000, 6.05},
+    {"01-02-0001", "ÓLEO LUBRIFICANTE 15W40", "15W40", 1200, 28.5},
+    {"01-02-0002", "ÓLEO DE CÂMBIO 80W90", "80W90", 400, 32.0},
+    {"02-01-0001", "FILTRO DE ÓLEO", "W 950/26", 60, 84.9},
+    {"02-01-0002", "FILTRO DE AR", "C 25 860", 35, 212.0},
+    {"02-01-0003", "FILTRO DE COMBUSTÍVEL", "WK 1060/3", 48, 96.4},
+    {"03-01-0001", "PNEU 275/80 R22,5", "275/80R22", 24, 2150.0},
+    {"03-02-0001", "BATERIA 150 AH", "150AH", 12, 980.0},
+    {"04-01-0001", "MOTOR DIESEL RECONDICIONADO", "OM 926", 2, 48500.0},
+    {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1, 21300.0},
+    {"05-01-0001", "RETÍFICA DE CABEÇOTE", "RET CAB", 0, 3400.0},
+    {"09-01-0001", "DETERGENTE DESENGRAXANTE", "DESENG 5L", 40, 45.0}};
 
 struct ServiceModel {
     const char* sector;
@@ -541,7 +543,7 @@ private:
         BatchInsert stock(db_, "ESTITEM", columnsOf("ESTITEM"));
         for (const StockItem& item : StockItems) {
             items.add({item.code, item.description, item.original, "1"});
-            stock.add({"001", item.code, double(item.balance)});
+            stock.add({"001", item.code, double(item.balance), item.cost, item.cost});
         }
         items.flush();
         stock.flush();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -89,6 +90,94 @@ int contextOf(const QWidget* widget) {
     return Contents;
 }
 
+namespace {
+
+// The descriptions, read once from the program's resources.
+const QHash<QString, QString>& descriptions() {
+    static const QHash<QString, QString> all = [] {
+        registerHelpPages();
+        QHash<QString, QString> out;
+        QFile file(QStringLiteral(":/ajuda_formularios/formularios.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return out;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const qsizetype tab = line.indexOf(u'\t');
+            if (line.startsWith(u'#') || tab <= 0)
+                continue;
+            out.insert(line.left(tab), line.mid(tab + 1).trimmed());
+        }
+        return out;
+    }();
+    return all;
+}
+
+// "Digitação › Abastecimentos e Km": the way to an item through the menus.
+QString menuPath(const MenuEntry& item) {
+    QStringList steps;
+    for (const MenuEntry* m = &item; m;
+         m = m->parent.isEmpty() ? nullptr : findMenuEntry(m->parent))
+        steps.prepend(QString(m->caption).remove(u'&'));
+    return steps.join(QStringLiteral(" › "));
+}
+
+} // namespace
+
+QString formDescription(const QString& formName) {
+    return descriptions().value(formName);
+}
+
+QString formPageName(const QString& formName) {
+    return formDescription(formName).isEmpty() ? QString() : formName + QStringLiteral(".html");
+}
+
+bool writeFormPage(const QWidget* form) {
+    const QString name = form->objectName();
+    const QString page = formPageName(name);
+    if (page.isEmpty())
+        return false;
+    const QString caption = form->windowTitle().toHtmlEscaped();
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta "
+                       "charset=\"utf-8\"><title>%1 - Ajuda do Darvo</title><link "
+                       "rel=\"stylesheet\" href=\"ajuda.css\"></head>\n<body><h1>%1</h1>\n")
+            .arg(caption);
+    html += QStringLiteral("<p>%1</p>\n").arg(formDescription(name).toHtmlEscaped());
+    QStringList paths;
+    for (const MenuEntry& e : menuTable())
+        if (e.form == name)
+            paths << menuPath(e).toHtmlEscaped();
+    if (!paths.isEmpty())
+        html += QStringLiteral("<p>No menu: %1.</p>\n").arg(paths.join(QStringLiteral("; ")));
+    html += QStringLiteral("<nav><a href=\"teclas.html\">Teclas dos formulários</a> · ");
+    if (const int context = formContext(name); context != Contents)
+        html += QStringLiteral("<a href=\"%1\">Ajuda do menu</a> · ").arg(pageName(context));
+    html +=
+        QStringLiteral("<a href=\"index.html\">Conteúdo da ajuda</a></nav>\n</body>\n</html>\n");
+    const QString dir = folder();
+    QDir().mkpath(dir);
+    QSaveFile file(dir + u'/' + page);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
+        return false;
+    QFile::setPermissions(dir + u'/' + page, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+const QWidget* formWithPage(const QWidget* focus) {
+    for (const QWidget* w = focus; w; w = w->parentWidget()) {
+        if (!formPageName(w->objectName()).isEmpty())
+            return w;
+        if (w->isWindow() || w->property(Property).isValid())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+QString pageFor(const QWidget* focus) {
+    if (const QWidget* form = formWithPage(focus))
+        return formPageName(form->objectName());
+    return pageName(contextOf(focus));
+}
+
 int formContext(const QString& formName) {
     for (const MenuEntry& e : menuTable()) {
         if (e.form != formName)
@@ -133,12 +222,24 @@ void showInViewer(const QUrl& page) {
 } // namespace
 
 void openHelp(int context) {
+    openHelpPage(help::pageName(context));
+}
+
+void openHelpFor(const QWidget* focus) {
+    const QWidget* form = help::formWithPage(focus);
+    // A page that cannot be written: the page of the form's menu instead.
+    if (form && help::writeFormPage(form))
+        openHelpPage(help::formPageName(form->objectName()));
+    else
+        openHelp(help::contextOf(focus));
+}
+
+void openHelpPage(const QString& page) {
     help::extractPages();
-    const QString target = help::folder() + u'/' + help::pageName(context);
+    const QString target = help::folder() + u'/' + page;
     // Pages that could not be copied are read where the program keeps them.
-    const QUrl url = QFile::exists(target)
-                         ? QUrl::fromLocalFile(target)
-                         : QUrl(QStringLiteral("qrc:/help/") + help::pageName(context));
+    const QUrl url = QFile::exists(target) ? QUrl::fromLocalFile(target)
+                                           : QUrl(QStringLiteral("qrc:/help/") + page);
     const bool opened = url.isLocalFile() &&
                         (help::opener() ? help::opener()(url) : QDesktopServices::openUrl(url));
     if (!opened)

@@ -11,6 +11,8 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "db/error_policy.h"
+#include "db/scratch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,10 +118,9 @@ TMenuPrinc::TMenuPrinc(db::Database& db, QWidget* parent)
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
         m->installEventFilter(this);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this,
-            [] { openHelp(help::contextOf(QApplication::focusWidget())); });
-    // F1 in the forms too.
-    keyboardrules::setHelpKey([](QWidget* focus) { openHelp(help::contextOf(focus)); });
+    connect(f1, &QShortcut::activated, this, [] { openHelpFor(QApplication::focusWidget()); });
+    // F1 in the forms too: the form's own page.
+    keyboardrules::setHelpKey([](QWidget* focus) { openHelpFor(focus); });
 
     buildStatusBar();
 
@@ -270,8 +271,32 @@ void TMenuPrinc::changeEvent(QEvent* event) {
 }
 
 void TMenuPrinc::closeEvent(QCloseEvent* event) {
+    // Quitting closes the forms first, while the connection still serves what closing them does
+    // (a form whose typed values the clerk keeps stays open, and so does the program); then the
+    // session's work rows go and the connection closes: nothing is asked of a closed connection.
+    if (!closeForms()) {
+        event->ignore();
+        return;
+    }
+    if (db_.isOpen()) {
+        // Rows of a session that could not be ended go at the next start: the program ends now,
+        // without retrying a connection that is failing.
+        db::ErrorPolicy::Quiet quiet;
+        try {
+            db::endScratchSession(db_, db::sessionKey());
+        } catch (const std::exception&) {
+            // Rolled back as it unwound; the next start takes the rows.
+        }
+    }
     db_.close();
     event->accept();
+}
+
+bool TMenuPrinc::closeForms() {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible() && !w->close())
+            return false;
+    return true;
 }
 
 bool TMenuPrinc::eventFilter(QObject* watched, QEvent* event) {

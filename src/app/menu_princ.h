@@ -69,6 +69,8 @@ private:
     // the log-in fields as they were.
     bool switchTo(const QString& code);
     void hideForms();
+    // Closes the forms that are open; false when one stays open.
+    bool closeForms();
 
     db::Database& db_;
     MainMenu* menu_ = nullptr;

@@ -4,7 +4,6 @@
 #include "core/ini_file.h"
 #include "db/database.h"
 #include "db/errors.h"
-#include "db/schema.h"
 #include "db/scratch.h"
 
 #include <QCoreApplication>
@@ -99,9 +98,7 @@ bool startUp(const QString& programFolder, const QString& configurationPath, db:
     }
     // Nothing may escape from here: start-up runs before any handler of the event loop.
     try {
-        if (!db::hasBaseline(db))
-            db::createBaseline(db);
-        db::beginScratchSession(db, db::sessionKey());
+        db::prepareSession(db, db::sessionKey());
     } catch (const db::DbError& e) {
         *message = e.message();
         db.close();

@@ -54,8 +54,10 @@ ErrorKind classify(const QSqlError& error, ServerKind dialect) {
         return ErrorKind::DuplicateKey;
     if (busy(error, dialect))
         return ErrorKind::Busy;
-    if (error.type() == QSqlError::ConnectionError || code == u"08006" || code == u"08003" ||
-        code == u"57P01")
+    // Qt's SQLite driver gives every statement that fails as it runs the type of a connection
+    // error: an embedded file has no connection to lose.
+    if ((error.type() == QSqlError::ConnectionError && dialect != ServerKind::Sqlite) ||
+        code == u"08006" || code == u"08003" || code == u"57P01")
         return ErrorKind::ConnectionLost;
     return ErrorKind::Other;
 }
@@ -68,22 +70,37 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
     // Nothing to reconnect: the user is told, in words of the program, to try again.
     if (kind == ErrorKind::Busy)
         throw Busy(kind, busyMessage(), nativeCode);
+    // A lost connection: the user is told what to do, not the server's words. The session went
+    // with the transaction open in it (the server undid it), and the dead handle goes too.
+    const bool lost = kind == ErrorKind::ConnectionLost;
+    const QString said = lost ? connectionLostMessage() : message;
+    if (lost)
+        database.close();
     if (quietDepth == 0 && !noticeShowing) {
         noticeShowing = true;
         try {
             if (const Notice& shown = notice ? notice : standardNotice)
-                shown(database, message);
+                shown(database, said);
         } catch (...) {
             noticeShowing = false;
             throw;
         }
         noticeShowing = false;
     }
-    throw Cancelled(kind, message, nativeCode);
+    // The notice opens the connection again while it waits; closed through "x" first, or with no
+    // notice, it is tried once more here: left closed, the connection would refuse every later
+    // statement without asking the server.
+    if (lost && !database.isOpen())
+        database.open();
+    throw Cancelled(kind, said, nativeCode);
 }
 
 void ErrorPolicy::report(Database& database, const QSqlError& error) {
-    report(database, classify(error, database.dialect()), error.text(), error.nativeErrorCode());
+    // A connection the driver no longer holds open (the server ended the session) is refused
+    // every statement with no error of the server's, and often with no code for the first one.
+    const ErrorKind kind =
+        database.isOpen() ? classify(error, database.dialect()) : ErrorKind::ConnectionLost;
+    report(database, kind, error.text(), error.nativeErrorCode());
 }
 
 void ErrorPolicy::setNotice(Notice n) {

@@ -22,10 +22,13 @@ ErrorKind classify(const QSqlError& error, ServerKind dialect);
 class ErrorPolicy {
 public:
     // dbError: shows the notice when due and throws DuplicateKey, Busy (with busyMessage(),
-    // no notice: the connection is sound) or Cancelled. Never returns.
+    // no notice: the connection is sound) or Cancelled. A lost connection shows and carries
+    // connectionLostMessage(), never the server's text; the dead connection is closed first and,
+    // when the notice did not open it again, tried once more after it. Never returns.
     [[noreturn]] static void report(Database& db, ErrorKind kind, const QString& message,
                                     const QString& nativeCode = {});
-    // The same for an error of the connection's driver, classified for its server.
+    // The same for an error of the connection's driver, classified for its server; any error on
+    // a connection the driver no longer holds open is a lost connection.
     [[noreturn]] static void report(Database& db, const QSqlError& error);
 
     // The notice. The standard one, installed by the widget side, shows TT_erro_bd modally (none

@@ -50,6 +50,12 @@ inline QString busyMessage() {
     return QStringLiteral("O banco de dados está ocupado por outra estação. Tente novamente.");
 }
 
+// The connection to the server was lost: what the user is told, whatever the server's own text.
+inline QString connectionLostMessage() {
+    return QStringLiteral("A conexão com o banco de dados foi perdida e a operação não foi "
+                          "concluída. Repita-a quando a conexão for restabelecida.");
+}
+
 // Raised (as a plain DbError, so it is shown) when a transaction is found undone at its commit:
 // an inner scope was left without commit, or the connection was lost and opened again.
 inline QString transactionUndoneMessage() {

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
+#include <atomic>
 #include <cstring>
 #include <libpq-fe.h>
 #include <utility>
@@ -82,6 +83,12 @@ QMetaType metaTypeOfOid(Oid type) {
     }
 }
 
+int libpqSingleRowSwitch(void* conn) {
+    return PQsetSingleRowMode(static_cast<PGconn*>(conn));
+}
+
+std::atomic<SingleRowSwitch> singleRowSwitch{libpqSingleRowSwitch};
+
 QSqlError noConnection() {
     return QSqlError(QStringLiteral("No connection to the server"), QString(),
                      QSqlError::ConnectionError);
@@ -100,9 +107,9 @@ struct Cell {
 // from there. Inside a transaction, or for its first rows soon, it reads through a cursor of the
 // server, a batch at a time, declared WITH HOLD so that it outlives the transactions that begin
 // and end while it is read; outside a transaction that cursor is declared in a transaction of its
-// own, whose commit keeps the rest for later batches while the program goes on (the next
-// statement waits for it). Either is closed when read to the end, run again, finished or
-// destroyed.
+// own, whose commit keeps the rest for later batches while the program goes on (its result is
+// read before anything else runs on the connection, and a failed commit fails the read). Either
+// is closed when read to the end, run again, finished or destroyed.
 class ForwardResult final : public QSqlResult, public PendingRead {
 public:
     ForwardResult(const QSqlDriver* driver, Database* db, ReadPlan plan)
@@ -114,16 +121,12 @@ public:
     }
     ~ForwardResult() override { close(); }
 
+    // Another statement is about to run on the connection.
     void takeRest() override {
-        live_ = false;
-        PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
-        if (lookahead_)
-            keep(std::exchange(lookahead_, nullptr));
-        // The rows not come yet are lost with the connection: the read ends with the failure.
-        if (!conn && !failure_.isValid())
-            failure_ = noConnection();
-        while (PGresult* r = conn ? PQgetResult(conn) : nullptr)
-            keep(r);
+        if (phase_ == Phase::Streaming)
+            moveTo(Phase::Kept);
+        else if (phase_ == Phase::Committing)
+            commitEnded();
     }
 
 protected:
@@ -147,26 +150,15 @@ protected:
         PGconn* conn = connection();
         if (!conn)
             return false;
-        // What an earlier statement left unread (a commit running on): as any statement does.
+        // What a statement of Qt's driver left unread: dropped, as any statement does.
         while (PGresult* pending = PQgetResult(conn))
             PQclear(pending);
         const bool idle = !db_->inTransaction() && PQtransactionStatus(conn) == PQTRANS_IDLE;
-        if (idle && plan_ == ReadPlan::AllRows)
-            return stream(conn);
-        bool ownTransaction = false;
-        if (!declare(conn, idle, &ownTransaction) || !fetchBatch()) {
-            if (ownTransaction)
-                endOwnTransaction(QByteArrayLiteral("ROLLBACK"));
+        if (!(idle && plan_ == ReadPlan::AllRows ? stream(conn) : declare(conn, idle))) {
+            setLastError(failure_);
+            moveTo(Phase::Closed);
             return false;
         }
-        if (ownTransaction) {
-            // A short first batch holds every row: the cursor goes with the transaction.
-            const bool all = fetched_ < Batch;
-            endOwnTransaction(all ? "CLOSE " + name_ + "; COMMIT" : QByteArrayLiteral("COMMIT"));
-            if (all)
-                open_ = false;
-        }
-        record_ = batch_.record();
         setSelect(true);
         setActive(true);
         return true;
@@ -175,19 +167,11 @@ protected:
     bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
 
     bool fetchNext() override {
-        if (streamed_) {
-            if (!nextStreamed()) {
-                close();
-                return false;
-            }
-        } else {
-            while (!batch_.next()) {
-                // A short batch was the last.
-                if (!open_ || fetched_ < Batch || !fetchBatch()) {
-                    close();
-                    return false;
-                }
-            }
+        if (!nextRow()) {
+            if (failure_.isValid())
+                setLastError(failure_);
+            close();
+            return false;
         }
         setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
         return true;
@@ -200,42 +184,142 @@ protected:
     }
 
     bool fetchLast() override { return false; }
-    QVariant data(int i) override { return streamed_ ? value(i) : batch_.value(i); }
+    QVariant data(int i) override { return streamed() ? value(i) : batch_.value(i); }
     bool isNull(int i) override {
-        return streamed_ ? i < 0 || size_t(i) >= cells_.size() || !cells_[size_t(i)].text
-                         : batch_.isNull(i);
+        return streamed() ? i < 0 || size_t(i) >= cells_.size() || !cells_[size_t(i)].text
+                          : batch_.isNull(i);
     }
     int size() override { return -1; }
     int numRowsAffected() override { return -1; }
     QSqlRecord record() const override { return record_; }
     void detachFromResultSet() override { close(); }
-    void setNumericalPrecisionPolicy(QSql::NumericalPrecisionPolicy policy) override {
-        QSqlResult::setNumericalPrecisionPolicy(policy);
-        batch_.setNumericalPrecisionPolicy(policy);
-    }
 
 private:
-    const void* owner() const { return static_cast<const QSqlResult*>(this); }
+    // Where the read's rows are. The phase changes only in moveTo, which lets go of what the
+    // phase left held and tells the database whether the connection is the read's:
+    //   Closed -> Streaming       the statement sent, its rows to come one at a time
+    //   Streaming -> Kept         the rows still to come taken into memory: the connection is
+    //                             wanted, the rows ended (or failed), or they came as one result
+    //   Closed -> Cursor          a cursor declared in the open change, its first batch fetched
+    //   Closed -> Committing      a cursor declared in a transaction of the read's own, its first
+    //                             batch fetched, the commit sent without waiting
+    //   Committing -> Cursor      committed, rows left in the cursor
+    //   Committing -> LastBatch   committed with the cursor closed (the batch was short), or the
+    //                             commit failed (the cursor went with it: the read fails after
+    //                             the batch in hand)
+    //   Cursor -> LastBatch       a short batch fetched, or the fetch failed
+    //   any -> Closed             read to the end, failed, run again, finished or destroyed
+    enum class Phase {
+        Closed,     // nothing to read
+        Streaming,  // rows come one at a time; the connection runs nothing else meanwhile
+        Kept,       // the rest of the rows are in kept_
+        Committing, // a batch in hand; the commit of the read's own transaction on its way
+        Cursor,     // a batch in hand, the rest in the server's cursor
+        LastBatch,  // the batch in hand is the last; no cursor left on the server
+    };
 
-    PGconn* connection() {
-        PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
-        if (!conn)
-            setLastError(noConnection());
-        return conn;
+    const void* owner() const { return static_cast<const QSqlResult*>(this); }
+    PGconn* conn() const { return static_cast<PGconn*>(postgresConnection(driver())); }
+    bool streamed() const { return phase_ == Phase::Streaming || phase_ == Phase::Kept; }
+    bool shortBatch() const { return batch_.size() < Batch; }
+
+    // The changes of phase the table above allows; a read committing is closed once its commit
+    // is read (close).
+    static bool allowed(Phase from, Phase to) {
+        switch (to) {
+        case Phase::Closed:
+            return from != Phase::Committing;
+        case Phase::Streaming:
+        case Phase::Cursor:
+            return from == Phase::Closed || (to == Phase::Cursor && from == Phase::Committing);
+        case Phase::Committing:
+            return from == Phase::Closed;
+        case Phase::Kept:
+            return from == Phase::Streaming;
+        case Phase::LastBatch:
+            return from == Phase::Committing || from == Phase::Cursor;
+        }
+        return false;
     }
 
-    QSqlError failure(PGconn* conn, PGresult* r) const {
+    void moveTo(Phase next) {
+        Q_ASSERT(allowed(phase_, next));
+        PGconn* c = conn();
+        switch (phase_) {
+        case Phase::Streaming:
+            if (next == Phase::Kept) {
+                takeStream(c);
+            } else if (c) {
+                // Left early: rows on their way are not waited for, the server stops sending.
+                if (PGcancel* cancel = PQgetCancel(c)) {
+                    char error[256];
+                    PQcancel(cancel, error, int(sizeof error));
+                    PQfreeCancel(cancel);
+                }
+                PQclear(std::exchange(lookahead_, nullptr));
+                while (PGresult* r = PQgetResult(c))
+                    PQclear(r);
+            }
+            break;
+        case Phase::Cursor:
+            // A cursor that failed went with the failure; otherwise it is closed. A failure here
+            // (the connection gone, the change aborted) leaves nothing to close.
+            if (!failure_.isValid() && c) {
+                db_->freeConnection(owner());
+                PQclear(PQexec(c, ("CLOSE " + name_).constData()));
+            }
+            break;
+        case Phase::Committing: // its result was read by commitEnded
+        case Phase::Closed:
+        case Phase::Kept:
+        case Phase::LastBatch:
+            break;
+        }
+        if (next == Phase::Closed) {
+            PQclear(std::exchange(row_, nullptr));
+            PQclear(std::exchange(lookahead_, nullptr));
+            cells_.clear();
+            kept_.clear();
+            keptAt_ = 0;
+            failure_ = QSqlError();
+            batch_.finish();
+        }
+        phase_ = next;
+        if (next == Phase::Streaming || next == Phase::Committing)
+            db_->setPendingRead(this, owner());
+        else
+            db_->clearPendingRead(owner());
+    }
+
+    void close() {
+        if (phase_ == Phase::Committing)
+            commitEnded();
+        moveTo(Phase::Closed);
+    }
+
+    PGconn* connection() {
+        PGconn* c = conn();
+        if (!c)
+            setLastError(noConnection());
+        return c;
+    }
+
+    QSqlError errorOf(PGconn* c, PGresult* r) const {
         const QString code =
             r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         const QString message =
-            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(c)).trimmed();
         return QSqlError(QStringLiteral("Unable to create query"), message,
-                         PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError
-                                                         : QSqlError::ConnectionError,
+                         PQstatus(c) == CONNECTION_OK ? QSqlError::StatementError
+                                                      : QSqlError::ConnectionError,
                          code);
     }
 
-    void failed(PGconn* conn, PGresult* r) { setLastError(failure(conn, r)); }
+    // The first failure is the one the read ends with.
+    void fail(const QSqlError& e) {
+        if (!failure_.isValid())
+            failure_ = e;
+    }
 
     // The bound values as libpq's texts of parameters; null for NULL.
     struct Parameters {
@@ -258,31 +342,64 @@ private:
     }
 
     // The statement as it is, its rows streamed.
-    bool stream(PGconn* conn) {
+    bool stream(PGconn* c) {
         const Parameters p = parameters();
-        if (!PQsendQueryParams(conn, sql_.toUtf8().constData(), int(p.values.size()), nullptr,
+        if (!PQsendQueryParams(c, sql_.toUtf8().constData(), int(p.values.size()), nullptr,
                                p.values.data(), nullptr, nullptr, 0)) {
-            failed(conn, nullptr);
+            fail(errorOf(c, nullptr));
             return false;
         }
-        PQsetSingleRowMode(conn);
-        streamed_ = true;
-        live_ = true;
-        db_->setPendingRead(this, owner());
+        // Refused (libpq's state did not allow it), the rows come as one result: it is kept
+        // whole below, every row of it.
+        const bool oneAtATime = singleRowSwitch.load()(c) == 1;
+        moveTo(Phase::Streaming);
         // The first result names the columns, or tells the failure.
-        lookahead_ = PQgetResult(conn);
+        lookahead_ = PQgetResult(c);
         const ExecStatusType status = lookahead_ ? PQresultStatus(lookahead_) : PGRES_FATAL_ERROR;
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
-            failed(conn, lookahead_);
-            close();
-            return false;
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)
+            describe(lookahead_);
+        if (!oneAtATime || status != PGRES_SINGLE_TUPLE)
+            moveTo(Phase::Kept);
+        return !failure_.isValid();
+    }
+
+    // Streaming -> Kept: every result still on the connection, into the read's memory. The rows
+    // end with the result that tells their end; without it (the connection lost, the results
+    // taken by another) the read fails rather than pass the rows so far for all.
+    void takeStream(PGconn* c) {
+        bool ended = false;
+        if (lookahead_)
+            ended = keep(c, std::exchange(lookahead_, nullptr));
+        while (PGresult* r = c && !ended ? PQgetResult(c) : nullptr)
+            ended = keep(c, r);
+        if (!c)
+            fail(noConnection());
+        if (!ended)
+            fail(QSqlError(QStringLiteral("Unable to fetch row"),
+                           QStringLiteral("the rows of the read did not reach their end"),
+                           QSqlError::StatementError));
+        // What follows the end (nothing, for one statement) leaves the connection free.
+        while (PGresult* r = c ? PQgetResult(c) : nullptr)
+            PQclear(r);
+    }
+
+    // Keeps the rows of `r` (for each value its size, -1 for NULL, then its text and a NUL), or
+    // its failure; true when `r` ends the rows.
+    bool keep(PGconn* c, PGresult* r) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+            fail(errorOf(c, r));
+        for (int row = 0; row < PQntuples(r); ++row) {
+            for (int i = 0; i < PQnfields(r); ++i) {
+                const bool null = PQgetisnull(r, row, i);
+                const qint32 size = null ? -1 : PQgetlength(r, row, i);
+                kept_.append(reinterpret_cast<const char*>(&size), sizeof size);
+                if (!null)
+                    kept_.append(PQgetvalue(r, row, i), size).append('\0');
+            }
         }
-        describe(lookahead_);
-        if (status == PGRES_TUPLES_OK)
-            finishStream(conn, std::exchange(lookahead_, nullptr));
-        setSelect(true);
-        setActive(true);
-        return true;
+        PQclear(r);
+        return status != PGRES_SINGLE_TUPLE;
     }
 
     // The columns of the result `r`, as Qt's driver describes a forward-only result's.
@@ -313,44 +430,51 @@ private:
         }
     }
 
-    // The rows end with `last` (no more rows, or the failure that stopped them): the connection
-    // is free once libpq has said so.
-    void finishStream(PGconn* conn, PGresult* last) {
-        if (last && PQresultStatus(last) != PGRES_TUPLES_OK)
-            failure_ = failure(conn, last);
-        PQclear(last);
-        while (PGresult* r = PQgetResult(conn))
-            PQclear(r);
-        live_ = false;
-        db_->clearPendingRead(owner());
+    // The next row, wherever the phase keeps it; false at the end (failure_ tells a failure that
+    // ended the rows early).
+    bool nextRow() {
+        switch (phase_) {
+        case Phase::Streaming:
+        case Phase::Kept:
+            return nextStreamed();
+        case Phase::Committing:
+        case Phase::Cursor:
+        case Phase::LastBatch:
+            while (!batch_.next()) {
+                if (phase_ == Phase::Committing)
+                    commitEnded();
+                if (phase_ != Phase::Cursor)
+                    return false;
+                fetchBatch();
+            }
+            return true;
+        case Phase::Closed:
+            break;
+        }
+        return false;
     }
 
-    // The next row, from the server or from the rows taken into memory; false at the end (with
-    // the failure that ended the rows early).
     bool nextStreamed() {
         PQclear(std::exchange(row_, nullptr));
         cells_.clear();
-        if (live_) {
-            PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
-            PGresult* r = lookahead_ ? std::exchange(lookahead_, nullptr)
-                                     : (conn ? PQgetResult(conn) : nullptr);
-            if (!r || PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
-                if (conn)
-                    finishStream(conn, r);
-                else
-                    failure_ = noConnection();
-                return ended();
+        if (phase_ == Phase::Streaming) {
+            PGconn* c = conn();
+            PGresult* r =
+                lookahead_ ? std::exchange(lookahead_, nullptr) : (c ? PQgetResult(c) : nullptr);
+            if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                row_ = r;
+                for (int i = 0; i < PQnfields(r); ++i)
+                    cells_.push_back(PQgetisnull(r, 0, i)
+                                         ? Cell{}
+                                         : Cell{PQgetvalue(r, 0, i), PQgetlength(r, 0, i)});
+                return true;
             }
-            row_ = r;
-            for (int i = 0; i < PQnfields(r); ++i)
-                cells_.push_back(PQgetisnull(r, 0, i)
-                                     ? Cell{}
-                                     : Cell{PQgetvalue(r, 0, i), PQgetlength(r, 0, i)});
-            return true;
+            // The end of the rows, or the failure that stopped them.
+            lookahead_ = r;
+            moveTo(Phase::Kept);
         }
         if (keptAt_ >= kept_.size())
-            return ended();
-        // A row kept: for each value its size (-1 for NULL), then its text and a NUL.
+            return false;
         for (size_t i = 0; i < types_.size(); ++i) {
             qint32 size = 0;
             std::memcpy(&size, kept_.constData() + keptAt_, sizeof size);
@@ -365,31 +489,8 @@ private:
         return true;
     }
 
-    bool ended() {
-        if (failure_.isValid())
-            setLastError(failure_);
-        return false;
-    }
-
-    // Keeps the row of `r` in memory (or the end of the rows it tells).
-    void keep(PGresult* r) {
-        if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
-            if (PQresultStatus(r) != PGRES_TUPLES_OK && !failure_.isValid())
-                failure_ = failure(static_cast<PGconn*>(postgresConnection(driver())), r);
-            PQclear(r);
-            return;
-        }
-        for (int i = 0; i < PQnfields(r); ++i) {
-            const bool null = PQgetisnull(r, 0, i);
-            const qint32 size = null ? -1 : PQgetlength(r, 0, i);
-            kept_.append(reinterpret_cast<const char*>(&size), sizeof size);
-            if (!null)
-                kept_.append(PQgetvalue(r, 0, i), size).append('\0');
-        }
-        PQclear(r);
-    }
-
-    // Column `i` of the streamed row, as Qt's driver reads it.
+    // Column `i` of the streamed row, as Qt's driver reads it; a number as the server's decimal
+    // text, which Fixed reads digit by digit (never through double).
     QVariant value(int i) const {
         if (i < 0 || size_t(i) >= cells_.size())
             return {};
@@ -410,7 +511,9 @@ private:
         case QMetaType::Int:
             return text.toInt();
         case QMetaType::Double:
-            return number(type, text);
+            if (type == NumericOid)
+                return QString::fromLatin1(text);
+            return floating(text);
         case QMetaType::QDate:
             return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
         case QMetaType::QTime:
@@ -430,29 +533,19 @@ private:
         }
     }
 
-    QVariant number(Oid type, const QByteArray& t) const {
-        const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
-        if (type == NumericOid && policy == QSql::HighPrecision)
-            return QString::fromLatin1(t);
+    // A REAL or DOUBLE PRECISION value.
+    static QVariant floating(const QByteArray& t) {
         bool ok = false;
-        double d = t.toDouble(&ok);
-        if (!ok) {
-            if (t.compare("NaN", Qt::CaseInsensitive) == 0)
-                d = qQNaN();
-            else if (t.compare("Infinity", Qt::CaseInsensitive) == 0)
-                d = qInf();
-            else if (t.compare("-Infinity", Qt::CaseInsensitive) == 0)
-                d = -qInf();
-            else
-                return {};
-        }
-        if (type == NumericOid) {
-            if (policy == QSql::LowPrecisionInt64)
-                return QVariant(qlonglong(d));
-            if (policy == QSql::LowPrecisionInt32)
-                return QVariant(int(d));
-        }
-        return d;
+        const double d = t.toDouble(&ok);
+        if (ok)
+            return d;
+        if (t.compare("NaN", Qt::CaseInsensitive) == 0)
+            return qQNaN();
+        if (t.compare("Infinity", Qt::CaseInsensitive) == 0)
+            return qInf();
+        if (t.compare("-Infinity", Qt::CaseInsensitive) == 0)
+            return -qInf();
+        return {};
     }
 
     static QVariant timestamp(const QString& text) {
@@ -464,109 +557,110 @@ private:
         return QDateTime::fromString(text + u'Z', Qt::ISODate);
     }
 
-    // Declares the cursor; *ownTransaction tells whether it began a transaction for it (when
-    // the connection is `idle`).
-    bool declare(PGconn* conn, bool idle, bool* ownTransaction) {
-        if (idle) {
-            // A read for its first rows soon is planned for them in its own transaction.
-            PGresult* begun = PQexec(conn, plan_ == ReadPlan::FirstRowsSoon
-                                               ? "BEGIN; SET LOCAL cursor_tuple_fraction TO DEFAULT"
-                                               : "BEGIN");
-            *ownTransaction = PQresultStatus(begun) == PGRES_COMMAND_OK;
-            if (!*ownTransaction) {
-                failed(conn, begun);
-                PQclear(begun);
-                return false;
-            }
-            PQclear(begun);
-        }
+    // Runs `sql` on the connection and waits for it; false with the failure.
+    bool run(PGconn* c, const char* sql) {
+        PGresult* r = PQexec(c, sql);
+        const bool done = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!done)
+            fail(errorOf(c, r));
+        PQclear(r);
+        return done;
+    }
+
+    // Declares the cursor and fetches its first batch; when the connection is `idle`, in a
+    // transaction of the read's own, which it commits without waiting.
+    bool declare(PGconn* c, bool idle) {
+        // A read for its first rows soon is planned for them in its own transaction.
+        if (idle && !run(c, plan_ == ReadPlan::FirstRowsSoon
+                                ? "BEGIN; SET LOCAL cursor_tuple_fraction TO DEFAULT"
+                                : "BEGIN"))
+            return false;
         static QAtomicInteger<quint64> count;
         name_ = "darvo_rows_" + QByteArray::number(++count);
         const QByteArray sql =
             "DECLARE " + name_ + " NO SCROLL CURSOR WITH HOLD FOR " + sql_.toUtf8();
         const Parameters p = parameters();
-        PGresult* r = PQexecParams(conn, sql.constData(), int(p.values.size()), nullptr,
+        PGresult* r = PQexecParams(c, sql.constData(), int(p.values.size()), nullptr,
                                    p.values.data(), nullptr, nullptr, 0);
         const bool declared = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!declared)
-            failed(conn, r);
+            fail(errorOf(c, r));
         PQclear(r);
-        open_ = declared;
-        return declared;
-    }
-
-    // Sent without waiting for its end: the next statement on the connection waits for it.
-    void endOwnTransaction(const QByteArray& sql) {
-        if (PGconn* conn = static_cast<PGconn*>(postgresConnection(driver())))
-            PQsendQuery(conn, sql.constData());
-    }
-
-    bool fetchBatch() {
-        db_->freeConnection(owner());
-        if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
-                         QString::fromLatin1(name_))) {
-            // The server dropped the cursor with the failure, or the connection is gone.
-            open_ = false;
-            setLastError(batch_.lastError());
+        if (!declared || !fetchBatch()) {
+            // The read failed already: the rollback's own result adds nothing.
+            if (idle)
+                PQclear(PQexec(c, "ROLLBACK"));
             return false;
         }
-        fetched_ = batch_.size();
-        return true;
+        record_ = batch_.record();
+        if (!idle) {
+            moveTo(Phase::Cursor);
+            if (shortBatch())
+                moveTo(Phase::LastBatch);
+            return true;
+        }
+        // A short first batch holds every row: the cursor goes with the transaction.
+        const QByteArray end = shortBatch() ? "CLOSE " + name_ + "; COMMIT" : "COMMIT";
+        if (PQsendQuery(c, end.constData())) {
+            moveTo(Phase::Committing);
+            return true;
+        }
+        fail(errorOf(c, nullptr));
+        PQclear(PQexec(c, "ROLLBACK"));
+        return false;
     }
 
-    void close() {
-        if (live_) {
-            // Rows still on their way are not waited for: the server stops sending them.
-            if (PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()))) {
-                if (PGcancel* cancel = PQgetCancel(conn)) {
-                    char error[256];
-                    PQcancel(cancel, error, int(sizeof error));
-                    PQfreeCancel(cancel);
-                }
-                PQclear(std::exchange(lookahead_, nullptr));
-                finishStream(conn, nullptr);
-            }
-            live_ = false;
-            db_->clearPendingRead(owner());
+    // Committing -> the result of the commit, read once whatever asks for it first: done, the
+    // rows left stay in the cursor (none after a short batch); failed (a row that failed as the
+    // cursor kept the rest, the connection lost), the cursor went with the transaction and the
+    // read fails after the batch in hand.
+    void commitEnded() {
+        PGconn* c = conn();
+        if (!c)
+            fail(noConnection());
+        while (PGresult* r = c ? PQgetResult(c) : nullptr) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                fail(errorOf(c, r));
+            else if (std::strcmp(PQcmdStatus(r), "ROLLBACK") == 0) // a COMMIT that undid
+                fail(QSqlError(QStringLiteral("Unable to commit transaction"),
+                               QStringLiteral("the read's transaction was rolled back"),
+                               QSqlError::TransactionError));
+            PQclear(r);
         }
-        if (streamed_) {
-            streamed_ = false;
-            PQclear(std::exchange(row_, nullptr));
-            PQclear(std::exchange(lookahead_, nullptr));
-            cells_.clear();
-            kept_.clear();
-            keptAt_ = 0;
-            failure_ = QSqlError();
-        }
-        if (!open_)
-            return;
-        open_ = false;
+        moveTo(failure_.isValid() || shortBatch() ? Phase::LastBatch : Phase::Cursor);
+    }
+
+    // The cursor's next batch; false with the failure that ends the rows (the server dropped the
+    // cursor with it, or the connection is gone).
+    bool fetchBatch() {
         db_->freeConnection(owner());
-        // A failure here (the connection gone, the transaction aborted) leaves nothing to close.
-        batch_.exec(QStringLiteral("CLOSE ") + QString::fromLatin1(name_));
-        batch_.finish();
+        // Numbers as the server's decimal text, as the streamed rows give them.
+        batch_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
+                         QString::fromLatin1(name_)))
+            fail(batch_.lastError());
+        if (phase_ == Phase::Cursor && (failure_.isValid() || shortBatch()))
+            moveTo(Phase::LastBatch);
+        return !failure_.isValid();
     }
 
     Database* db_;
     ReadPlan plan_;
     QString sql_; // with $n marks
     QSqlRecord record_;
-    // Streamed: the columns' types, the row read and the one after it; the rows taken into memory
-    // and where the next of them starts; the failure that ended the rows.
-    bool streamed_ = false;
-    bool live_ = false; // rows still come from the server
+    Phase phase_ = Phase::Closed;
+    QSqlError failure_; // what ended the rows early, told once the rows before it are read
+    // Streamed: the columns' types; the row read and the result after it; the rows kept and where
+    // the next of them starts.
     std::vector<Oid> types_;
     PGresult* row_ = nullptr;
     PGresult* lookahead_ = nullptr;
     std::vector<Cell> cells_;
     QByteArray kept_;
     qsizetype keptAt_ = 0;
-    QSqlError failure_;
-    // Through a cursor: the rows of the last FETCH.
-    QSqlQuery batch_;
+    // Through a cursor: its name and the rows of the last FETCH.
     QByteArray name_;
-    bool open_ = false;
-    int fetched_ = 0; // rows of the last FETCH
+    QSqlQuery batch_;
 };
 
 } // namespace
@@ -588,6 +682,10 @@ void forwardOnly(Query& q, ReadPlan plan) {
     raw = QSqlQuery(new ForwardResult(driver, &q.database(), plan));
     if (!prepared.isEmpty())
         raw.prepare(prepared);
+}
+
+SingleRowSwitch replaceSingleRowSwitch(SingleRowSwitch replacement) {
+    return singleRowSwitch.exchange(replacement);
 }
 
 void* postgresConnection(const QSqlDriver* driver) {
@@ -637,21 +735,88 @@ QByteArray parameterText(const QVariant& v) {
 }
 
 QString numberedParameters(const QString& sql) {
+    const qsizetype size = sql.size();
+    const auto at = [&](qsizetype i) { return i < size ? sql.at(i) : QChar(); };
+    // A letter, digit, '_' or '$' continues a name or a number; so does any character beyond
+    // ASCII, as the server reads them.
+    const auto inName = [&](qsizetype i) {
+        const QChar c = at(i);
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'_' || c == u'$' || c.unicode() >= 0x80;
+    };
+    // Past the text or name quoted by `quote` that starts at `i`, a doubled quote inside it; a
+    // backslash escapes the next character in an E'...' text.
+    const auto pastQuoted = [&](qsizetype i, QChar quote, bool backslashes) {
+        for (++i; i < size; ++i) {
+            if (backslashes && sql.at(i) == u'\\')
+                ++i;
+            else if (sql.at(i) == quote && at(i + 1) == quote)
+                ++i;
+            else if (sql.at(i) == quote)
+                return i + 1;
+        }
+        return size;
+    };
+    // Past the block comment that starts at `i`; they nest.
+    const auto pastBlockComment = [&](qsizetype i) {
+        int depth = 0;
+        for (; i < size; ++i) {
+            if (sql.at(i) == u'/' && at(i + 1) == u'*') {
+                ++depth;
+                ++i;
+            } else if (sql.at(i) == u'*' && at(i + 1) == u'/') {
+                ++i;
+                if (--depth == 0)
+                    return i + 1;
+            }
+        }
+        return size;
+    };
+    // The tag of a dollar quote that starts at `i` ("$$" or "$name$"); empty when there is none
+    // ("$1" and the like).
+    const auto dollarTag = [&](qsizetype i) {
+        qsizetype end = i + 1;
+        if (at(end) != u'$') {
+            if (!inName(end) || (at(end) >= u'0' && at(end) <= u'9') || at(end) == u'$')
+                return QStringView();
+            while (inName(end) && at(end) != u'$')
+                ++end;
+            if (at(end) != u'$')
+                return QStringView();
+        }
+        return QStringView(sql).sliced(i, end + 1 - i);
+    };
+
     QString out;
-    out.reserve(sql.size() + 16);
-    QChar quote;
+    out.reserve(size + 16);
     int n = 0;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'?') {
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = sql.at(i);
+        const bool afterName = i > 0 && inName(i - 1);
+        qsizetype end = i + 1; // what is copied as it is
+        if (c == u'?') {
             out += u'$' + QString::number(++n);
+            i = end;
             continue;
         }
-        out += c;
+        if (c == u'\'' || c == u'"') {
+            end = pastQuoted(i, c, false);
+        } else if ((c == u'E' || c == u'e') && at(i + 1) == u'\'' && !afterName) {
+            end = pastQuoted(i + 1, u'\'', true);
+        } else if (c == u'-' && at(i + 1) == u'-') {
+            end = sql.indexOf(u'\n', i);
+            end = end < 0 ? size : end + 1;
+        } else if (c == u'/' && at(i + 1) == u'*') {
+            end = pastBlockComment(i);
+        } else if (c == u'$' && !afterName) {
+            const QStringView tag = dollarTag(i);
+            if (!tag.isEmpty()) {
+                end = sql.indexOf(tag, i + tag.size());
+                end = end < 0 ? size : end + tag.size();
+            }
+        }
+        out += QStringView(sql).sliced(i, end - i);
+        i = end;
     }
     return out;
 }

@@ -21,8 +21,9 @@ enum class ReadPlan { AllRows, FirstRowsSoon };
 // outside a transaction runs as a plain statement whose rows are streamed as they are read; when
 // another statement is about to run on the connection, the rows not read yet come into the read's
 // own memory first (db::Database::freeConnection). Inside a transaction, and for FirstRowsSoon,
-// they come a batch at a time from a cursor of the server. Other servers read as before. Values
-// are bound by position.
+// they come a batch at a time from a cursor of the server. A NUMERIC value comes as the server's
+// decimal text, which Fixed reads exactly (never through double). Other servers read as before.
+// Values are bound by position.
 void forwardOnly(Query& q, ReadPlan plan = ReadPlan::AllRows);
 
 // libpq's handle of a PostgreSQL connection of Qt's driver; null for another server or a closed
@@ -37,8 +38,14 @@ bool boundAsNull(const QVariant& value);
 // reads as the type the statement gives the parameter. Not for NULL (see boundAsNull).
 QByteArray parameterText(const QVariant& value);
 
-// The statement with its positional "?" marks numbered as libpq's "$1", "$2", ...; a "?" inside a
-// quoted text or name stays.
+// libpq's switch of a statement just sent to send its rows one at a time (PQsetSingleRowMode: 1
+// when done, 0 when refused). Tests put one that refuses; returns the one it replaces.
+using SingleRowSwitch = int (*)(void* conn);
+SingleRowSwitch replaceSingleRowSwitch(SingleRowSwitch replacement);
+
+// The statement with its positional "?" marks numbered as libpq's "$1", "$2", ...; a "?" where the
+// server reads no value stays: in a quoted text ('...', E'...' with its backslashes, $$...$$ or
+// $tag$...$tag$) or name ("..."), or in a comment (-- to the end of the line, /* */ nested).
 QString numberedParameters(const QString& sql);
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,7 +219,15 @@ bool hasBaseline(Database& db) {
 
 void createBaseline(Database& db) {
     const Schema& schema = baselineSchema();
+    // Workstations starting at once on a new database: the first creates the schema, the others
+    // wait for it and find it whole. The tables are made in the transaction that holds the lock
+    // (both servers undo a CREATE with the transaction), so the schema is never seen half made.
     Transaction tx(db);
+    lockForWriting(db, QStringLiteral("baseline"));
+    if (hasBaseline(db)) {
+        tx.commit();
+        return;
+    }
     for (const Table& t : schema.tables)
         for (const QString& sql : createStatements(t, db.dialect()))
             execute(db, sql);

@@ -52,7 +52,9 @@ const Schema& baselineSchema();
 
 // True when the database already holds the baseline (its parameter table exists).
 bool hasBaseline(Database& db);
-// Creates every table and index of the baseline on an empty database, in one transaction.
+// Creates every table and index of the baseline on an empty database, in one transaction, under
+// a lock that workstations starting at once wait for; nothing when the database holds the
+// baseline once the lock is held (another workstation made it meanwhile).
 void createBaseline(Database& db);
 // The tables present in the database, upper case.
 QStringList existingTables(Database& db);

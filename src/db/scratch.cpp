@@ -153,6 +153,12 @@ void beginScratchSession(Database& db, const QString& key) {
     tx.commit();
 }
 
+void prepareSession(Database& db, const QString& key) {
+    if (!hasBaseline(db))
+        createBaseline(db);
+    beginScratchSession(db, key);
+}
+
 void endScratchSession(Database& db, const QString& key) {
     Transaction tx(db);
     for (const ScratchTable& t : scratchTables())

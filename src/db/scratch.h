@@ -34,6 +34,9 @@ constexpr int SessionGoneAfterSeconds = 60 * 60;
 // `key` as seen now, then deletes the scratch rows of every session that is gone, and the gone
 // sessions themselves.
 void beginScratchSession(Database& db, const QString& key);
+// What the program does on its connection at start: creates the baseline when the database has
+// none, then begins the session `key`.
+void prepareSession(Database& db, const QString& key);
 // Marks the session `key` as seen now.
 void keepScratchSession(Database& db, const QString& key);
 // At the end: deletes the session's rows from every scratch table, and the session itself.

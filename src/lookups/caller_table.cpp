@@ -3,9 +3,14 @@
 #include "controls/edit_control.h"
 #include "controls/form_rules.h"
 #include "db/error_policy.h"
+#include "lookups/picker.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QMetaObject>
 #include <QPushButton>
+#include <algorithm>
 
 namespace lookups {
 
@@ -18,6 +23,30 @@ QString key(const QString& picker, const QString& code) {
 bool writesNothing(const QString& code) {
     return code.trimmed().isEmpty() || code.trimmed() == Browse;
 }
+
+// Selects a field's text when the field gets the keyboard back with its window: the window
+// system may drop a selection made while the window was behind the picker. A click into the
+// field puts the cursor where it was clicked instead.
+class SelectOnArrival : public QObject {
+public:
+    explicit SelectOnArrival(QLineEdit* field)
+        : QObject(field) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto* field = static_cast<QLineEdit*>(watched);
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            // After what the window system has queued for the field, its own drop included.
+            QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
+        deleteLater();
+        field->removeEventFilter(this);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -65,9 +94,36 @@ bool returnTo(const QString& picker, const QString& code, const QString& value) 
     // The exit handler's checks and messages run while the picker is still open.
     if (t->exit)
         t->exit();
-    if (t->focus && (!t->focusOnlyWhenEnabled || t->focus->isEnabled()))
-        t->focus->setFocus(Qt::OtherFocusReason);
+    if (QWidget* next = keyboardAfterPick(*t)) {
+        // The caller's window is behind the picker: the control gets the keyboard when the
+        // window is active again, with its text selected as Tab would leave it.
+        next->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(next)) {
+            edit->selectAll();
+            new SelectOnArrival(edit);
+        }
+    }
     return true;
+}
+
+QWidget* keyboardAfterPick(const Target& target) {
+    QLineEdit* field = target.field;
+    if (!field)
+        return nullptr;
+    // Left blank (nothing chosen, or the code refused); a masked code keeps its separators.
+    if (std::none_of(field->text().cbegin(), field->text().cend(),
+                     [](QChar c) { return c.isLetterOrNumber(); }))
+        return field;
+    // A button named as the next step (the order's "&Incluir") is pressed by Enter.
+    const auto reached = [](const QWidget* w) {
+        return takesInput(w) || (qobject_cast<const QPushButton*>(w) && w->isEnabled() &&
+                                 w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus));
+    };
+    if (target.focus && target.focus != field && reached(target.focus))
+        return target.focus;
+    if (QWidget* next = nextInput(field))
+        return next;
+    return field;
 }
 
 int runPicker(std::unique_ptr<QDialog> picker) {
@@ -75,17 +131,11 @@ int runPicker(std::unique_ptr<QDialog> picker) {
 }
 
 void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
-                   std::function<void(Target)> open, bool focusOnlyWhenEnabled) {
+                   std::function<void(Target)> open) {
     formrules::setSearchButton(field, button);
     QObject::connect(button, &QPushButton::clicked, owner,
-                     [owner, field, next, open = std::move(open), focusOnlyWhenEnabled] {
-                         db::runHandled(
-                             [&] {
-                                 Target t{field, leaving(field), next};
-                                 t.focusOnlyWhenEnabled = focusOnlyWhenEnabled;
-                                 open(std::move(t));
-                             },
-                             owner);
+                     [owner, field, next, open = std::move(open)] {
+                         db::runHandled([&] { open(Target{field, leaving(field), next}); }, owner);
                      });
 }
 

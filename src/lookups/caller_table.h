@@ -19,15 +19,13 @@ class QPushButton;
 namespace lookups {
 
 // Where a picker returns its choice for one caller code: the field it writes, the exit handler
-// it runs after writing (empty: none), and the control that gets the focus afterwards (null:
-// the focus stays where it is). A form registers its targets itself; a picker never touches a
-// form's widgets other than through this.
+// it runs after writing (empty: none), and the control that is filled next (null: the one after
+// the field). A form registers its targets itself; a picker never touches a form's widgets other
+// than through this.
 struct Target {
     QPointer<QLineEdit> field;
     std::function<void()> exit;
     QPointer<QWidget> focus;
-    // Some callers move the focus only when that control is enabled.
-    bool focusOnlyWhenEnabled = false;
     // The caller's list, for the pickers that return several rows.
     QPointer<QComboBox> list;
 };
@@ -62,8 +60,14 @@ inline void registerCaller(const QString& picker, const QString& code, Target ta
 }
 
 // The return of a picker: writes `value` into the target of `code`, runs its exit handler and
-// moves the focus. False (nothing written) when the code has no row.
+// puts the keyboard on the next field to fill (keyboardAfterPick), its text selected so that
+// the next key replaces it. False (nothing written) when the code has no row.
 bool returnTo(const QString& picker, const QString& code, const QString& value);
+
+// Where the keyboard goes once a pick was written into `target`'s field and its exit ran: back
+// to the field when it was left empty (nothing chosen, or the code refused), else the target's
+// control when it takes the keyboard, else the control after the field that takes input.
+QWidget* keyboardAfterPick(const Target& target);
 
 // Runs a picker modally through the dialog seam and frees it, also when the run ends by an
 // exception.
@@ -80,19 +84,17 @@ int openPicker(QWidget* owner, const QString& code, Target target,
 }
 
 // A "..." button that opens the picker of a code field: a click (or F4 in the field) hands
-// `open` the field's target (the field, its exit, then the focus to `next`) and runs it the way
-// the event loop runs a handler, so a database error ends only that click.
+// `open` the field's target (the field, its exit, then `next`) and runs it the way the event loop
+// runs a handler, so a database error ends only that click.
 void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
-                   std::function<void(Target)> open, bool focusOnlyWhenEnabled = false);
+                   std::function<void(Target)> open);
 
 // The same for a picker `P` opened under the caller `code`.
 template <class P>
 void connectPicker(QPushButton* button, QWidget* owner, const QString& code, EditControl* field,
-                   QWidget* next, db::Database& db, bool focusOnlyWhenEnabled = false) {
-    connectPicker(
-        button, owner, field, next,
-        [owner, code, &db](Target t) { openPicker<P>(owner, code, std::move(t), db); },
-        focusOnlyWhenEnabled);
+                   QWidget* next, db::Database& db) {
+    connectPicker(button, owner, field, next,
+                  [owner, code, &db](Target t) { openPicker<P>(owner, code, std::move(t), db); });
 }
 
 } // namespace lookups

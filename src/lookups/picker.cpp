@@ -25,27 +25,30 @@ void EnterMovesFocus::watch(QWidget* control) {
     control->installEventFilter(this);
 }
 
-namespace {
-
-// A control the user types or chooses in: buttons (but check and radio buttons) and read-only
-// fields are passed over.
-bool takesInput(QWidget* w, QWidget* window) {
+bool takesInput(const QWidget* w) {
+    const QWidget* window = w->window();
     if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
         return false;
-    if (auto* radio = qobject_cast<QRadioButton*>(w))
+    if (auto* radio = qobject_cast<const QRadioButton*>(w))
         return radio->isChecked() || !radio->autoExclusive();
-    if (qobject_cast<QAbstractButton*>(w))
-        return qobject_cast<QCheckBox*>(w) != nullptr;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (qobject_cast<const QAbstractButton*>(w))
+        return qobject_cast<const QCheckBox*>(w) != nullptr;
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
         return !e->isReadOnly();
-    if (auto* t = qobject_cast<QTextEdit*>(w))
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
         return !t->isReadOnly();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
         return !t->isReadOnly();
     return true;
 }
 
-} // namespace
+QWidget* nextInput(QWidget* control) {
+    for (QWidget* next = control->nextInFocusChain(); next && next != control;
+         next = next->nextInFocusChain())
+        if (next->window() == control->window() && takesInput(next))
+            return next;
+    return nullptr;
+}
 
 bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -54,13 +57,8 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w)
                 return false;
-            // The next control in the tab order that takes input.
-            for (QWidget* next = w->nextInFocusChain(); next && next != w;
-                 next = next->nextInFocusChain())
-                if (takesInput(next, w->window())) {
-                    next->setFocus(Qt::TabFocusReason);
-                    break;
-                }
+            if (QWidget* next = nextInput(w))
+                next->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

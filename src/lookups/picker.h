@@ -21,6 +21,12 @@ class Database;
 
 namespace lookups {
 
+// A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
+// and radio buttons) and read-only fields are not.
+bool takesInput(const QWidget* control);
+// The control after `control` in the tab order of its window that takes input; null when none.
+QWidget* nextInput(QWidget* control);
+
 // Enter in a watched control moves the focus to the next control that takes input (buttons and
 // read-only fields are passed over) and is swallowed.
 class EnterMovesFocus : public QObject {

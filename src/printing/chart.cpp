@@ -10,6 +10,7 @@
 #include <QBarDataProxy>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategory3DAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -33,6 +34,9 @@
 namespace printing::chart {
 
 namespace {
+
+// The point size of the 3D graph's labels, which the graph scales with itself.
+constexpr int LabelPointSize3D = 50;
 
 // The categories of the chart: every label, in the order it first appears.
 QStringList categoriesOf(const Spec& spec) {
@@ -302,7 +306,9 @@ Q3DTheme* theme3D(const Spec& spec) {
     // The theme's own font may be missing here: its labels would come out as empty boxes.
     // The family the program's font resolves to here, named as such.
     QFont font(QFontInfo(QGuiApplication::font()).family());
-    font.setPointSize(30);
+    // The labels are drawn at this size relative to the graph: large enough to read where the
+    // graph gets a third of the screen's height.
+    font.setPointSize(LabelPointSize3D);
     theme->setFont(font);
     theme->setLabelBackgroundEnabled(true);
     theme->setLabelBackgroundColor(Qt::white);
@@ -315,23 +321,33 @@ Q3DTheme* theme3D(const Spec& spec) {
     return theme;
 }
 
+void setUpAxes3D(const Spec& spec, QCategory3DAxis* rows, QCategory3DAxis* columns,
+                 QValue3DAxis* values) {
+    columns->setTitle(spec.axisTitle);
+    columns->setTitleVisible(!spec.axisTitle.isEmpty());
+    values->setLabelFormat(QStringLiteral("%.") + QString::number(spec.axisDecimals) +
+                           QStringLiteral("f"));
+    // The tallest bar and its label stay inside the view: the axis goes a tenth above it. Its
+    // foot stays at zero, so that bars compare by their height.
+    const auto [bottom, top] = valueSpan(spec);
+    values->setAutoAdjustRange(false);
+    values->setRange(float(bottom), float(top));
+    for (QAbstract3DAxis* axis : std::initializer_list<QAbstract3DAxis*>{rows, columns, values})
+        axis->setLabelAutoRotation(90);
+}
+
+void setUpCamera3D(Q3DCamera* camera) {
+    camera->setCameraPosition(25, 15, 90);
+}
+
 Q3DBars* buildBars3D(const Spec& spec) {
     auto* graph = new Q3DBars;
     graph->setOrthoProjection(true);
-    graph->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
+    setUpCamera3D(graph->scene()->activeCamera());
     graph->setMultiSeriesUniform(true);
-    graph->columnAxis()->setTitle(spec.axisTitle);
-    graph->columnAxis()->setTitleVisible(!spec.axisTitle.isEmpty());
-    graph->valueAxis()->setLabelFormat(QStringLiteral("%.") + QString::number(spec.axisDecimals) +
-                                       QStringLiteral("f"));
+    setUpAxes3D(spec, graph->rowAxis(), graph->columnAxis(), graph->valueAxis());
     graph->addTheme(theme3D(spec)); // the graph takes the theme
     graph->setActiveTheme(graph->themes().last());
-    // The tallest bar and its label stay inside the view: the axis goes a tenth above it, and the
-    // camera stands back far enough to see the whole graph.
-    const auto [bottom, top] = valueSpan(spec);
-    graph->valueAxis()->setAutoAdjustRange(false);
-    graph->valueAxis()->setRange(float(bottom), float(top));
-    graph->scene()->activeCamera()->setZoomLevel(80);
     for (QBar3DSeries* series : bars3D(spec))
         graph->addSeries(series); // the graph takes the series
     return graph;

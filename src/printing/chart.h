@@ -9,7 +9,10 @@
 #include <optional>
 
 class Q3DBars;
+class Q3DCamera;
 class Q3DTheme;
+class QCategory3DAxis;
+class QValue3DAxis;
 class QBar3DSeries;
 class QChart;
 class QChartView;
@@ -32,6 +35,15 @@ void overrideCanDraw3D(std::optional<bool> can);
 // The look of the 3D graph: the window in the spec's background, labels in a font this computer
 // has, dark on light boxes. The caller owns it.
 Q3DTheme* theme3D(const Spec& spec);
+// The axes of the 3D graph: the value axis from zero (or a tenth below the lowest negative
+// value) to a tenth past the tallest bar, whatever the values, and every label turned to face
+// the viewer, so that a category reads across the screen and not flat on the floor.
+void setUpAxes3D(const Spec& spec, QCategory3DAxis* rows, QCategory3DAxis* columns,
+                 QValue3DAxis* values);
+// The view of the 3D graph: from the front and a little to the side and above, near enough for
+// the labels to read in the window of the program's screen (1366x768), far enough to see the
+// whole graph.
+void setUpCamera3D(Q3DCamera* camera);
 // A new 3D bar graph holding bars3D(spec) with orthogonal projection; needs canDraw3D(). The
 // caller owns it.
 Q3DBars* buildBars3D(const Spec& spec);

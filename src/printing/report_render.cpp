@@ -2,9 +2,11 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "printing/print_failure.h"
 #include "printing/report_preview.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QPrinter>
 #include <QStringEncoder>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace printing::report {
@@ -148,22 +151,36 @@ bool savePdf(const PageModel& model, const QString& path) {
     return render(model, writer);
 }
 
+namespace {
+
+// Asks for the file, writes it with `save` and says where it went, or why it did not.
+bool exportTo(const QString& caption, const QString& filter, const QString& written,
+              const std::function<bool(const QString&)>& save, QWidget* parent) {
+    const QString path = dialogs::saveFileName(caption, {}, filter, parent);
+    if (path.isEmpty())
+        return false;
+    if (!save(path)) {
+        reportUnwritten(path, parent);
+        return false;
+    }
+    Session::instance().tellDone(written.arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+} // namespace
+
 bool exportPdf(const PageModel& model, QWidget* parent) {
-    const QString path = dialogs::saveFileName(QStringLiteral("Exportar para PDF"), {},
-                                               QStringLiteral("PDF (*.pdf)"), parent);
-    if (path.isEmpty() || savePdf(model, path))
-        return !path.isEmpty();
-    reportUnwritten(path, parent);
-    return false;
+    return exportTo(
+        QStringLiteral("Exportar para PDF"), QStringLiteral("PDF (*.pdf)"),
+        QStringLiteral("PDF gravado em %1"), [&](const QString& p) { return savePdf(model, p); },
+        parent);
 }
 
 bool exportTextFile(const PageModel& model, QWidget* parent) {
-    const QString path = dialogs::saveFileName(QStringLiteral("Exportar para Texto"), {},
-                                               QStringLiteral("Texto (*.txt)"), parent);
-    if (path.isEmpty() || saveText(model, path))
-        return !path.isEmpty();
-    reportUnwritten(path, parent);
-    return false;
+    return exportTo(
+        QStringLiteral("Exportar para Texto"), QStringLiteral("Texto (*.txt)"),
+        QStringLiteral("Texto gravado em %1"), [&](const QString& p) { return saveText(model, p); },
+        parent);
 }
 
 ReportPreview* createPreview(const PageModel& model, QWidget* parent, bool offerTextExport) {

@@ -35,7 +35,7 @@ TMyLabel3D* label3d(const QString& name, const QString& text, TMyLabel3D::T3DEff
 Tcheck_tables::Tcheck_tables(Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
-    setObjectName(QStringLiteral("check_tables"));
+    setObjectName(QStringLiteral("Tcheck_tables"));
     setWindowTitle(QStringLiteral("Verificação de Tabelas e Índices"));
     resize(417, 285);
 

@@ -1,8 +1,10 @@
 #include "ui/install.h"
 
 #include "core/dialogs.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "ui/erro_bd.h"
+#include "ui/outcome.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -186,6 +189,11 @@ void install() {
         return dialogs::CallingWindow{window.data(), [window] { giveKeyboardBack(window); }};
     });
     db::ErrorPolicy::setStandardNotice(reconnectingNotice);
+    // What a form did is said in the window the clerk is using, not only behind it.
+    static bool saying = false;
+    if (!std::exchange(saying, true))
+        QObject::connect(&Session::instance(), &Session::done, qApp,
+                         [](const QString& what) { showOutcome(windowInUse(), what); });
 }
 
 } // namespace ui

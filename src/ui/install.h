@@ -19,7 +19,8 @@ QFileDialog* fileDialog(QWidget* parent, const QString& caption, const QString& 
                         const QString& filter, bool save);
 
 // Puts the widget side of core and db in place: the real boxes, giving the keyboard back after
-// them, and the reconnecting notice. The program and the test programs call it at start-up.
+// them, the reconnecting notice, and what a form did (Session::tellDone) shown in the window in
+// use (ui/outcome.h). The program and the test programs call it at start-up.
 void install();
 
 } // namespace ui

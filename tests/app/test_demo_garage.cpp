@@ -4,6 +4,7 @@
 // find costs whose sums agree with the rows they came from.
 
 #include "app/form_registry.h"
+#include "app/main_menu.h"
 #include "app/menu_princ.h"
 #include "controls/dataedit.h"
 #include "core/generic.h"
@@ -19,6 +20,7 @@
 #include "test_db.h"
 #include "test_registry.h"
 #include "ui/company_combo.h"
+#include "ui/outcome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +31,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -168,6 +173,8 @@ private slots:
     void everyGraphicLayoutReadsCleanly();
     void silentWritesSayWhatWasDone_data();
     void silentWritesSayWhatWasDone();
+    void outcomesAreSaidInTheWindowInUse_data();
+    void outcomesAreSaidInTheWindowInUse();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -970,6 +977,85 @@ void TestDemoGarage::silentWritesSayWhatWasDone() {
     }
     QCOMPARE(dialogs_->notices(), QStringList());
     QCOMPARE(told, said);
+}
+
+// What a form did is said in the window the clerk is using, with what names it: a work order's
+// closing in the order's window (not only on the main window's status bar behind it), the stock
+// issue's documents in its message, a PDF exported in the preview, with the file's path.
+void TestDemoGarage::outcomesAreSaidInTheWindowInUse_data() {
+    QTest::addColumn<QString>("item"); // the menu item that opens the form
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("said"); // a pattern of what the window in use shows
+    db::Database& db = db::Database::main();
+    const qint64 order = db::scalar(db, QStringLiteral("SELECT MIN(M.M_OSE) FROM MANMOVIM M JOIN "
+                                                       "MANCARRO C ON C.C_EMP = M.M_EMP AND "
+                                                       "C.C_COD = M.M_CAR WHERE M.M_EMP = '001' "
+                                                       "AND M.M_SIT = 'A' AND C.C_CON = 'A'"))
+                             .toLongLong();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QTest::newRow("work order closed")
+        << "menu202"
+        << QStringList{QStringLiteral("type:ose=%1").arg(order), "click:fechar",
+                       QStringLiteral("type:daf=") + today, "type:hof=1200", "click:BitBtn6"}
+        << QStringLiteral("^Ordem de Serviço %1 fechada\\.$").arg(order);
+    // A day of fuellings from a tank whose warehouse issues stock.
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT MAX(A.A_DAT), MIN(T.T_ALM) FROM MANABAST A JOIN MANTANQU T ON "
+                          "T.T_COD = A.A_DTA JOIN ESTALMOX E ON E.A_CO = T.T_ALM WHERE A.A_EMP = "
+                          "'001'"));
+    QVERIFY(q.next());
+    const QDate day = q.value(0).toDate();
+    const QString warehouse = q.text(1).trimmed();
+    q.finish();
+    const QString requester = db::toText(
+        db::scalar(db, QStringLiteral("SELECT MIN(F_COD) FROM FREFUNCI WHERE F_EMP = '001'")));
+    QTest::newRow("stock issue")
+        << "menu211"
+        << QStringList{QStringLiteral("type:dat=") + day.toString(QStringLiteral("dd/MM/yyyy")),
+                       QStringLiteral("choose:todos_os_almox=") + warehouse, "click:procurar",
+                       QStringLiteral("type:fun=") + requester.trimmed(), "click:fechar"}
+        << QStringLiteral("^Saídas de Estoque realizadas com sucesso !(\\nDocumentos? [0-9]+.* "
+                          "do almoxarifado \\S+\\.)+$");
+    QTest::newRow("PDF exported") << "menu509" << QStringList{"click:visualizar"}
+                                  << QStringLiteral("^PDF gravado em .*relatorio\\.pdf$");
+}
+
+void TestDemoGarage::outcomesAreSaidInTheWindowInUse() {
+    QFETCH(QString, item);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QStringList seen;
+    QStringList failed;
+    // The form runs modally as the menu runs it; a preview it opens is the window in use while
+    // it is open.
+    dialogs_->onModal = [&](QDialog* d) {
+        // Modal as its run makes it, so that it takes the keyboard from the window behind.
+        d->setModal(true);
+        d->show();
+        d->activateWindow();
+        if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }))
+            return int(QDialog::Rejected);
+        if (d->objectName() == u"preview") {
+            dialogs_->answerFile(dir.filePath(QStringLiteral("relatorio.pdf")));
+            d->findChild<QAction*>(QStringLiteral("exportarPdf"))->trigger();
+        } else {
+            for (const QString& step : steps)
+                if (const QString why = performStep(*d, step); !why.isEmpty())
+                    failed << step + QStringLiteral(": ") + why;
+        }
+        seen << ui::outcomeShown(d);
+        return int(QDialog::Rejected);
+    };
+    window_->mainMenu()->action(item)->trigger();
+    QVERIFY2(failed.isEmpty(),
+             qPrintable(failed.join(u" | ") + u' ' + dialogs_->texts().join(u" | ")));
+    // The messages said in the form's window.
+    seen << dialogs_->notices();
+    const QRegularExpression pattern(said);
+    QVERIFY2(std::any_of(seen.begin(), seen.end(),
+                         [&](const QString& text) { return pattern.match(text).hasMatch(); }),
+             qPrintable(seen.join(QStringLiteral(" | "))));
 }
 
 DARVO_TEST(TestDemoGarage)

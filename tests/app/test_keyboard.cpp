@@ -3,6 +3,7 @@
 // acts as the form's "&Sair", F1 opens the form's help, and no two actions of a window share an
 // Alt letter.
 
+#include "app/company_selection.h"
 #include "app/form_registry.h"
 #include "app/help.h"
 #include "app/main_menu.h"
@@ -17,6 +18,9 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "form_driver.h"
+#include "garage/demo.h"
+#include "lookups/caller_table.h"
+#include "lookups/picker.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -27,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -35,6 +40,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -75,11 +81,14 @@ struct MainConnection {
 // A registered form open and active over a main window, on the small garage `t` (the forms are
 // only looked at and left, so one garage serves them all).
 struct OpenForm {
-    OpenForm(const QString& name, TestDb& garage)
+    // `asLoggedIn`: company 001 selected as the log-in selects it (its supplier code mask too).
+    OpenForm(const QString& name, TestDb& garage, bool asLoggedIn = false)
         : t(garage) {
         fixture::resetState();
         generic::cod_empresa = QStringLiteral("001");
         generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
+        if (asLoggedIn)
+            app::selectCompany(db::Database::main(), generic::cod_empresa.str());
         owner.show();
         form.reset(app::FormRegistry::instance().longLived(name, &owner));
         if (!form)
@@ -200,6 +209,42 @@ private:
     QList<QPointer<QWidget>> shown_, enabled_;
 };
 
+// The "..." button of a field, enabled with the field for the moment when the form keeps them
+// for later (a work order's lines before the order is opened).
+QPushButton* reachable(QLineEdit* field) {
+    QPushButton* b = formrules::searchButtonOf(field);
+    if (!b)
+        return nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{field, b})
+        if (!w->isEnabled())
+            w->setEnabled(true);
+    return b;
+}
+
+// Whether the "..." button of `field` opens a picker that writes into that field, with a row to
+// pick.
+bool pickerTarget(QWidget* form, QLineEdit* field, ScriptedDialogs& d) {
+    Reveal reveal(field, form);
+    QPushButton* b = reachable(field);
+    if (!b || !b->isVisible())
+        return false;
+    bool writes = false;
+    d.onModal = [&](QDialog* dialog) {
+        const std::optional<lookups::Target> t = lookups::CallerTable::instance().find(
+            dialog->objectName(), generic::origem_consulta.str());
+        auto* p = qobject_cast<lookups::Picker*>(dialog);
+        if (writes || !t || !p || t->field != field)
+            return int(QDialog::Rejected);
+        // Only a list with a row to pick (one that waits for a day typed first lists nothing).
+        p->show();
+        writes = !p->currentKey().trimmed().isEmpty();
+        return int(QDialog::Rejected);
+    };
+    b->click();
+    d.onModal = nullptr;
+    return writes;
+}
+
 // The long-lived forms that were left without Esc.
 const QStringList EscForms = {
     QStringLiteral("TT_dig_aba"),  QStringLiteral("TT_dig_serv"), QStringLiteral("TT_dig_serv3"),
@@ -219,7 +264,10 @@ private slots:
         garage_ = std::make_unique<TestDb>();
         fixture::garage(garage_->db());
     }
-    void cleanupTestCase() { garage_.reset(); }
+    void cleanupTestCase() {
+        garage_.reset();
+        demo_.reset();
+    }
     void cleanup() {
         app::help::setOpener({});
         Clock::setFixed({});
@@ -860,6 +908,104 @@ private slots:
         QVERIFY(value->text() != shown);
     }
 
+    // Every field of every form that F4 opens a picker from, on the demo garage (whose pickers
+    // list rows): once a row is picked the keyboard is on the next field to fill, not left on
+    // the code, and what that field shows is selected, so the next key replaces it (the plain
+    // text fields are filled first, as a stored record would fill them). A code the field's exit
+    // refused leaves the keyboard on the field.
+    void pickLeavesTheKeyboardOnTheNextField_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("field");
+        int found = 0;
+        for (const QString& name : app::FormRegistry::instance().names()) {
+            OpenForm f(name, demo(), true);
+            if (!f.form)
+                continue;
+            QWidget* w = f.form.get();
+            QStringList fields;
+            for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+                if (e->window() != w || e->objectName().isEmpty() ||
+                    fields.contains(e->objectName()))
+                    continue;
+                if (pickerTarget(w, e, f.dialogs))
+                    fields << e->objectName();
+            }
+            for (const QString& field : fields) {
+                QTest::newRow(qPrintable(name + u' ' + field)) << name << field;
+                ++found;
+            }
+        }
+        if (found == 0)
+            qFatal("no field opens a picker");
+    }
+    void pickLeavesTheKeyboardOnTheNextField() {
+        QFETCH(QString, form);
+        QFETCH(QString, field);
+        OpenForm f(form, demo(), true);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* code = fixture::child<QLineEdit>(*w, field);
+        Reveal reveal(code, w);
+        QPushButton* search = reachable(code);
+        QVERIFY(search);
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->window() == w && e->metaObject() == &QLineEdit::staticMetaObject &&
+                lookups::takesInput(e) && e->text().isEmpty() &&
+                !qobject_cast<QComboBox*>(e->parentWidget()))
+                e->setText(QStringLiteral("TEXTO"));
+        // Leaving the field the form opens on may send the keyboard on (a request's number
+        // proposed, its day next); a form that takes its day first keeps the keyboard on it
+        // until one is typed.
+        for (int tries = 0; tries < 3 && QApplication::focusWidget() != code; ++tries) {
+            if (auto* day = qobject_cast<TDataEdit*>(QApplication::focusWidget());
+                day && day != code && !day->date().isValid())
+                QTest::keyClicks(day, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+            code->setFocus(Qt::OtherFocusReason);
+        }
+        QCOMPARE(QApplication::focusWidget(), code);
+        bool picked = false;
+        f.dialogs.onModal = [&](QDialog* d) {
+            auto* p = qobject_cast<lookups::Picker*>(d);
+            if (picked || !p)
+                return int(QDialog::Rejected);
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                return int(QDialog::Rejected);
+            for (int r = 0; r < p->model()->rowCount() && !picked; ++r)
+                if (!p->model()->index(r, 0).data().toString().trimmed().isEmpty()) {
+                    p->grid()->setCurrentIndex(p->model()->index(r, 0));
+                    picked = true;
+                }
+            if (picked)
+                QTest::keyClick(p->grid(), Qt::Key_Return);
+            // The window system's own answer to the closing: the keyboard goes nowhere.
+            QApplication::setActiveWindow(nullptr);
+            return d->result();
+        };
+        QTest::keyClick(code, Qt::Key_F4);
+        QVERIFY2(picked, "the picker lists nothing to pick");
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        settle();
+        QWidget* at = QApplication::focusWidget();
+        QVERIFY(at && at->window() == w);
+        // A code left blank (a masked one keeps its separators): nothing was taken.
+        if (QString(code->text())
+                .remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")))
+                .isEmpty()) {
+            QCOMPARE(fixture::focusName(), field);
+            return;
+        }
+        QVERIFY2(at != code, "the keyboard stays on the code picked");
+        QVERIFY2(lookups::takesInput(at) || qobject_cast<QPushButton*>(at),
+                 qPrintable(nameOf(at) + QStringLiteral(" takes no input")));
+        // All it shows (a masked field's blanks too).
+        if (auto* e = qobject_cast<QLineEdit*>(at))
+            QVERIFY2(e->selectedText() == e->displayText(),
+                     qPrintable(QStringLiteral("%1 shows \"%2\", \"%3\" selected")
+                                    .arg(nameOf(e), e->displayText(), e->selectedText())));
+    }
+
     // In a grid cell being edited Esc cancels the edit and leaves the form open.
     void escInAnEditedCellCancelsTheEdit() {
         QDialog form;
@@ -916,32 +1062,28 @@ private slots:
         QCOMPARE(pressed.count(), 1);
     }
 
-    // F1 in a form opens the help page of the menu it is opened from, whether the form is
-    // long-lived or modal; a field with help of its own keeps it.
-    void f1OpensTheFormsHelp_data() {
+    // F1 in a form opens the form's own page, whether the form is long-lived or modal: its
+    // caption, its description and the menu items that open it, not the page of its menu. Every
+    // form the menu opens has one.
+    void f1OpensTheFormsOwnPage_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("registry, long-lived") << "menu101"
-                                              << "800.html";
-        QTest::newRow("vehicles, modal") << "menu111"
-                                         << "800.html";
-        QTest::newRow("fuelling entry") << "menu203"
-                                        << "900.html";
-        QTest::newRow("work order, modal") << "menu202"
-                                           << "900.html";
-        QTest::newRow("monthly") << "menu301"
-                                 << "1000.html";
-        QTest::newRow("look-up") << "menu401"
-                                 << "1100.html";
-        QTest::newRow("report") << "menu501"
-                                << "1200.html";
+        QTest::addColumn<QString>("form");
+        QStringList seen;
+        for (const app::MenuEntry& e : app::menuTable())
+            if (!e.form.isEmpty() && !seen.contains(e.form) &&
+                (e.mode == app::OpenMode::Show || e.mode == app::OpenMode::Modal)) {
+                seen << e.form;
+                QTest::newRow(qPrintable(e.form)) << e.name << e.form;
+            }
     }
-    void f1OpensTheFormsHelp() {
+    void f1OpensTheFormsOwnPage() {
         QFETCH(QString, item);
-        QFETCH(QString, page);
+        QFETCH(QString, form);
         fixture::resetState();
-        fixture::LoggedIn in;
-        MainConnection main(in.t);
+        ScriptedDialogs dialogs;
+        MainConnection main(*garage_);
+        fixture::Desk desk(garage_->db());
+        desk.logIn(QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("123"));
         QList<QUrl> opened;
         app::help::setOpener([&](const QUrl& u) {
             opened << u;
@@ -949,29 +1091,42 @@ private slots:
         });
         const app::MenuEntry* e = app::findMenuEntry(item);
         QVERIFY(e);
-        const auto pressF1 = [&](QWidget* form) {
-            QVERIFY(fixture::opened(*form));
-            QTRY_VERIFY(QApplication::activeWindow() == form);
+        QString caption;
+        const auto pressF1 = [&](QWidget* w) {
+            QVERIFY(fixture::opened(*w));
+            QTRY_VERIFY(QApplication::activeWindow() == w);
+            caption = w->windowTitle();
             QWidget* at = QApplication::focusWidget();
-            QTest::keyClick(at && at->window() == form ? at : form, Qt::Key_F1);
+            QTest::keyClick(at && at->window() == w ? at : w, Qt::Key_F1);
         };
         bool ran = false;
-        in.dialogs.onModal = [&](QDialog* d) {
+        dialogs.onModal = [&](QDialog* d) {
+            if (ran)
+                return int(QDialog::Rejected);
             ran = true;
             pressF1(d);
             return int(QDialog::Rejected);
         };
-        in.desk->window.mainMenu()->action(item)->trigger();
+        desk.window.mainMenu()->action(item)->trigger();
         if (e->mode == app::OpenMode::Show) {
-            QWidget* form = app::FormRegistry::instance().longLived(e->form, &in.desk->window);
-            QVERIFY(form);
-            pressF1(form);
-            form->hide();
+            QWidget* w = app::FormRegistry::instance().longLived(e->form, &desk.window);
+            QVERIFY(w);
+            pressF1(w);
+            w->hide();
         } else {
             QVERIFY(ran);
         }
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
+        QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), form + QStringLiteral(".html"));
+        QFile page(opened[0].toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY2(
+            html.contains(
+                QStringLiteral("<title>%1 - Ajuda do Darvo</title>").arg(caption.toHtmlEscaped())),
+            qPrintable(caption));
+        QVERIFY(html.contains(app::help::formDescription(form).toHtmlEscaped()));
+        QVERIFY(html.contains(QString(e->caption).remove(u'&').toHtmlEscaped()));
     }
 
     // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
@@ -1026,13 +1181,22 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(in.dialogs.shown.size(), 0);
         QCOMPARE(in.dialogs.modalForms, QStringList{QStringLiteral("ajuda")});
-        QCOMPARE(page, QStringLiteral("900.html"));
-        QVERIFY(!title.isEmpty());
+        QCOMPARE(page, QStringLiteral("TT_dig_aba.html"));
+        QCOMPARE(title, QStringLiteral("%1 - Ajuda do Darvo").arg(form->windowTitle()));
         form->hide();
     }
 
 private:
+    // The demo garage, made the first time a test needs it.
+    TestDb& demo() {
+        if (!demo_) {
+            demo_ = std::make_unique<TestDb>();
+            garage::createDemoData(demo_->db(), garage::demoSize(QDate::currentDate()));
+        }
+        return *demo_;
+    }
     std::unique_ptr<TestDb> garage_;
+    std::unique_ptr<TestDb> demo_;
 };
 
 DARVO_TEST(TestKeyboard)

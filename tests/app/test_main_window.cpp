@@ -4,6 +4,9 @@
 #include "app_fixture.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "db/scratch.h"
 #include "form_driver.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -24,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -51,6 +55,7 @@ private slots:
     void firstActivationRunsOnce();
     void closePaths_data();
     void closePaths();
+    void quittingClosesFormsThenTheConnection();
     void helpFollowsTheFocus_data();
     void helpFollowsTheFocus();
     void helpInsideAMenu();
@@ -209,6 +214,60 @@ void TestMainWindow::closePaths() {
         d.window.close();
     QVERIFY(!d.window.isVisible());
     QVERIFY(!t.db().isOpen());
+}
+
+// F10 closes the forms first, while the connection still serves what closing them does; then the
+// session's work rows go and the connection closes. Nothing is asked of a closed connection, so
+// no reconnection notice shows and nothing is logged.
+void TestMainWindow::quittingClosesFormsThenTheConnection() {
+    TestDb t;
+    fixture::garage(t.db());
+    const QString session = db::sessionKey();
+    db::beginScratchSession(t.db(), session);
+    const auto sessionRows = [&] {
+        return db::scalar(t.db(),
+                          QStringLiteral("SELECT COUNT(*) FROM DVOSESSAO WHERE SE_SESSAO = ?"),
+                          {session})
+            .toInt();
+    };
+    QCOMPARE(sessionRows(), 1);
+    ScriptedDialogs dialogs;
+    int notices = 0;
+    db::ErrorPolicy::setNotice([&](db::Database&, const QString&) { ++notices; });
+    const auto restore = qScopeGuard([] { db::ErrorPolicy::setNotice({}); });
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("database not open")));
+    Desk d(t.db());
+    d.logIn(QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("123"));
+    QVERIFY(d.window.mainMenu()->action(QStringLiteral("quit"))->isEnabled());
+    // A form beside the main window that reads the database as it closes.
+    QWidget form(&d.window, Qt::Window);
+    bool closedWhileConnected = false;
+    struct OnClose : QObject {
+        std::function<void()> run;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Close)
+                run();
+            return false;
+        }
+    } onClose;
+    onClose.run = [&] {
+        closedWhileConnected = db::runHandled(
+            [&] { db::scalar(t.db(), QStringLiteral("SELECT COUNT(*) FROM CTBEMPR2")); });
+    };
+    form.installEventFilter(&onClose);
+    form.show();
+    d.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.window));
+
+    QTest::keyClick(&d.window, Qt::Key_F10);
+    QVERIFY(!d.window.isVisible());
+    QVERIFY(!form.isVisible());
+    QVERIFY(closedWhileConnected);
+    QVERIFY(!t.db().isOpen());
+    QCOMPARE(notices, 0);
+    QCOMPARE(dialogs.texts(), QStringList());
+    QVERIFY(t.db().open());
+    QCOMPARE(sessionRows(), 0);
 }
 
 // clang-format off

@@ -1,11 +1,14 @@
 // The baseline schema on a fresh database: every table and column exists on the server with the
 // declared type, the upgrade script finds everything it adds already there, tables written
 // positionally have their columns in the written order, and padded and trimmed codes compare
-// equal.
+// equal. Workstations starting at once on an empty database create it once.
 #include "test_db.h"
 #include "test_registry.h"
+#include "workstations.h"
 
+#include "db/query.h"
 #include "db/schema.h"
+#include "db/scratch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -141,6 +144,21 @@ QString expectedType(const QString& canonical, db::Dialect dialect) {
     return t;
 }
 
+// The indexes the program created (keys' own indexes left out), upper case and sorted.
+QStringList indexesOf(db::Database& db) {
+    db::Query q(db);
+    q.exec(db.dialect() == db::Dialect::Postgres
+               ? QStringLiteral("SELECT UPPER(indexname) FROM pg_indexes WHERE schemaname = "
+                                "current_schema() AND indexname NOT LIKE '%_pkey'")
+               : QStringLiteral("SELECT UPPER(name) FROM sqlite_master WHERE type = 'index' "
+                                "AND sql IS NOT NULL"));
+    QStringList names;
+    while (q.next())
+        names << q.text(0);
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class TestBaselineSchema : public QObject {
@@ -152,6 +170,39 @@ private:
 private slots:
     void initTestCase() { t_ = std::make_unique<TestDb>(); }
     void cleanupTestCase() { t_.reset(); }
+
+    // Workstations starting for the first time at once on an empty database (on SQLite a file
+    // that exists, empty): every one starts, the others waiting for the one that creates the
+    // schema, and the schema is there once and whole.
+    void workstationsStartingAtOnceOnAnEmptyDatabase_data() {
+        QTest::addColumn<int>("stations");
+        QTest::newRow("two") << 2;
+        QTest::newRow("four") << 4;
+    }
+    void workstationsStartingAtOnceOnAnEmptyDatabase() {
+        QFETCH(int, stations);
+        TestDb t(false);
+        const QStringList failed =
+            testsupport::onWorkstations(t, stations, [](db::Database& station, int i) {
+                db::prepareSession(station, QStringLiteral("station %1").arg(i));
+            });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+        db::Database& db = t.db();
+        const db::Schema& schema = db::baselineSchema();
+        QStringList tables, indexes;
+        for (const db::Table& table : schema.tables)
+            tables << table.name;
+        for (const db::Index& index : schema.indexes)
+            indexes << index.name;
+        tables.sort();
+        indexes.sort();
+        QStringList present = db::existingTables(db);
+        present.sort();
+        QCOMPARE(present, tables);
+        QCOMPARE(indexesOf(db), indexes);
+        QCOMPARE(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM DVOSESSAO")).toInt(),
+                 stations);
+    }
 
     void everyTableAndColumnExists() {
         const db::Schema& schema = db::baselineSchema();

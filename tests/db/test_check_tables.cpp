@@ -32,7 +32,7 @@ private slots:
         TestDb t;
         db::Tcheck_tables form(t.db());
         form.show();
-        QCOMPARE(form.objectName(), QStringLiteral("check_tables"));
+        QCOMPARE(form.objectName(), QStringLiteral("Tcheck_tables"));
         QCOMPARE(form.findChild<TMyLabel3D*>("cabeca")->text(), t.db().providerName());
         QCOMPARE(form.findChild<QPushButton*>("SpeedButton1")->text(),
                  QStringLiteral("Verificar agora"));

@@ -67,6 +67,12 @@ private slots:
     void forwardOnlyReadsUnderWayTogether_data();
     void forwardOnlyReadsUnderWayTogether();
     void forwardOnlyReadLostPartWayFails();
+    void forwardOnlyReadFailingAtItsCommitFails_data();
+    void forwardOnlyReadFailingAtItsCommitFails();
+    void forwardOnlyReadGivesNumbersExactly_data();
+    void forwardOnlyReadGivesNumbersExactly();
+    void marksNumberedAsTheServerReadsThem_data();
+    void marksNumberedAsTheServerReadsThem();
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
@@ -627,12 +633,16 @@ void TestDataLayer::likePatternsAreLiteral() {
 void TestDataLayer::forwardOnlyReadKeepsItsRows_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<bool>("oneAtATimeRefused");
     // Around the batches in which a server sends a large result.
     for (int n : {0, 1, 999, 1000, 1001, 2503})
-        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(n))) << n << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(n))) << n << false << false;
     // Read inside a change that writes meanwhile (scratch rows and marks of a report).
-    QTest::newRow("1 row in a transaction") << 1 << true;
-    QTest::newRow("1001 rows in a transaction") << 1001 << true;
+    QTest::newRow("1 row in a transaction") << 1 << true << false;
+    QTest::newRow("1001 rows in a transaction") << 1001 << true << false;
+    // libpq refuses to send the rows one at a time: they come as one result.
+    QTest::newRow("1 row, not one at a time") << 1 << false << true;
+    QTest::newRow("2503 rows, not one at a time") << 2503 << false << true;
 }
 
 // A report reads its rows forward only while it runs other statements between them (reads,
@@ -641,9 +651,13 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows_data() {
 void TestDataLayer::forwardOnlyReadKeepsItsRows() {
     QFETCH(int, rows);
     QFETCH(bool, inTransaction);
+    QFETCH(bool, oneAtATimeRefused);
     db::Database& d = t_->db();
     fillReadTable(rows);
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
+    const db::SingleRowSwitch libpqs = db::replaceSingleRowSwitch(nullptr);
+    db::replaceSingleRowSwitch(oneAtATimeRefused ? +[](void*) { return 0; } : libpqs);
+    const auto restore = qScopeGuard([libpqs] { db::replaceSingleRowSwitch(libpqs); });
     {
         std::optional<db::Transaction> change;
         if (inTransaction)
@@ -707,6 +721,11 @@ void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead_data() {
     QTest::newRow("fixed point") << "n = ?" << QVariantList{Fixed::fromRaw(-5).toVariant()}
                                  << QList<int>{4};
     QTest::newRow("no values") << "id = 1" << QVariantList{} << QList<int>{1};
+    // Qt's own driver numbers these marks too on PostgreSQL (where the server then refuses the
+    // statement): only the forward-only read is asked there.
+    QTest::newRow("marks inside comments stay")
+        << "id > ? -- or id = ?\n AND v <> ? /* it's ? */" << QVariantList{1, QStringLiteral("?")}
+        << QList<int>{2, 4, 5};
 }
 
 // The forward-only read takes its values as the prepared read does, texts that look like SQL
@@ -732,7 +751,11 @@ void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead() {
     }
     const QString sql =
         QStringLiteral("SELECT id FROM fo WHERE ") + where + QStringLiteral(" ORDER BY id");
+    const bool plainToo = t_->dialect() != db::Dialect::Postgres ||
+                          !QByteArray(QTest::currentDataTag()).contains("comment");
     for (const bool forward : {false, true}) {
+        if (!forward && !plainToo)
+            continue;
         Query q(d);
         if (forward)
             db::forwardOnly(q);
@@ -887,6 +910,114 @@ void TestDataLayer::forwardOnlyReadLostPartWayFails() {
     QCOMPARE(notices_.size(), 1);
 }
 
+void TestDataLayer::forwardOnlyReadFailingAtItsCommitFails_data() {
+    QTest::addColumn<bool>("statementBetween");
+    QTest::newRow("read alone") << false;
+    QTest::newRow("a statement between its rows") << true;
+}
+
+// A read for its first rows soon keeps the rest on the server when its own transaction commits;
+// a row that fails there fails that commit, and the read with it, with the row's own failure,
+// whatever ran on the connection meanwhile. Its first rows are not passed off as all of them.
+void TestDataLayer::forwardOnlyReadFailingAtItsCommitFails() {
+    QFETCH(bool, statementBetween);
+    if (t_->dialect() != db::Dialect::Postgres)
+        QSKIP("only PostgreSQL keeps a read's rows in a cursor of its own transaction");
+    db::Database& d = t_->db();
+    constexpr int Rows = 2500;
+    constexpr int Failing = 1500; // past the first batch
+    Query q(d);
+    db::forwardOnly(q, db::ReadPlan::FirstRowsSoon);
+    q.exec(QStringLiteral("SELECT g, 1 / (g - ?) FROM generate_series(1, ?) g"), {Failing, Rows});
+    int read = 0;
+    QVERIFY_THROWS_EXCEPTION(db::Cancelled, [&] {
+        while (q.next()) {
+            QCOMPARE(q.integer(0), ++read);
+            if (statementBetween && read == 10)
+                QCOMPARE(db::scalar(d, QStringLiteral("SELECT 1")).toInt(), 1);
+        }
+    }());
+    QVERIFY(read < Failing);
+    QCOMPARE(notices_.size(), 1);
+    QCOMPARE(q.raw().lastError().nativeErrorCode(), QStringLiteral("22012")); // division by zero
+    // Nothing of the read is left on the connection, which goes on outside any transaction.
+    QCOMPARE(openCursors(), 0);
+    {
+        db::Transaction tx(d);
+        insert(1, QStringLiteral("after"));
+        tx.commit();
+    }
+    QCOMPARE(count(QStringLiteral("tx_t")), 1);
+}
+
+void TestDataLayer::forwardOnlyReadGivesNumbersExactly_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<qint64>("raw");
+    // More digits than a double holds.
+    QTest::newRow("sixteen digits") << "123456789012.3456" << Q_INT64_C(1234567890123456);
+    QTest::newRow("nineteen digits") << "123456789012345.6789" << Q_INT64_C(1234567890123456789);
+    QTest::newRow("the lowest the type holds")
+        << "-922337203685477.5807" << Q_INT64_C(-9223372036854775807);
+}
+
+// A number read forward only becomes the fixed-point value of its decimal text, every digit of
+// it, however the rows come (streamed, from a cursor in a change, for the first rows soon).
+void TestDataLayer::forwardOnlyReadGivesNumbersExactly() {
+    QFETCH(QString, number);
+    QFETCH(qint64, raw);
+    if (t_->dialect() != db::Dialect::Postgres)
+        QSKIP("SQLite keeps such a number as a double itself");
+    db::Database& d = t_->db();
+    for (const QString how : {"streamed", "in a change", "first rows soon"}) {
+        std::optional<db::Transaction> change;
+        if (how == u"in a change")
+            change.emplace(d);
+        Query q(d);
+        db::forwardOnly(q, how == u"first rows soon" ? db::ReadPlan::FirstRowsSoon
+                                                     : db::ReadPlan::AllRows);
+        q.exec(QStringLiteral("SELECT CAST(? AS NUMERIC(40, 20)) FROM generate_series(1, 2)"),
+               {number});
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(q.next());
+            QVERIFY2(q.fixed(0) == Fixed::fromRaw(raw),
+                     qPrintable(QStringLiteral("%1: %2").arg(how, q.fixed(0).toString())));
+        }
+        QVERIFY(!q.next());
+    }
+    QVERIFY(notices_.isEmpty());
+}
+
+void TestDataLayer::marksNumberedAsTheServerReadsThem_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    const auto row = [](const char* name, const char* sql, const char* numbered) {
+        QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(numbered);
+    };
+    row("plain", "a = ? AND b = ?", "a = $1 AND b = $2");
+    row("texts, quotes doubled", "'?' || 'it''s ?' || ?", "'?' || 'it''s ?' || $1");
+    row("names, quotes doubled", "\"a?\"\"?\" = ?", "\"a?\"\"?\" = $1");
+    row("line comment", "a = ? -- why? it's\nAND b = ?", "a = $1 -- why? it's\nAND b = $2");
+    row("line comment at the end", "a = ? -- why?", "a = $1 -- why?");
+    row("block comment", "a = ? /* it's? */ AND b = ?", "a = $1 /* it's? */ AND b = $2");
+    row("nested block comments", "/* a /* ? */ ? */ ?", "/* a /* ? */ ? */ $1");
+    row("comment marks inside a text", "'--' || ? || '/*' || ?", "'--' || $1 || '/*' || $2");
+    row("a minus is no comment", "a - ? - ?", "a - $1 - $2");
+    row("escaped text", "E'it\\'s ?' || ?", "E'it\\'s ?' || $1");
+    row("escaped backslash", "e'\\\\' || ?", "e'\\\\' || $1");
+    row("a name ending in e is no escape", "name'?' ?", "name'?' $1");
+    row("dollar quoted", "$$it's ?$$ || ?", "$$it's ?$$ || $1");
+    row("dollar quoted with a tag", "$t$ $$ ? $t$ || ?", "$t$ $$ ? $t$ || $1");
+    row("a name holding a dollar", "a$b = ? AND c$ = ?", "a$b = $1 AND c$ = $2");
+}
+
+// "?" marks are numbered where the server reads a value, never inside a text, a quoted name, a
+// comment or a dollar-quoted text, which would move every value after it.
+void TestDataLayer::marksNumberedAsTheServerReadsThem() {
+    QFETCH(QString, sql);
+    QFETCH(QString, numbered);
+    QCOMPARE(db::numberedParameters(sql), numbered);
+}
+
 void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow_data() {
     QTest::addColumn<QString>("between");
     for (const char* what : {"statement", "prepared statement dropped", "statement finished",
@@ -965,7 +1096,8 @@ void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow() {
 }
 
 // A row read forward only holds the values, of the same types, that the plain read gives, for
-// every kind of column and for NULL.
+// every kind of column and for NULL; but a number on PostgreSQL, which comes as the server's
+// decimal text rather than through a double.
 void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     db::Database& d = t_->db();
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
@@ -997,7 +1129,9 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
         for (int c = 0; c < names.count(); ++c) {
             const QString column = names.fieldName(c);
             QCOMPARE(forward.raw().record().fieldName(c), column);
-            const QVariant want = plain.value(c);
+            QVariant want = plain.value(c);
+            if (postgres && column == u"n")
+                want = Fixed::fromVariant(want).toString(); // NUMERIC(15,4)
             const QVariant got = forward.value(column);
             QVERIFY2(got.metaType() == want.metaType() && got == want &&
                          forward.isNull(c) == plain.isNull(c),

@@ -390,6 +390,28 @@ private slots:
                 garage::randomPassword() != login.password);
     }
 
+    // The README shows the demo's log-in line as an example of what the first run prints, and
+    // says that the password in it is not the demo's: each demo makes its own.
+    void readmeShowsTheLogInAsAnExample() {
+        QFile readme(qEnvironmentVariable("DARVO_FIXTURES") + QStringLiteral("/../../README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const QRegularExpression line(
+            QStringLiteral("\\nEmpresa 001, usuário ADMIN, senha ([0-9]{8})\\n"));
+        const QRegularExpressionMatch sample = line.match(text);
+        QVERIFY(sample.hasMatch());
+        const garage::Login shape{QStringLiteral("001"), QStringLiteral("ADMIN"),
+                                  sample.captured(1)};
+        QVERIFY(text.contains(u'\n' + garage::loginText(shape) + u'\n'));
+        // The paragraph that leads to the line's block.
+        const qsizetype fence = text.lastIndexOf(QStringLiteral("```"), sample.capturedStart());
+        const qsizetype lead = text.lastIndexOf(QStringLiteral("\n\n"), fence - 3);
+        const QString before = text.mid(lead, fence - lead).simplified();
+        QVERIFY2(before.contains(QStringLiteral("at random")) &&
+                     before.contains(QStringLiteral("example")),
+                 qPrintable(before));
+    }
+
     // The first run's configuration file holds every section and key of the README's
     // configuration block with the value shown there, and nothing the README leaves out.
     void configurationIsWhatTheReadmeDocuments() {

@@ -5,10 +5,13 @@
 #include "test_db.h"
 #include "test_registry.h"
 #include "ui/erro_bd.h"
+#include "ui/write_cycle.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 #include <optional>
+#include <stdexcept>
 
 // The connection after the PostgreSQL server restarts: the failing query shows the notice, whose
 // tick opens the connection again and closes it; the next query works. Restarts the server, so
@@ -19,6 +22,8 @@ private slots:
     void init();
     void reconnectsAfterServerRestart_data();
     void reconnectsAfterServerRestart();
+    void savesAfterServerRestart_data();
+    void savesAfterServerRestart();
 };
 
 void TestReconnect::init() {
@@ -95,6 +100,81 @@ void TestReconnect::reconnectsAfterServerRestart() {
         ids << int(q.integer(0));
     QCOMPARE(ids, (QList<int>{1, 3}));
     QVERIFY(d.isAlive());
+}
+
+void TestReconnect::savesAfterServerRestart_data() {
+    QTest::addColumn<bool>("midSave");     // the restart comes between two statements of a save
+    QTest::addColumn<bool>("noticeWaits"); // the notice runs until reconnected; else "x" at once
+    QTest::newRow("between saves, notice closed through x") << false << false;
+    QTest::newRow("between saves, notice waits") << false << true;
+    QTest::newRow("in a save, notice closed through x") << true << false;
+    QTest::newRow("in a save, notice waits") << true << true;
+}
+
+// A run of saves through the forms' write cycle while the server restarts: the save that meets
+// the lost connection leaves nothing of itself and says in Portuguese what to do, and the next
+// one is written on the connection opened again, whether the notice waited for it or the user
+// closed it at once.
+void TestReconnect::savesAfterServerRestart() {
+    QFETCH(bool, midSave);
+    QFETCH(bool, noticeWaits);
+    TestDb t(false);
+    db::Database& d = t.db();
+    db::execute(d, QStringLiteral("CREATE TABLE rs (id INTEGER PRIMARY KEY, part INTEGER)"));
+
+    ScriptedDialogs dialogs;
+    QStringList shown;
+    dialogs.onModal = [&](QDialog* dialog) {
+        auto* notice = qobject_cast<db::TT_erro_bd*>(dialog);
+        if (!notice)
+            return int(QDialog::Rejected);
+        shown << notice->findChild<QLabel*>(QStringLiteral("des_erro"))->text();
+        auto* pode = notice->findChild<QLabel*>(QStringLiteral("pode_fechar"));
+        for (int i = 0; noticeWaits && i < 10 && pode->text() != u"S"; ++i)
+            notice->tick();
+        if (pode->text() != u"S")
+            notice->findChild<QPushButton*>(QStringLiteral("bt_fechar"))->click();
+        return notice->result();
+    };
+    // A save of two rows, `id` and `id` + 100; the server restarts between them when asked.
+    const auto save = [&](int id, bool restartBetween) {
+        const ui::WriteCycle cycle{
+            {},
+            {},
+            [&]() -> std::optional<Refusal> {
+                db::execute(d, QStringLiteral("INSERT INTO rs (id, part) VALUES (?, 1)"), {id});
+                if (restartBetween && !TestDb::restartServer())
+                    throw std::runtime_error("the server did not restart");
+                db::execute(d, QStringLiteral("INSERT INTO rs (id, part) VALUES (?, 2)"),
+                            {id + 100});
+                return std::nullopt;
+            },
+            {},
+            std::nullopt};
+        return ui::runWriteCycle(
+            d, cycle, [](const Refusal&) {}, nullptr);
+    };
+
+    QCOMPARE(save(1, false), ui::WriteOutcome::Written);
+    if (!midSave)
+        QVERIFY(TestDb::restartServer());
+    // The save that meets the restart.
+    const ui::WriteOutcome met = save(2, midSave);
+    QCOMPARE(met, ui::WriteOutcome::Failed);
+    QCOMPARE(shown, QStringList{db::connectionLostMessage()});
+    QCOMPARE(dialogs.texts(), QStringList()); // no other box, no server text
+    // The next saves are written.
+    QCOMPARE(save(3, false), ui::WriteOutcome::Written);
+    QCOMPARE(save(4, false), ui::WriteOutcome::Written);
+    QCOMPARE(shown.size(), 1);
+
+    db::Query q(d);
+    q.exec(QStringLiteral("SELECT id FROM rs ORDER BY id"));
+    QList<int> ids;
+    while (q.next())
+        ids << int(q.integer(0));
+    QCOMPARE(ids, (QList<int>{1, 3, 4, 101, 103, 104}));
+    QVERIFY(!d.inTransaction());
 }
 
 DARVO_TEST(TestReconnect)

@@ -1,5 +1,6 @@
 // The look-up protocol: a caller registers its target, the picker returns into it.
 
+#include "controls/textedit.h"
 #include "lookup_form_fixture.h"
 #include "lookups/con_centro.h"
 #include "lookups/lists.h"
@@ -7,9 +8,12 @@
 #include "test_db.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 using lookups::Picker;
 using lookups::TT_con_centro;
@@ -165,19 +169,91 @@ private slots:
         QCOMPARE(f.form.field->text(), QString());
     }
 
-    void focusOnlyWhenEnabled() {
-        Fixture f;
-        lookups::Target t = f.form.target();
-        t.focusOnlyWhenEnabled = true;
-        f.form.next->setEnabled(false);
-        f.form.field->setFocus();
-        generic::origem_consulta = QStringLiteral("K");
-        lookups::registerCaller(TT_con_centro::FormName, QStringLiteral("K"), t);
-        TT_con_centro p(f.t.db(), &f.form);
-        p.show();
-        QTest::mouseClick(p.okButton(), Qt::LeftButton);
-        QCOMPARE(f.form.field->text(), QStringLiteral("0010"));
-        QCOMPARE(f.form.focusWidget(), f.form.field);
+    // One rule for every caller: after a pick the keyboard is on the next field to fill, its
+    // text selected so that the next key replaces it (a description filled by the exit is not
+    // appended to), also once the caller's window is active again after the picker.
+    void keyboardGoesToTheNextFieldToFill_data() {
+        QTest::addColumn<QString>("named");    // the target's control
+        QTest::addColumn<QString>("disabled"); // a control disabled before the pick
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("lands");
+        QTest::newRow("the control named") << "qtd"
+                                           << "" << false << "qtd";
+        QTest::newRow("none named: the field after, past panels and buttons")
+            << ""
+            << "" << false << "des";
+        QTest::newRow("the code field itself named") << "cod"
+                                                     << "" << false << "des";
+        QTest::newRow("the control named is disabled") << "qtd"
+                                                       << "qtd" << false << "des";
+        QTest::newRow("a button named") << "incluir"
+                                        << "" << false << "incluir";
+        QTest::newRow("the code refused") << "qtd"
+                                          << "" << true << "cod";
+    }
+    void keyboardGoesToTheNextFieldToFill() {
+        QFETCH(QString, named);
+        QFETCH(QString, disabled);
+        QFETCH(bool, refuse);
+        QFETCH(QString, lands);
+        TestDb t;
+        fixture::costCentre(t.db(), QStringLiteral("0010"), QStringLiteral("MANUTENCAO"));
+        lookups::CallerTable::instance().clear();
+        QWidget form;
+        auto* l = new QVBoxLayout(&form);
+        auto* cod = new TTextEdit(&form);
+        cod->setObjectName(QStringLiteral("cod"));
+        cod->setMaxLength(4);
+        auto* search = new QPushButton(QStringLiteral("..."), &form);
+        auto* panel = new QLineEdit(QStringLiteral("CENTRO"), &form);
+        panel->setReadOnly(true);
+        auto* des = new QLineEdit(&form);
+        des->setObjectName(QStringLiteral("des"));
+        auto* qtd = new TTextEdit(&form);
+        qtd->setObjectName(QStringLiteral("qtd"));
+        qtd->setMaxLength(4);
+        qtd->setText(QStringLiteral("12"));
+        auto* incluir = new QPushButton(QStringLiteral("&Incluir"), &form);
+        incluir->setObjectName(QStringLiteral("incluir"));
+        for (QWidget* w : std::initializer_list<QWidget*>{cod, search, panel, des, qtd, incluir})
+            l->addWidget(w);
+        // The exit shows what the code holds: a description the clerk may type over.
+        QObject::connect(cod, &EditControl::exited, &form, [&] {
+            if (refuse)
+                cod->setText(QString());
+            else
+                des->setText(QStringLiteral("MOTOR"));
+        });
+        if (!disabled.isEmpty())
+            form.findChild<QWidget*>(disabled)->setEnabled(false);
+        QVERIFY(fixture::opened(form));
+        cod->setFocus();
+        ScriptedDialogs d;
+        d.onModal = [&](QDialog* dialog) {
+            dialog->show();
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return -1;
+            QTest::mouseClick(static_cast<Picker*>(dialog)->okButton(), Qt::LeftButton);
+            QApplication::setActiveWindow(nullptr);
+            return dialog->result();
+        };
+        lookups::openPicker<TT_con_centro>(
+            &form, QStringLiteral("C"),
+            {cod, lookups::leaving(cod),
+             named.isEmpty() ? nullptr : form.findChild<QWidget*>(named)},
+            t.db());
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QTRY_COMPARE(fixture::focusName(), lands);
+        QCOMPARE(cod->text(), refuse ? QString() : QStringLiteral("0010"));
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            QCOMPARE(e->selectedText(), e->text());
+            // The next key replaces what the field shows.
+            if (e == des) {
+                QTest::keyClicks(des, QStringLiteral("FREIO"));
+                QCOMPARE(des->text(), QStringLiteral("FREIO"));
+            }
+        }
     }
 
     // Two forms share a code: the one that opened the picker last gets the answer; a field that

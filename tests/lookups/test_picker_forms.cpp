@@ -160,7 +160,7 @@ private slots:
         lins.addItem(QStringLiteral("anterior"));
         for (bool retorna : {false, true}) {
             generic::origem_consulta = QStringLiteral("A");
-            registerCaller(Tcon_linha2::FormName, QStringLiteral("A"), {{}, {}, {}, false, &lins});
+            registerCaller(Tcon_linha2::FormName, QStringLiteral("A"), {{}, {}, {}, &lins});
             Tcon_linha2 p(t.db());
             p.show();
             QCOMPARE(p.orderedColumn(), 1);
@@ -192,7 +192,7 @@ private slots:
         QComboBox lins;
         lins.addItem(QStringLiteral("anterior"));
         generic::origem_consulta = QStringLiteral("A");
-        registerCaller(Tcon_linha2::FormName, QStringLiteral("A"), {{}, {}, {}, false, &lins});
+        registerCaller(Tcon_linha2::FormName, QStringLiteral("A"), {{}, {}, {}, &lins});
         Tcon_linha2 p(t.db());
         p.show();
         p.OkClick();

@@ -8,6 +8,7 @@
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategory3DAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <QPieSeries>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValue3DAxis>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -251,6 +253,42 @@ private slots:
         QVERIFY2(QFontInfo(theme->font()).exactMatch() ||
                      QFontInfo(theme->font()).family() == theme->font().family(),
                  qPrintable(theme->font().family()));
+    }
+
+    // The 3D graph of the period chart reads at 1366x768: every label is turned to face the
+    // viewer (categories across the screen, not flat on the floor), the labels are drawn large
+    // (at 30 points they came out too small to read there), and the value axis starts at zero
+    // whatever the values, so that bars compare by their height (a tenth below a negative one).
+    void threeDAxesRead_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<float>("bottom");
+        QTest::newRow("close values, as the demo's km per litre")
+            << QList<double>{2.8, 3.1, 3.3} << 0.0f;
+        QTest::newRow("a negative value") << QList<double>{2.0, -1.0} << -1.1f;
+        QTest::newRow("all zero") << QList<double>{0.0, 0.0} << 0.0f;
+    }
+    void threeDAxesRead() {
+        QFETCH(QList<double>, values);
+        QFETCH(float, bottom);
+        Spec spec = consumption(Kind::Bar);
+        spec.threeD = true;
+        spec.series.first().points.clear();
+        for (double v : values)
+            spec.series.first().points.append(
+                {QStringLiteral("CHASSI %1").arg(spec.series.first().points.size()), v});
+        QCategory3DAxis rows, columns;
+        QValue3DAxis axis;
+        setUpAxes3D(spec, &rows, &columns, &axis);
+        QVERIFY(!axis.isAutoAdjustRange());
+        QCOMPARE(axis.min(), bottom);
+        QVERIFY(axis.max() > float(*std::max_element(values.begin(), values.end())));
+        QCOMPARE(columns.title(), spec.axisTitle);
+        for (const QAbstract3DAxis* a :
+             std::initializer_list<const QAbstract3DAxis*>{&rows, &columns, &axis})
+            QCOMPARE(a->labelAutoRotation(), 90.0f);
+        std::unique_ptr<Q3DTheme> theme(theme3D(spec));
+        QVERIFY2(theme->font().pointSize() >= 48,
+                 qPrintable(QString::number(theme->font().pointSize())));
     }
 
     // The tallest bar or point and its mark stay inside the chart: the value axis goes past it.

@@ -221,13 +221,29 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.company);
     if (!dayStatus(db, p.company, p.day).isEmpty())
         return Refusal{QStringLiteral("dat"), DayAlreadyClosed};
-    const QString doc = nextDocumentNumber(db, p.company, p.warehouse);
-    writeExitHeader(db, p.company, {p.warehouse, p.day, doc, {}, {}, {}, requester});
+    const QList<Consumption> consumptions = consumptionsOfDay(db, p);
+    QMap<QString, Fixed> issued;
+    for (const Consumption& c : consumptions)
+        issued[c.item] += c.quantity;
+    // The items are shared by every company and day, and the stock issue lowers them too: each
+    // balance is read again under its row lock (the series first, then the items in code order,
+    // as the stock issue locks them), and the day is refused when one would go below zero,
+    // whatever the review read before.
+    lockSeries(db, p.company, p.warehouse);
     QHash<QString, Fixed> unitCost;
     for (const ClosingItem& i : a.items)
         unitCost.insert(i.item, i.unitCost);
-    QMap<QString, Fixed> issued;
-    for (const Consumption& c : consumptionsOfDay(db, p)) {
+    for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
+        const std::optional<ItemBalance> s = lockItemBalance(db, p.warehouse, it.key());
+        if (!s)
+            continue;
+        if ((s->IE_SA - it.value()).rounded(Fixed::Decimals) < Fixed())
+            return Refusal{QStringLiteral("insuficiencias"), ItemWouldGoNegative};
+        unitCost.insert(it.key(), s->IE_PM);
+    }
+    const QString doc = nextDocumentNumber(db, p.company, p.warehouse);
+    writeExitHeader(db, p.company, {p.warehouse, p.day, doc, {}, {}, {}, requester});
+    for (const Consumption& c : consumptions)
         writeExitMovement(db, p.company,
                           {p.warehouse,
                            p.day,
@@ -240,8 +256,6 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
                            c.vehicle,
                            {},
                            doc});
-        issued[c.item] += c.quantity;
-    }
     for (auto it = issued.cbegin(); it != issued.cend(); ++it)
         lowerItemBalance(db, p.warehouse, it.key(), it.value(), unitCost.value(it.key()));
     db::execute(db,

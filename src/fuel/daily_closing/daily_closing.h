@@ -88,7 +88,8 @@ bool passwordMatches(db::Database& db, const QString& typed);
 
 // Writes the closing in one transaction: the day's exit document (header, a movement per
 // fuelling and product with a vehicle item, the item balances lowered by the day) and the closing
-// row. Refused (nothing written) when the day was closed meanwhile.
+// row. Refused (nothing written) when the day was closed meanwhile, or when an item's balance,
+// read again under its lock, would go below zero (another company, day or stock issue took it).
 std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
                                     const QString& requester, const QString& user,
                                     bool withPassword, const ClosingReview& a);

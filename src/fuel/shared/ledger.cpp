@@ -53,7 +53,9 @@ int addToPump(db::Database& db, const QString& company, const QString& pump, con
 } // namespace
 
 void lockTank(db::Database& db, const QString& tank) {
-    db::lockRows(db, QStringLiteral("MANTANQU"), QStringLiteral("T_COD = ?"), {tank.trimmed()});
+    // By the tank's name, not its register row: a ledger outlives a tank deleted from the register,
+    // and a row lock on no row would let two writers shift the same days at once.
+    db::lockForWriting(db, QStringLiteral("MANMOVTA.") + tank.trimmed());
 }
 
 bool createTankDay(db::Database& db, const QString& tank, const QDate& day, const QString& origin) {

@@ -16,9 +16,9 @@ class Database;
 // the same amount. The functions run inside the caller's transaction; a quantity whose whole
 // part is 0 (under one litre) changes nothing.
 //
-// Two workstations posting at once both land: a tank's postings are serialised by a lock on the
-// tank's register row taken first (the later-day shift must see every day row), and a missing
-// day row is inserted "unless present" before the change is made in SQL.
+// Two workstations posting at once both land: a tank's postings are serialised by a lock named
+// after the tank, taken first (the later-day shift must see every day row), and a missing day row
+// is inserted "unless present" before the change is made in SQL.
 namespace fuel {
 
 inline const QString TankCompany = QStringLiteral("001");

@@ -357,11 +357,12 @@ void TT_I_estoque::FecharClick() {
             return;
         g.reissuing = made.documents;
     }
-    if (const std::optional<QString> failure = writeIssue(db_, g)) {
+    QList<IssuedDocument> written;
+    if (const std::optional<QString> failure = writeIssue(db_, g, &written)) {
         dialogs::error(*failure, this);
         return;
     }
-    dialogs::information(IssuesDone, this);
+    dialogs::information(issuesDone(written), this);
     LimparClick();
 }
 

@@ -294,9 +294,11 @@ IssueMade issueAlreadyMade(db::Database& db, const IssueRequest& g) {
     return made;
 }
 
-std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
+std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
+                                  QList<IssuedDocument>* written) {
     db::Transaction t(db);
     std::optional<QString> failure;
+    QList<IssuedDocument> documents;
     const bool perVehicle = g.costCentres[0].trimmed().isEmpty();
     // What each diesel warehouse and each lubricant warehouse issues of diesel and top-up oil.
     QMap<QString, Fixed> dieselLitres, lubricantLitres;
@@ -347,6 +349,26 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     if (const QList<Refusal> negative = negativeBalances(balance, g.movements.totals);
         !negative.isEmpty())
         return negative.first().message;
+    // Per vehicle, diesel and top-up oil leave the warehouses of the tanks, which need not be the
+    // exit warehouse validated above: each of those balances, as locked, must cover its litres.
+    const auto coveredBy = [&](const QMap<QString, Fixed>& litres, int k) {
+        const auto i = std::size_t(k);
+        for (auto it = litres.cbegin(); it != litres.cend(); ++it) {
+            PerProduct held{}, taken{};
+            if (const std::optional<ItemBalance> s =
+                    balances.value({it.key().trimmed(), g.items[i]})) {
+                held[i] = s->IE_SA;
+                taken[i] = it.value();
+            }
+            if (const QList<Refusal> negative = negativeBalances(held, taken); !negative.isEmpty())
+                return std::optional<QString>(negative.first().message);
+        }
+        return std::optional<QString>();
+    };
+    if (std::optional<QString> refused = coveredBy(dieselLitres, 0))
+        return refused;
+    if (std::optional<QString> refused = coveredBy(lubricantLitres, 1))
+        return refused;
     const PerProduct initial = balance;
     const auto movements = [&](const QString& warehouse, const QString& doc, int k,
                                const Fixed& quantity, const QString& centre,
@@ -362,6 +384,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
             if (l.vehicle.isEmpty())
                 continue;
             const QString doc = nextDocumentNumber(db, g.company, l.dieselWarehouse);
+            documents.append({doc, l.dieselWarehouse});
             Fixed value;
             for (int k = 0; k < ProductCount; ++k)
                 value += (l.quantity[std::size_t(k)] * unitCost[std::size_t(k)])
@@ -433,6 +456,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
             if (value <= Fixed())
                 continue;
             const QString doc = nextDocumentNumber(db, g.company, g.warehouse);
+            documents.append({doc, g.warehouse});
             if (!step(
                     4, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
@@ -451,7 +475,33 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
         }
     }
     t.commit();
+    if (written)
+        *written = documents;
     return std::nullopt;
+}
+
+QString issuesDone(const QList<IssuedDocument>& documents) {
+    // Products whose day is worth nothing (an item without cost) make no document.
+    if (documents.isEmpty())
+        return NoIssueMade;
+    // The documents of a warehouse are numbered one after another: the first and the last.
+    QStringList warehouses;
+    QMap<QString, QStringList> numbers;
+    for (const IssuedDocument& d : documents) {
+        const QString warehouse = d.warehouse.trimmed();
+        if (!warehouses.contains(warehouse))
+            warehouses << warehouse;
+        numbers[warehouse] << d.document.trimmed();
+    }
+    QString text = IssuesDone;
+    for (const QString& warehouse : warehouses) {
+        const QStringList& n = numbers[warehouse];
+        text += n.size() == 1
+                    ? QStringLiteral("\nDocumento %1 do almoxarifado %2.").arg(n.first(), warehouse)
+                    : QStringLiteral("\nDocumentos %1 a %2 do almoxarifado %3.")
+                          .arg(n.first(), n.last(), warehouse);
+    }
+    return text;
 }
 
 QString completeItem(const QString& item) {

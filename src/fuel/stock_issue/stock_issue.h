@@ -115,11 +115,19 @@ inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas 
 // diesel cost centre is blank; otherwise one document per product with a cost centre, all of it
 // in the exit warehouse. The balances and costs are read again with their rows locked, and each
 // balance is lowered in SQL by what was issued, so issues of other companies or workstations
-// sharing the warehouses are kept; a balance that would now go below zero refuses. The day's
+// sharing the warehouses are kept; a balance that would now go below zero (the exit
+// warehouse's, or a tank warehouse's that issues diesel or top-up oil) refuses. The day's
 // documents are looked for again under the series locks: one that another workstation wrote
 // since the question (any but `reissuing`) refuses the whole generation, naming it. Everything
-// or nothing: the first failure rolls back and is returned with its numbered message.
-std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g);
+// or nothing: the first failure rolls back and is returned with its numbered message. On success
+// `written` gets the documents made, in the order they were numbered.
+std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
+                                  QList<IssuedDocument>* written = nullptr);
+// The message of a generation done: IssuesDone, then the documents it made, per warehouse;
+// NoIssueMade when it made none.
+inline const QString NoIssueMade = QStringLiteral(
+    "Nenhuma Saída de Estoque gerada: os produtos do dia não têm valor a baixar no estoque.");
+QString issuesDone(const QList<IssuedDocument>& documents);
 
 // The item fields' exit: an item whose division and group are typed gets its last part
 // zero-filled to four digits; then its description (ESTMATER), nothing when it is not there.

@@ -485,7 +485,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                                      tip2_, db_);
     lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, nullptr, db_);
     lookups::connectPicker<lookups::TT_con_func>(botExe, this, QStringLiteral("K"), exe_, incluir_,
-                                                 db_, true);
+                                                 db_);
     lookups::connectPicker<lookups::TT_con_func>(botExeCod, this, QStringLiteral("L"), exeCod_,
                                                  exeD1_, db_);
     lookups::connectPicker<lookups::TT_con_tanque>(tankButton_, this, QStringLiteral("I"), rtan_,

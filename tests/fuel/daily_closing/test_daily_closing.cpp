@@ -249,6 +249,94 @@ private slots:
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), reopen ? 0 : 1);
     }
 
+    // The stock items are shared by every company and day. Two jobs that each leave the diesel
+    // balance above zero alone, but not together, run at once from two workstations, both
+    // reviewed before either writes: the first lowers the balance, the second finds it lowered
+    // under its lock and is refused with its message, writing nothing.
+    void sharedBalancesStayWhole_data() {
+        // "closing|issue company day", first then second
+        QTest::addColumn<QStringList>("jobs");
+        // The diesel tank of the fuellings: 001 in the exit warehouse D01, 003 in D02.
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<QString>("refusal");
+        const QString issueShort =
+            QStringLiteral("Saldo de Oleo Diesel ficaria negativo\nProcesso não realizado.");
+        QTest::newRow("two companies, one day")
+            << QStringList{"closing 001 0", "closing 002 0"} << "001" << fuel::ItemWouldGoNegative;
+        QTest::newRow("one company, two days")
+            << QStringList{"closing 001 0", "closing 001 1"} << "001" << fuel::ItemWouldGoNegative;
+        QTest::newRow("a stock issue, then a closing")
+            << QStringList{"issue 001 1", "closing 001 0"} << "001" << fuel::ItemWouldGoNegative;
+        QTest::newRow("a closing, then a stock issue")
+            << QStringList{"closing 001 0", "issue 001 1"} << "001" << issueShort;
+        QTest::newRow("stock issues of two companies")
+            << QStringList{"issue 001 0", "issue 002 0"} << "001" << issueShort;
+        QTest::newRow("stock issues from a tank of another warehouse")
+            << QStringList{"issue 001 0", "issue 002 0"} << "003" << issueShort;
+    }
+    void sharedBalancesStayWhole() {
+        QFETCH(QStringList, jobs);
+        QFETCH(QString, tank);
+        QFETCH(QString, refusal);
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::stockSide(db);
+        fixture::issueParameters(db, {}, {});
+        fixture::pump(db, "001", "D");
+        db::execute(db, "INSERT INTO ESTALMOX (A_CO, A_NO, A_EMP) VALUES ('D02', 'PATIO', '000')");
+        fixture::tank(db, "003", "D", "D02");
+        fixture::stockItem(db, "D02", fixture::Diesel, 1000, 5, 6);
+        // Each job issues 600 of the 1000 litres of diesel of its tank's warehouse: its own
+        // vehicle's day.
+        struct Job {
+            bool closing;
+            fuel::ClosingParameters p;
+            fuel::ClosingReview review;
+            fuel::IssueRequest issue;
+        };
+        QList<Job> prepared;
+        for (int j = 0; j < jobs.size(); ++j) {
+            const QStringList job = jobs.at(j).split(u' ');
+            const QString company = job.at(1), car = QString::number(2001 + j);
+            const QDate day = D.addDays(job.at(2).toInt());
+            vehicleWithItems(db, car);
+            fixture::fuelling(db, day, {.car = car, .dta = tank, .odi = 600, .emp = company});
+            fixture::pumpDay(db, company, "001", day, 0, 600, 600);
+            prepared.append({job.at(0) == u"closing", {company, day, "D01", fx(15), fx(5), false}});
+        }
+        for (Job& j : prepared)
+            if (j.closing) {
+                j.review = fuel::reviewClosing(db, j.p);
+                QCOMPARE(j.review.refusal, std::optional<Refusal>());
+            } else {
+                j.issue = fixture::issueRequest(db, j.p.company, j.p.day);
+                QVERIFY(fuel::checkIssue(db, j.issue).isEmpty());
+            }
+        const auto run = [](db::Database& station, const Job& j) -> QString {
+            if (j.closing) {
+                const std::optional<Refusal> r =
+                    fuel::writeClosing(station, j.p, "000123", "ANA", false, j.review);
+                return r ? r->message : QString();
+            }
+            return fuel::writeIssue(station, j.issue).value_or(QString());
+        };
+        QString first, second;
+        QCOMPARE(testsupport::whileHeldOpen(
+                     t, [&](db::Database& station) { first = run(station, prepared.at(0)); },
+                     [&](db::Database& station) { second = run(station, prepared.at(1)); }),
+                 QStringList());
+        QCOMPARE(first, QString());
+        QCOMPARE(second, refusal);
+        QCOMPARE(fixture::number(db, "SELECT IE_SA FROM ESTITEM WHERE IE_AL = ? AND IE_CO = ?",
+                                 {tank == u"003" ? QStringLiteral("D02") : QStringLiteral("D01"),
+                                  fixture::Diesel}),
+                 fx(400));
+        // The stock system's two documents and the first job's one.
+        QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM ESTSAIDA"), 3);
+        QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM MANFECHAMENTO"),
+                 prepared.at(0).closing ? 1 : 0);
+    }
+
     void releasePassword_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("matches");

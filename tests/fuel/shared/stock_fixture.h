@@ -4,6 +4,7 @@
 // lubricant "L01"), a diesel tank and a lubricant tank in them, three items (diesel, top-up oil,
 // ARLA) with balances, and readers of the rows the stock documents write.
 
+#include "fuel/stock_issue/stock_issue.h"
 #include "fuelling_fixture.h"
 
 #include <QStringList>
@@ -45,6 +46,30 @@ inline void stockSide(db::Database& db) {
                     QStringLiteral("INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_TIP) "
                                    "VALUES ('001', 'D01', ?, ?, '0')"),
                     {QDate(2024, 1, 1), QString::fromLatin1(doc)});
+}
+
+// The parameter row of the stock issue: the three items, ARLA shown, and the cost centres of
+// diesel and ARLA (empty: one document per vehicle).
+inline void issueParameters(db::Database& db, const QString& cc1, const QString& cc8) {
+    Parameters p;
+    p.arl = QStringLiteral("S");
+    parameters(db, p);
+    db::execute(db, "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?, P_MAT8 = ?, P_CC1 = ?, P_CC8 = ?",
+                {Diesel, TopUp, Arla, cc1, cc8});
+}
+
+// The stock issue of a company's day from warehouse D01, as its form hands it over.
+inline fuel::IssueRequest issueRequest(db::Database& db, const QString& company, const QDate& day) {
+    const fuel::StockParameters p = fuel::readStockParameters(db);
+    fuel::IssueRequest g;
+    g.company = company;
+    g.warehouse = QStringLiteral("D01");
+    g.requester = QStringLiteral("000123");
+    g.day = day;
+    g.movements = fuel::loadDay(db, g.company, day);
+    g.items = p.items;
+    g.costCentres = p.costCentres;
+    return g;
 }
 
 // One fuelling row with the products the stock issue sums.

@@ -3,13 +3,17 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/transaction.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
 #include "fuel/shared/pump_and_tank_days.h"
 #include "shared/fuelling_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QTest>
+#include <functional>
+#include <stdexcept>
 
 using fixture::fx;
 
@@ -49,6 +53,50 @@ fuel::TankMovement movimento(const QDate& dia, double ent, double per) {
     m.ent = fx(ent);
     m.per = fx(per);
     return m;
+}
+
+// A writer of tank 001's ledger, as a workstation runs it, and what it moves the tank's last
+// closing by.
+struct TankWriter {
+    std::function<void(db::Database&)> run;
+    double change;
+};
+
+TankWriter tankWriter(const QString& name) {
+    const auto inTransaction = [](std::function<void(db::Database&)> work) {
+        return [work](db::Database& station) {
+            db::Transaction t(station);
+            work(station);
+            t.commit();
+        };
+    };
+    if (name == u"fuelling D2")
+        return {inTransaction([](db::Database& s) { fuel::Incluir_Tanque(s, "001", fx(100), D2); }),
+                -100};
+    if (name == u"fuelling D3")
+        return {inTransaction([](db::Database& s) { fuel::Incluir_Tanque(s, "001", fx(70), D3); }),
+                -70};
+    if (name == u"fuelling of D1 deleted")
+        return {inTransaction([](db::Database& s) { fuel::Excluir_Tanque(s, "001", fx(30), D1); }),
+                30};
+    if (name.startsWith(u"other use")) {
+        // "other use <company> <day>"
+        const QStringList w = name.split(u' ');
+        const QString company = w.at(2);
+        const QDate day = w.at(3) == u"D2" ? D2 : D3;
+        return {
+            [company, day](db::Database& s) {
+                if (fuel::insertPumpReading(
+                        s, company, {QStringLiteral("001"), day, fx(0), fx(50), {}, fx(50), "001"}))
+                    throw std::runtime_error("other use refused");
+            },
+            -50};
+    }
+    if (name == u"entry D2")
+        return {[](db::Database& s) { fuel::writeTankMovement(s, movimento(D2, 1000, 0)); }, 1000};
+    if (name == u"correction from D1")
+        return {[](db::Database& s) { fuel::fixBalances(s, "001", D1); }, 0};
+    qFatal("no tank writer %s", qPrintable(name));
 }
 
 } // namespace
@@ -222,6 +270,85 @@ private slots:
                                                      "03/03 4950.0 0.0 0.0 0.0 4850.0"}));
         QCOMPARE(fuel::readTankMovement(t.db(), "001", D2)->car, fx(40));
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+    }
+
+    // Every writer of a tank's ledger, two workstations at once on the same tank: the second
+    // waits for the first's lock, both land, and the chain stays whole with every change in it.
+    void tankWritersAtOnce_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("a fuelling and another company's other use, one day") << "fuelling D2"
+                                                                             << "other use 002 D2";
+        QTest::newRow("an entry and a later fuelling") << "entry D2"
+                                                       << "fuelling D3";
+        QTest::newRow("a later fuelling and an entry") << "fuelling D3"
+                                                       << "entry D2";
+        QTest::newRow("an entry and an earlier fuelling deleted") << "entry D2"
+                                                                  << "fuelling of D1 deleted";
+        QTest::newRow("a correction and a fuelling") << "correction from D1"
+                                                     << "fuelling D2";
+        QTest::newRow("a fuelling and a correction") << "fuelling D2"
+                                                     << "correction from D1";
+        QTest::newRow("other uses of two companies, two days") << "other use 001 D3"
+                                                               << "other use 002 D2";
+    }
+    void tankWritersAtOnce() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::tankDay(db, "001", D1, 0, 5000, 30);
+        const TankWriter a = tankWriter(first), b = tankWriter(second);
+        QCOMPARE(testsupport::whileHeldOpen(t, a.run, b.run), QStringList());
+        QCOMPARE(fixture::ledgerBreaks(db), QString());
+        QCOMPARE(fixture::number(db,
+                                 "SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' "
+                                 "AND M_DAT = (SELECT MAX(M_DAT) FROM MANMOVTA)"),
+                 fx(4970 + a.change + b.change));
+    }
+
+    // The pump's day is shared by the fuellings that post to it and the clerk who types its
+    // readings: two workstations at once, and neither loses what the other wrote.
+    void pumpWritersAtOnce_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("a fuelling and the readings typed") << "fuelling"
+                                                           << "readings"
+                                                           << "02/03 1000.0 1250.0 140.0";
+        QTest::newRow("the readings typed and a fuelling") << "readings"
+                                                           << "fuelling"
+                                                           << "02/03 1000.0 1250.0 140.0";
+        QTest::newRow("a fuelling and another deleted") << "fuelling"
+                                                        << "deletion"
+                                                        << "02/03 1000.0 1100.0 100.0";
+        QTest::newRow("a deletion and the readings typed") << "deletion"
+                                                           << "readings"
+                                                           << "02/03 1000.0 1250.0 0.0";
+    }
+    void pumpWritersAtOnce() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, day);
+        TestDb t;
+        fixture::pumpDay(t.db(), "001", "001", D2, 1000, 1100, 40);
+        const auto writer = [](const QString& name) -> std::function<void(db::Database&)> {
+            if (name == u"readings")
+                return [](db::Database& s) {
+                    fuel::updatePumpReading(s, "001", leitura(1000, 1250, 0, {}));
+                };
+            const Fixed litres = fx(name == u"fuelling" ? 100 : 40);
+            return [name, litres](db::Database& s) {
+                db::Transaction tx(s);
+                if (name == u"fuelling")
+                    fuel::Incluir_Bomba(s, "001", "001", litres, D2);
+                else
+                    fuel::Excluir_Bomba(s, "001", "001", litres, D2);
+                tx.commit();
+            };
+        };
+        QCOMPARE(testsupport::whileHeldOpen(t, writer(first), writer(second)), QStringList());
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{day});
     }
 
     // "&Saldos" rewrites a broken chain from the date on; earlier rows are trusted.

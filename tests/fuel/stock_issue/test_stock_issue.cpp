@@ -22,14 +22,6 @@ namespace {
 
 const QDate D(2024, 3, 5);
 
-void stockParameters(db::Database& db, const QString& cc1, const QString& cc8) {
-    fixture::Parameters p;
-    p.arl = QStringLiteral("S");
-    fixture::parameters(db, p);
-    db::execute(db, "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?, P_MAT8 = ?, P_CC1 = ?, P_CC8 = ?",
-                {fixture::Diesel, fixture::TopUp, fixture::Arla, cc1, cc8});
-}
-
 // Vehicle 1001 twice from the same tanks (diesel, top-up oil, ARLA), vehicle 1002 diesel only.
 void day(db::Database& db) {
     fixture::fuelling(db, D, {.car = "1001", .seq = 1, .odi = 100, .rep = 2, .arl = 10});
@@ -40,16 +32,7 @@ void day(db::Database& db) {
 
 fuel::IssueRequest generation(db::Database& db, const QString& company = QStringLiteral("001"),
                               const QDate& day = D) {
-    const fuel::StockParameters p = fuel::readStockParameters(db);
-    fuel::IssueRequest g;
-    g.company = company;
-    g.warehouse = QStringLiteral("D01");
-    g.requester = QStringLiteral("000123");
-    g.day = day;
-    g.movements = fuel::loadDay(db, g.company, day);
-    g.items = p.items;
-    g.costCentres = p.costCentres;
-    return g;
+    return fixture::issueRequest(db, company, day);
 }
 
 QString rows(const fuel::IssueDay& d) {
@@ -148,12 +131,20 @@ private slots:
         QFETCH(QStringList, balances);
         TestDb t;
         fixture::stockSide(t.db());
-        stockParameters(t.db(), cc1, cc1.isEmpty() ? QString() : QString("0108"));
+        fixture::issueParameters(t.db(), cc1, cc1.isEmpty() ? QString() : QString("0108"));
         day(t.db());
         fuel::IssueRequest g = generation(t.db());
         QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
-        QCOMPARE(fuel::writeIssue(t.db(), g), std::optional<QString>());
+        QList<fuel::IssuedDocument> written;
+        QCOMPARE(fuel::writeIssue(t.db(), g, &written), std::optional<QString>());
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        // What the generation made, as its message names it.
+        QStringList made;
+        for (const fuel::IssuedDocument& d : written)
+            made << d.warehouse + u' ' + d.document;
+        for (const QString& h : headers)
+            QVERIFY2(made.contains(h.section(u' ', 0, 1)), qPrintable(made.join(u',')));
+        QCOMPARE(made.size(), headers.size());
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM WHERE M_DGR = ?",
@@ -161,11 +152,35 @@ private slots:
                  movements.size());
     }
 
+    // The message of a generation names what it made, the numbers of each warehouse from the
+    // first to the last; one that made nothing says so instead of success.
+    void doneNamesTheDocuments_data() {
+        QTest::addColumn<QStringList>("documents"); // "warehouse document"
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one") << QStringList{"D01 0000000042"}
+                             << fuel::IssuesDone +
+                                    QStringLiteral("\nDocumento 0000000042 do almoxarifado D01.");
+        QTest::newRow("two warehouses")
+            << QStringList{"D01 0000000042", "D02 0000000007", "D01 0000000043", "D01 0000000044"}
+            << fuel::IssuesDone +
+                   QStringLiteral("\nDocumentos 0000000042 a 0000000044 do almoxarifado D01."
+                                  "\nDocumento 0000000007 do almoxarifado D02.");
+        QTest::newRow("none") << QStringList{} << fuel::NoIssueMade;
+    }
+    void doneNamesTheDocuments() {
+        QFETCH(QStringList, documents);
+        QFETCH(QString, said);
+        QList<fuel::IssuedDocument> made;
+        for (const QString& d : documents)
+            made.append({d.section(u' ', 1), d.section(u' ', 0, 0)});
+        QCOMPARE(fuel::issuesDone(made), said);
+    }
+
     // The last cost instead of the average price when the company says so.
     void costBasis() {
         TestDb t;
         fixture::stockSide(t.db());
-        stockParameters(t.db(), {}, {});
+        fixture::issueParameters(t.db(), {}, {});
         db::execute(t.db(), "UPDATE CTBPARA2 SET E_SFC = '1'");
         const fuel::StockValidation v = fuel::validateIssue(
             t.db(), "001", "D01", D, fuel::readStockParameters(t.db()).items, fuel::PerProduct{});
@@ -228,7 +243,7 @@ private slots:
     void checksBeforeGenerating() {
         TestDb t;
         fixture::stockSide(t.db());
-        stockParameters(t.db(), {}, {});
+        fixture::issueParameters(t.db(), {}, {});
         fixture::tank(t.db(), "003", "D", "ZZZ");
         fixture::fuelling(t.db(), D, {.car = "1001", .seq = 1, .dta = "003", .odi = 10});
         fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "009", .odi = 10});
@@ -256,7 +271,7 @@ private slots:
     void failureRollsEverythingBack() {
         TestDb t;
         fixture::stockSide(t.db());
-        stockParameters(t.db(), {}, {});
+        fixture::issueParameters(t.db(), {}, {});
         day(t.db());
         if (t.postgres()) {
             db::execute(t.db(), "CREATE FUNCTION recusa() RETURNS trigger AS $$ BEGIN IF "
@@ -305,7 +320,7 @@ private slots:
         QFETCH(QString, question);
         TestDb t;
         fixture::stockSide(t.db());
-        stockParameters(t.db(), cc1, {});
+        fixture::issueParameters(t.db(), cc1, {});
         day(t.db());
         const auto movement = [&](const QString& emp, const QDate& day, const QString& doc2) {
             db::execute(t.db(),
@@ -356,7 +371,7 @@ private slots:
         db::Database& db = t.db();
         fixture::stockSide(db);
         db::execute(db, "UPDATE ESTITEM SET IE_SA = 100000");
-        stockParameters(db, cc1, cc1.isEmpty() ? QString() : QString("0108"));
+        fixture::issueParameters(db, cc1, cc1.isEmpty() ? QString() : QString("0108"));
         db::execute(db, "UPDATE MANPARAM SET P_CC2 = ?", {cc1.isEmpty() ? QString() : "0102"});
         const QStringList companies{"001", "002", "003"};
         for (const QString& emp : companies.mid(1))
@@ -430,7 +445,7 @@ private slots:
         TestDb t;
         db::Database& db = t.db();
         fixture::stockSide(db);
-        stockParameters(db, cc1, {});
+        fixture::issueParameters(db, cc1, {});
         day(db);
         if (reissue) {
             fuel::IssueRequest g = generation(db);
@@ -468,7 +483,7 @@ private slots:
         db::Database& db = t.db();
         fixture::stockSide(db);
         db::execute(db, "UPDATE ESTITEM SET IE_SA = 100000");
-        stockParameters(db, {}, {});
+        fixture::issueParameters(db, {}, {});
         constexpr int Days = 10, Vehicles = 3;
         Fixed diesel;
         for (int d = 0; d < Days; ++d)

@@ -558,7 +558,9 @@ private slots:
         QCOMPARE(d.texts(), QStringList{"Indique o Número de Registro do requisitante"});
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
-        QCOMPARE(d.lastText(), fuel::IssuesDone);
+        // The message names the document made.
+        QCOMPARE(d.lastText(),
+                 fuel::IssuesDone + QStringLiteral("\nDocumento 0000000042 do almoxarifado D01."));
         QCOMPARE(fixture::exitHeaders(t.db()),
                  QStringList{"D01 0000000042 1001  540.00 000123 0A"});
         QCOMPARE(fixture::text(f, "dat").trimmed(), QString("/  /"));
@@ -575,7 +577,7 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 1);
         d.answer(dialogs::Answer::Yes);
         click(f, "fechar");
-        QCOMPARE(d.lastText(), fuel::IssuesDone);
+        QVERIFY(d.lastText().startsWith(fuel::IssuesDone + QStringLiteral("\nDocumento ")));
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 2);
     }
 

@@ -116,14 +116,14 @@ void TestVehicleForms::store(const QString& company, const QString& code, int ty
 }
 
 // Each registered caller gets the fleet number in its field, runs its exit and takes the focus
-// where its row says; "O"/"P" run nothing.
+// where its row says (not on a control that is disabled); "O"/"P" run nothing.
 void TestVehicleForms::pickerReturnsIntoEachCaller_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("hasExit");
-    QTest::addColumn<bool>("focusOnlyWhenEnabled");
+    QTest::addColumn<bool>("nextDisabled");
     QTest::newRow("registry A") << "A" << true << false;
     QTest::newRow("fuelling C") << "C" << true << false;
-    QTest::newRow("service request D, focus enabled only") << "D" << true << true;
+    QTest::newRow("service request D, next disabled") << "D" << true << true;
     QTest::newRow("battery I") << "I" << true << false;
     QTest::newRow("component M") << "M" << true << false;
     QTest::newRow("report O") << "O" << false << false;
@@ -133,13 +133,13 @@ void TestVehicleForms::pickerReturnsIntoEachCaller_data() {
 void TestVehicleForms::pickerReturnsIntoEachCaller() {
     QFETCH(QString, code);
     QFETCH(bool, hasExit);
-    QFETCH(bool, focusOnlyWhenEnabled);
+    QFETCH(bool, nextDisabled);
     store(QStringLiteral("001"), QStringLiteral("100"));
     store(QStringLiteral("001"), QStringLiteral("200"));
     QWidget caller;
     auto* field = new TTextEdit(&caller);
     auto* next = new TTextEdit(&caller);
-    next->setEnabled(!focusOnlyWhenEnabled);
+    next->setEnabled(!nextDisabled);
     caller.show();
     int exits = 0;
     std::function<void()> exit;
@@ -152,13 +152,12 @@ void TestVehicleForms::pickerReturnsIntoEachCaller() {
         p->OkClick();
         return int(QDialog::Accepted);
     };
-    lookups::openPicker<TT_con_veic>(
-        &caller, code, {field, exit, hasExit ? next : nullptr, focusOnlyWhenEnabled}, db());
+    lookups::openPicker<TT_con_veic>(&caller, code, {field, exit, hasExit ? next : nullptr}, db());
     QCOMPARE(field->text(), QStringLiteral("200"));
     QCOMPARE(exits, hasExit ? 1 : 0);
     QCOMPARE(dialogs_->modalForms, QStringList{TT_con_veic::FormName});
     if (hasExit)
-        QCOMPARE(caller.focusWidget() == next, !focusOnlyWhenEnabled);
+        QCOMPARE(caller.focusWidget() == next, !nextDisabled);
 }
 
 void TestVehicleForms::pickerFiltersAndOrders() {

@@ -614,8 +614,8 @@ QString shownAsKept(const SheetCell& c, const QVariant& value) {
     return word(value, c.derived->words, c.derived->first);
 }
 
-// A whole number as the driver gives one (PostgreSQL's numeric columns as a double), small
-// enough for any code; false for anything else.
+// A whole number as the driver gives one (PostgreSQL's numeric columns as their decimal text, or
+// as a double read another way), small enough for any code; false for anything else.
 bool smallWhole(const QVariant& value, qint64* n) {
     if (value.typeId() == QMetaType::LongLong)
         *n = *static_cast<const qlonglong*>(value.constData());
@@ -626,6 +626,13 @@ bool smallWhole(const QVariant& value, qint64* n) {
         if (!(d > -1e9 && d < 1e9) || d != std::trunc(d))
             return false;
         *n = qint64(d);
+    } else if (value.typeId() == QMetaType::QString) {
+        Fixed f;
+        if (!Fixed::parse(*static_cast<const QString*>(value.constData()), &f) ||
+            f <= Fixed::fromInt(-1000000000) || f >= Fixed::fromInt(1000000000) ||
+            f != f.rounded(0))
+            return false;
+        *n = whole(f);
     } else
         return false;
     return *n > -1000000000 && *n < 1000000000;
@@ -682,7 +689,11 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
         if (c.type == u'D' && typeId == QMetaType::QDate &&
             appendUsualDate(out, *static_cast<const QDate*>(value.constData()), usualDates))
             return;
-        if (c.type == u'N' && typeId != QMetaType::QString && typeId != QMetaType::QDate) {
+        // A number; on PostgreSQL its decimal text (a text that is none is shown as kept).
+        Fixed f;
+        if (c.type == u'N' && typeId != QMetaType::QDate &&
+            (typeId != QMetaType::QString ||
+             Fixed::parse(*static_cast<const QString*>(value.constData()), &f))) {
             qint64 n = 0;
             if (c.digits && smallWhole(value, &n)) {
                 char16_t digits[16];
@@ -693,7 +704,7 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
                     digits[--at] = u'-';
                 out.append(reinterpret_cast<const QChar*>(digits + at), std::size(digits) - at);
             } else
-                c.mask->appendTo(out, number(value));
+                c.mask->appendTo(out, typeId == QMetaType::QString ? f : number(value));
             return;
         }
     } else if (c.type == u'N' && !c.derived->labels) {

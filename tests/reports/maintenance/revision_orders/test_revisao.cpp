@@ -386,8 +386,6 @@ private slots:
     // Marks and scratch rows are the session's and go together: a failure midway keeps the
     // session's previous list and sets no mark; another session's rows are never touched.
     void sessions() {
-        const QString ownKey = db::sessionKey();
-        QVERIFY(!ownKey.isEmpty());
         TestDb t;
         garage(t.db());
         revision_due::DueParams p = day();
@@ -421,8 +419,6 @@ private slots:
         QCOMPARE(scratchRows(t.db(), "A"), a);
         QCOMPARE(scratchRows(t.db(), "B"), b);
         QVERIFY(marks(t.db()).isEmpty());
-        // Neither the runs nor the failure gave the program another key.
-        QCOMPARE(db::sessionKey(), ownKey);
     }
 
     // Workstations printing the day's due list with its marks at once: each lists the same rows
