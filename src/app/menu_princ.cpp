@@ -265,8 +265,10 @@ void TMenuPrinc::changeEvent(QEvent* event) {
         if (firstActivation)
             firstActivation();
     }
-    // Coming back to the window (after a message, say) keeps a focus already in the panel.
-    if (login_->isVisible() && !login_->isAncestorOf(QApplication::focusWidget()))
+    // Coming back to the window (after a message, say) keeps a focus already in the panel: the
+    // field the window gives the keyboard back to, which the application has not yet given it
+    // while the window becomes active.
+    if (login_->isVisible() && !login_->isAncestorOf(focusWidget()))
         cod_emp_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
@@ -221,6 +223,42 @@ bool turnPage(QWidget* from, bool forward) {
     return false;
 }
 
+// The cell after the current one of a grid in reading order (before it, backwards), passing over
+// hidden rows and columns; none at the grid's end.
+QModelIndex nextCell(const QAbstractItemView* grid, bool forward) {
+    const QAbstractItemModel* model = grid->model();
+    if (!model)
+        return {};
+    const QModelIndex root = grid->rootIndex();
+    const int rows = model->rowCount(root);
+    const int columns = model->columnCount(root);
+    const auto* table = qobject_cast<const QTableView*>(grid);
+    const auto* list = qobject_cast<const QListView*>(grid);
+    const auto shown = [&](int row, int column) {
+        if (table)
+            return !table->isRowHidden(row) && !table->isColumnHidden(column);
+        return !list || !list->isRowHidden(row);
+    };
+    const QModelIndex at = grid->currentIndex();
+    int n = at.isValid() ? at.row() * columns + at.column() : (forward ? -1 : rows * columns);
+    for (n += forward ? 1 : -1; n >= 0 && n < rows * columns; n += forward ? 1 : -1)
+        if (shown(n / columns, n % columns))
+            return model->index(n / columns, n % columns, root);
+    return {};
+}
+
+// Tab and Shift+Tab take the keyboard out of a grid, to the controls around it, rather than from
+// cell to cell; Ctrl+Tab and Ctrl+Shift+Tab move between its cells and keep the keyboard in it.
+bool tabInGrid(QAbstractItemView* grid, const QKeyEvent* key) {
+    grid->setTabKeyNavigation(false);
+    if (!(key->modifiers() & Qt::ControlModifier))
+        return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    if (const QModelIndex next = nextCell(grid, forward); next.isValid())
+        grid->setCurrentIndex(next);
+    return true;
+}
+
 class FormRulesFilter : public QObject {
 public:
     using QObject::QObject;
@@ -244,10 +282,14 @@ protected:
             break;
         case QEvent::KeyPress:
             if (const auto* key = static_cast<QKeyEvent*>(event);
-                watched->isWidgetType() && (key->modifiers() & Qt::ControlModifier) &&
+                watched->isWidgetType() &&
                 (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
                 auto* w = static_cast<QWidget*>(watched);
-                if (w->hasFocus() && appliesTo(w->window()) &&
+                if (!w->hasFocus() || !appliesTo(w->window()))
+                    break;
+                if (auto* grid = qobject_cast<QAbstractItemView*>(w))
+                    return tabInGrid(grid, key);
+                if ((key->modifiers() & Qt::ControlModifier) &&
                     turnPage(w,
                              key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
                     return true;

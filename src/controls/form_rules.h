@@ -22,6 +22,8 @@ class QWidget;
 // - a read-only field looks read-only (the window's colour, not a box to type in);
 // - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
 // - Ctrl+Tab and Ctrl+Shift+Tab turn the page of the window's tabs from any field;
+// - Tab and Shift+Tab take the keyboard out of a grid or list, to the controls around it; there
+//   Ctrl+Tab and Ctrl+Shift+Tab move between its cells;
 // - a click in an empty masked field (dates, times, supplier codes) puts the cursor on the first
 //   position of the mask;
 // - Enter, Esc and F1 as keyboard_rules.h says.

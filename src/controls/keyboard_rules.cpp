@@ -3,17 +3,25 @@
 #include "controls/form_rules.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace keyboardrules {
 
 namespace {
 
 constexpr const char* PanelCloseProperty = "keyboardrules_panelClose";
+constexpr const char* AnswersEnterProperty = "keyboardrules_answersEnter";
 
 std::function<void(QWidget*)>& helpKey() {
     static std::function<void(QWidget*)> f;
@@ -46,6 +54,35 @@ QAbstractButton* panelCloseOf(const QWidget* w) {
             close && p->isVisible())
             return close;
     return nullptr;
+}
+
+// A field the clerk types into: a line (the data-entry controls are lines), a spin box, an
+// editable list or a text box.
+bool isField(const QObject* w) {
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// An Alt, Ctrl or Meta chord of a character key that is none of the field's editing keys. A
+// chord a control claims (an Alt letter of the window) never arrives as a key press: its shortcut
+// took it.
+bool strayChord(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers chord =
+        key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    // Arrows, Home, Delete, Tab and the like move or edit with a Ctrl.
+    if (!chord || key->key() >= Qt::Key_Escape)
+        return false;
+    // Ctrl+Alt is AltGr on some systems: it types the third character of a key.
+    if (chord.testFlag(Qt::ControlModifier) && chord.testFlag(Qt::AltModifier))
+        return false;
+    for (const QKeySequence::StandardKey editing :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll})
+        if (key->matches(editing))
+            return false;
+    return true;
 }
 
 // A cell being edited keeps Esc to cancel the edit: its editor lies inside the grid's viewport.
@@ -86,6 +123,8 @@ private:
         if (isEnter(key)) {
             if (QWidget* at = arrivingAt(watched))
                 at->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                return !declaredDefault(dialog);
             auto* b = qobject_cast<QPushButton*>(watched);
             if (!b || !formrules::appliesTo(b->window()))
                 return false;
@@ -111,6 +150,9 @@ private:
                 sair->click();
             return true;
         }
+        // Qt types the letter of an Alt chord no control claims into the field.
+        if (strayChord(key) && isField(watched) && arrivingAt(watched))
+            return true;
         if (plain(key, Qt::Key_F1) && helpKey()) {
             QWidget* at = arrivingAt(watched);
             if (!at)
@@ -119,6 +161,21 @@ private:
             return true;
         }
         return false;
+    }
+
+    // An Enter that a control let pass reaches its window, which presses the window's default
+    // button: only a default the form gave itself is pressed so. A button that is the default
+    // because it has the keyboard takes Enter only where Enter arrives at it; when it reaches it
+    // this way, the Enter has already acted where it arrived (a panel's password confirmed, the
+    // panel closed and the keyboard put back on the form's button) and must not act again.
+    bool declaredDefault(const QDialog* dialog) const {
+        if (!formrules::appliesTo(dialog))
+            return true;
+        // The button QDialog presses.
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible())
+                return b != marked_ && !b->hasFocus();
+        return true;
     }
 
     // The focused button is drawn as the window's default; the default it replaces comes back
@@ -156,6 +213,14 @@ void setHelpKey(std::function<void(QWidget*)> openHelp) {
 
 void setPanelClose(QWidget* panel, QAbstractButton* close) {
     panel->setProperty(PanelCloseProperty, QVariant::fromValue<QObject*>(close));
+}
+
+void setAnswersEnter(QWidget* list) {
+    list->setProperty(AnswersEnterProperty, true);
+}
+
+bool answersEnter(const QWidget* list) {
+    return list->property(AnswersEnterProperty).toBool();
 }
 
 QAbstractButton* exitButtonOf(const QWidget* window) {

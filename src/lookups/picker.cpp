@@ -1,10 +1,12 @@
 #include "lookups/picker.h"
 
+#include "controls/keyboard_rules.h"
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,10 +27,31 @@ void EnterMovesFocus::watch(QWidget* control) {
     control->installEventFilter(this);
 }
 
+namespace {
+
+constexpr const char* ActionAfterAFieldProperty = "enterMovesFocus_actionAfterAField";
+
+} // namespace
+
+void EnterMovesFocus::thenTo(QWidget* field, const QList<QPushButton*>& actions) {
+    watch(field);
+    QList<QPointer<QPushButton>>& to = actions_[field];
+    for (QPushButton* b : actions) {
+        to << b;
+        b->setProperty(ActionAfterAFieldProperty, true);
+    }
+}
+
+bool EnterMovesFocus::isActionAfterAField(const QWidget* button) {
+    return button->property(ActionAfterAFieldProperty).toBool();
+}
+
 bool takesInput(const QWidget* w) {
     const QWidget* window = w->window();
     if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
         return false;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return keyboardrules::answersEnter(w);
     if (auto* radio = qobject_cast<const QRadioButton*>(w))
         return radio->isChecked() || !radio->autoExclusive();
     if (qobject_cast<const QAbstractButton*>(w))
@@ -57,6 +80,11 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w)
                 return false;
+            for (const QPointer<QPushButton>& action : actions_.value(watched))
+                if (action && action->isEnabled() && action->isVisible()) {
+                    action->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
             if (QWidget* next = nextInput(w))
                 next->setFocus(Qt::TabFocusReason);
             return true;
@@ -126,6 +154,8 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     ok_->setEnabled(false);
     // Enter where nothing else takes it returns the current row, never "&Retorna".
     ok_->setDefault(true);
+    // Enter from the filters goes on to the rows, where Enter chooses.
+    keyboardrules::setAnswersEnter(grid_);
     retorna->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, &Picker::OkClick);
     bottom_->addWidget(retorna);

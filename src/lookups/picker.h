@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,21 +24,29 @@ class Database;
 namespace lookups {
 
 // A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
-// and radio buttons) and read-only fields are not.
+// and radio buttons), read-only fields and lists that are only to be read are not.
 bool takesInput(const QWidget* control);
 // The control after `control` in the tab order of its window that takes input; null when none.
 QWidget* nextInput(QWidget* control);
 
-// Enter in a watched control moves the focus to the next control that takes input (buttons and
-// read-only fields are passed over) and is swallowed.
+// Enter in a watched control moves the focus to the next control that takes input and is
+// swallowed; after the last field of an action, Enter goes on to the action's button.
 class EnterMovesFocus : public QObject {
 public:
     explicit EnterMovesFocus(QObject* parent)
         : QObject(parent) {}
     void watch(QWidget* control);
+    // Enter in `field` goes on to the first of `actions` that is enabled (the action the field
+    // completes, once it may run), else to the next field as usual.
+    void thenTo(QWidget* field, const QList<QPushButton*>& actions);
+    // A button that Enter goes on to after a field.
+    static bool isActionAfterAField(const QWidget* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<const QObject*, QList<QPointer<QPushButton>>> actions_;
 };
 
 // The shape of every look-up picker: a read-only grid over one list, "&Retorna" on the left and

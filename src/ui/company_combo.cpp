@@ -4,6 +4,34 @@
 #include "core/session.h"
 
 #include <QEvent>
+#include <QLineEdit>
+
+namespace {
+
+bool tabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window());
+}
+
+// The control Qt gives the keyboard when `window` is activated without a focus: the first of its
+// tab order that takes it.
+QWidget* openingFocusOf(QWidget* window) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (tabStop(w))
+            return w;
+    return nullptr;
+}
+
+// The first field to type into after `w` in its window's tab order, passing over lists, tabs and
+// buttons.
+QWidget* firstTypedFieldAfter(QWidget* w) {
+    for (QWidget* next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain())
+        if (auto* field = qobject_cast<QLineEdit*>(next);
+            field && !field->isReadOnly() && tabStop(field))
+            return field;
+    return nullptr;
+}
+
+} // namespace
 
 CompanyCombo::CompanyCombo(QWidget* parent)
     : QComboBox(parent) {
@@ -53,7 +81,13 @@ void CompanyCombo::showEvent(QShowEvent* event) {
 }
 
 bool CompanyCombo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::WindowActivate)
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowActivate) {
         refresh();
+        // The window is activated before it is given a focus; without one of its own it would
+        // get the first control of its chain, which may be this combo.
+        if (!window()->focusWidget() && openingFocusOf(window()) == this)
+            if (QWidget* field = firstTypedFieldAfter(this))
+                field->setFocus(Qt::TabFocusReason);
+    }
     return QComboBox::eventFilter(watched, event);
 }

@@ -5,7 +5,9 @@
 
 // A form's company combo (`todas_as_empresas`): lists the companies the user may enter with the
 // current one selected, refreshed whenever its window is activated or the company changes;
-// choosing an item switches the company, and a refused switch puts the previous item back.
+// choosing an item switches the company, and a refused switch puts the previous item back. A
+// window that opens without a focus of its own opens on the first field after the combo, not on
+// it: a date or code typed at once would choose a company there.
 class CompanyCombo : public QComboBox {
     Q_OBJECT
 public:

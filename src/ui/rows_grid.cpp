@@ -1,7 +1,10 @@
 #include "ui/rows_grid.h"
 
+#include "controls/keyboard_rules.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 namespace ui {
 
@@ -54,6 +57,21 @@ RowsGrid::RowsGrid(const QString& name, QList<Column> columns, QWidget* parent, 
 
 RowsGrid::RowsGrid(const QString& name, const QStringList& titles, QWidget* parent, Options options)
     : RowsGrid(name, titled(titles), parent, options) {}
+
+void RowsGrid::activateOnEnter() {
+    enterActivates_ = true;
+    keyboardrules::setAnswersEnter(this);
+}
+
+void RowsGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && enterActivates_ && currentIndex().isValid()) {
+        emit rowActivated();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void RowsGrid::setRows(const lookups::Rows& rows) {
     filling_ = true;

@@ -61,6 +61,10 @@ public:
     void setCurrentRow(int row);
     RowsModel* rowsModel() const { return model_; }
 
+    // Enter on the current row activates it, as a double click does, and Enter moving from field
+    // to field stops at the grid.
+    void activateOnEnter();
+
     // Colours the title of the column the rows are ordered by.
     void markOrdered(int column);
     int orderedColumn() const { return ordered_; }
@@ -71,10 +75,13 @@ public:
 
 signals:
     void titleClicked(int column);
-    // A double click on a row, which is current by then.
+    // A double click on a row, which is current by then (or Enter on it, where the grid says so).
     void rowActivated();
     // Once per new set of rows, and as the current row moves.
     void currentRowChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     RowsModel* model_;
@@ -82,6 +89,7 @@ private:
     bool open_ = false;
     int ordered_ = -1;
     bool filling_ = false;
+    bool enterActivates_ = false;
 };
 
 // The lists of the follow-up forms: the rows as fetched, the last column stretched.

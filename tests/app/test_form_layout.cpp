@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "lookups/picker.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -214,7 +215,7 @@ bool takesInput(const QWidget* w) {
 }
 
 // Enter in each field of the page lands on a control that takes input, never on a button or a
-// read-only field.
+// read-only field, but for the action a form's last field goes on to.
 void checkEnter(QWidget* form, QStringList& faults) {
     const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
     for (QLineEdit* f : fields) {
@@ -226,7 +227,8 @@ void checkEnter(QWidget* form, QStringList& faults) {
             continue;
         QTest::keyClick(f, Qt::Key_Return);
         QWidget* now = QApplication::focusWidget();
-        if (now && now != f && now->window() == form && !takesInput(now))
+        if (now && now != f && now->window() == form && !takesInput(now) &&
+            !lookups::EnterMovesFocus::isActionAfterAField(now))
             faults << QStringLiteral("Enter in %1 stops on %2").arg(nameOf(f), nameOf(now));
     }
 }

@@ -9,10 +9,13 @@
 #include "app/main_menu.h"
 #include "app/menu_table.h"
 #include "app_fixture.h"
+#include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/form_rules.h"
+#include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
+#include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -24,6 +27,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/company_combo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -53,6 +57,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace test_keyboard {
 
@@ -66,6 +71,14 @@ QString nameOf(const QWidget* w) {
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
+}
+
+// Shows the panel `name` over `form`, as the form does when it asks for it.
+QWidget* shownPanel(QWidget* form, const QString& name) {
+    auto* panel = fixture::child<QWidget>(*form, name);
+    panel->show();
+    settle();
+    return panel;
 }
 
 // The forms work on the program's connection.
@@ -252,6 +265,45 @@ const QStringList EscForms = {
     QStringLiteral("TT_dig_mbom"), QStringLiteral("TT_dig_odom"),
 };
 
+// A form with one field of each kind, the last values typed into them, and an action of its
+// own under Alt+G.
+struct ChordForm {
+    ChordForm() {
+        auto* layout = new QVBoxLayout(&form);
+        const auto add = [&](QLineEdit* e, const QString& name, const QString& value) {
+            e->setObjectName(name);
+            layout->addWidget(e);
+            fields << e;
+            values << value;
+        };
+        auto* text = new TTextEdit(&form);
+        text->setTag(1);
+        add(text, QStringLiteral("texto"), QStringLiteral("FREIO TRAVANDO"));
+        add(new TTextEdit(&form), QStringLiteral("codigo"), QStringLiteral("123"));
+        add(new TIntEdit(&form), QStringLiteral("numero"), QStringLiteral("45"));
+        add(new TCurrencyEdit(&form), QStringLiteral("valor"), QStringLiteral("12,5"));
+        add(new TDataEdit(&form), QStringLiteral("data"), QStringLiteral("21/12/2026"));
+        add(new THoraEdit(&form), QStringLiteral("hora"), QStringLiteral("10:30"));
+        add(new QLineEdit(&form), QStringLiteral("linha"), QStringLiteral("OBS"));
+        gravar = new QPushButton(QStringLiteral("&Gravar"), &form);
+        layout->addWidget(gravar);
+    }
+    // Puts the keyboard in `name` with its value typed and the cursor after its first
+    // character, where a chord would type into it or edit it.
+    QLineEdit* typedInto(const QString& name) {
+        auto* field = fixture::child<QLineEdit>(form, name);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, values.at(fields.indexOf(field)));
+        field->setCursorPosition(1);
+        return field;
+    }
+    QDialog form;
+    QList<QLineEdit*> fields;
+    QStringList values;
+    QPushButton* gravar;
+};
+
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -328,6 +380,17 @@ private slots:
         });
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // No form opens with the keyboard on its company chooser, where the date or code typed at
+    // once would choose a company and be lost: a form that leaves its opening focus to Qt opens
+    // on the first field after the chooser.
+    void opensPastTheCompany_data() { everyForm_data(); }
+    void opensPastTheCompany() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QVERIFY(!qobject_cast<CompanyCombo*>(QApplication::focusWidget()));
     }
 
     // In every date field of every form: emptied while it has the keyboard (as "&Limpar" does),
@@ -465,9 +528,7 @@ private slots:
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        auto* shown = fixture::child<QWidget>(*w, panel);
-        shown->show();
-        settle();
+        QWidget* shown = shownPanel(w, panel);
         QWidget* inside = nullptr;
         for (QWidget* c : shown->findChildren<QWidget*>())
             if (!inside && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
@@ -1060,6 +1121,276 @@ private slots:
         QTest::keyClicks(senha, QStringLiteral("123"));
         QTest::keyClick(senha, Qt::Key_Return);
         QCOMPARE(pressed.count(), 1);
+    }
+
+    // One Enter acts once: the Enter that presses a panel's button (from its password field or
+    // on the button itself) reaches nothing else, even when the panel's work puts the keyboard
+    // back on a button of the form, as closing a panel does.
+    void enterInAPanelActsOnce_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("at"); // where Enter is pressed
+        QTest::addColumn<QString>("button");
+        QTest::newRow("daily closing, release password") << "TT_fechamento"
+                                                         << "status"
+                                                         << "sen1"
+                                                         << "fechar_status";
+        QTest::newRow("daily closing, reopening password") << "TT_fechamento"
+                                                           << "reabertura"
+                                                           << "sen2"
+                                                           << "reabrir_senha";
+        QTest::newRow("booking") << "TT_dvo_agendamento"
+                                 << "agendar"
+                                 << "b_agendar"
+                                 << "b_agendar";
+        QTest::newRow("booking redefined") << "TT_dvo_agendamento"
+                                           << "agendados"
+                                           << "b_redefinir"
+                                           << "b_redefinir";
+        QTest::newRow("booking calendar") << "TT_dvo_agendamento"
+                                          << "tela_calendario"
+                                          << "bot_vis"
+                                          << "bot_vis";
+        QTest::newRow("defect follow-up") << "TT_dig_acompanhamento"
+                                          << "dig"
+                                          << "Fechar"
+                                          << "Fechar";
+        QTest::newRow("work order, closing") << "TT_dig_serv2a"
+                                             << "fechamento"
+                                             << "BitBtn6"
+                                             << "BitBtn6";
+        QTest::newRow("work order, associated services") << "TT_dig_serv2a"
+                                                         << "painel_assoc"
+                                                         << "todos"
+                                                         << "todos";
+        QTest::newRow("work order, printing") << "TT_dig_serv2a"
+                                              << "tela_imp"
+                                              << "imprimir"
+                                              << "imprimir";
+        QTest::newRow("service request, printing") << "TT_dig_serv"
+                                                   << "tela_imp"
+                                                   << "imprimir"
+                                                   << "imprimir";
+    }
+    void enterInAPanelActsOnce() {
+        QFETCH(QString, form);
+        QFETCH(QString, panel);
+        QFETCH(QString, at);
+        QFETCH(QString, button);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QWidget* shown = shownPanel(w, panel);
+        // A button of the form, outside the panel, that the keyboard goes back to.
+        auto* back = new QPushButton(QStringLiteral("Volta"), w);
+        back->setObjectName(QStringLiteral("volta"));
+        back->show();
+        QStringList pressed;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->window() != w)
+                continue;
+            b->disconnect(SIGNAL(clicked(bool)));
+            b->disconnect(SIGNAL(clicked()));
+            connect(b, &QAbstractButton::clicked, b, [&pressed, b] { pressed << nameOf(b); });
+        }
+        auto* ok = fixture::child<QPushButton>(*w, button);
+        connect(ok, &QAbstractButton::clicked, ok, [&] {
+            shown->hide();
+            back->setFocus(Qt::OtherFocusReason);
+        });
+        auto* start = fixture::child<QWidget>(*w, at);
+        start->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        if (qobject_cast<QLineEdit*>(start))
+            QTest::keyClicks(start, QStringLiteral("LIBERA"));
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(pressed, QStringList{button});
+        QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // An Alt chord no control claims, or a Ctrl chord that is no editing key, types nothing into
+    // any kind of field and leaves its text as it was.
+    void chordsTypeNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const QList<std::tuple<const char*, int, int>> chords{
+            {"Alt+P", Qt::Key_P, Qt::AltModifier},
+            {"Alt+D", Qt::Key_D, Qt::AltModifier},
+            {"Alt+Shift+P", Qt::Key_P, Qt::AltModifier | Qt::ShiftModifier},
+            {"Alt+5", Qt::Key_5, Qt::AltModifier},
+            {"Alt+/", Qt::Key_Slash, Qt::AltModifier},
+            {"Ctrl+P", Qt::Key_P, Qt::ControlModifier},
+            {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},
+            {"Ctrl+H", Qt::Key_H, Qt::ControlModifier},
+            {"Ctrl+U", Qt::Key_U, Qt::ControlModifier},
+            {"Ctrl+Shift+D", Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier},
+        };
+        for (const char* field : {"texto", "codigo", "numero", "valor", "data", "hora", "linha"})
+            for (const auto& [name, key, modifiers] : chords)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(field, name)))
+                    << field << key << modifiers;
+    }
+    void chordsTypeNothing() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ChordForm f;
+        QSignalSpy pressed(f.gravar, &QAbstractButton::clicked);
+        QVERIFY(fixture::opened(f.form));
+        QLineEdit* e = f.typedInto(field);
+        const QString before = e->text();
+        QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(e->text(), before);
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(pressed.count(), 0);
+    }
+
+    // What a chord is for still works in a field: the form's Alt letter presses its action and
+    // types nothing; copy, paste, select all and undo edit the text.
+    void claimedChordsStillAct() {
+        ChordForm f;
+        QSignalSpy pressed(f.gravar, &QAbstractButton::clicked);
+        QVERIFY(fixture::opened(f.form));
+        QLineEdit* e = f.typedInto(QStringLiteral("texto"));
+        QTest::keyClick(e, Qt::Key_G, Qt::AltModifier);
+        // A mnemonic presses its button as a click seen on the screen, a moment later.
+        QTRY_COMPARE(pressed.count(), 1);
+        QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
+        e->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDOFREIO TRAVANDO"));
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
+    }
+
+    // In every grid and list of every form Tab and Shift+Tab take the keyboard out of it, to the
+    // controls around it; Ctrl+Tab moves between its cells and keeps the keyboard in it.
+    void tabLeavesEveryGrid_data() { everyForm_data(); }
+    void tabLeavesEveryGrid() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QStringList faults;
+        forEachPage(w, [&](const QString& page) {
+            for (QAbstractItemView* grid : w->findChildren<QAbstractItemView*>()) {
+                if (grid->window() != w || !grid->isVisible() || !grid->isEnabled() ||
+                    !(grid->focusPolicy() & Qt::TabFocus))
+                    continue;
+                const auto inGrid = [grid] {
+                    QWidget* at = QApplication::focusWidget();
+                    return at && (at == grid || grid->isAncestorOf(at));
+                };
+                const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
+                    {"Tab", Qt::NoModifier},
+                    {"Shift+Tab", Qt::ShiftModifier},
+                    {"Ctrl+Tab", Qt::ControlModifier}};
+                for (const auto& [name, modifiers] : keys) {
+                    grid->setFocus(Qt::OtherFocusReason);
+                    if (QApplication::focusWidget() != grid)
+                        break;
+                    QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+                    const bool stays = modifiers == Qt::ControlModifier;
+                    if (inGrid() != stays)
+                        faults << QStringLiteral("%1, %2: %3 %4 it")
+                                      .arg(page, nameOf(grid), QString::fromLatin1(name),
+                                           stays ? "leaves" : "stays in");
+                }
+            }
+        });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // Enter goes through the fields a form's action needs, in the order shown, and on to the
+    // action's button; it passes over the lists shown beside them.
+    void enterReachesTheAction_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("panel"); // shown over the form first, when not empty
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("typed"); // before each Enter
+        QTest::addColumn<QStringList>("path");  // the focus after each Enter
+        QTest::newRow("service request, header")
+            << "TT_dig_serv" << QStringList() << QString() << "rev" << QStringList{"", ""}
+            << QStringList{"tip", "car"};
+        QTest::newRow("service request, defect")
+            << "TT_dig_serv" << QStringList() << QString() << "desc" << QStringList{"FREIO", ""}
+            << QStringList{"tip2", "incluir"};
+        QTest::newRow("special km")
+            << "TT_dig_esp"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V61', 'AAA6100', 'A')"}
+            << QString() << "dat" << QStringList{"15122026", "V61", "123"}
+            << QStringList{"car", "od", "incluir"};
+        QTest::newRow("daily closing")
+            << "TT_fechamento" << QStringList() << QString() << "dat"
+            << QStringList{"15122026", "", "", "", ""}
+            << QStringList{"fun", "consolidar", "toler1", "toler2", "fechar"};
+        // The warehouse, shown above the day, goes on to it while there is nothing to close.
+        QTest::newRow("daily closing, warehouse")
+            << "TT_fechamento" << QStringList() << QString() << "todos_os_almox" << QStringList{""}
+            << QStringList{"dat"};
+        QTest::newRow("booking panel")
+            << "TT_dvo_agendamento" << QStringList() << "agendar"
+            << "dat0" << QStringList{"", ""} << QStringList{"tp2", "b_agendar"};
+    }
+    void enterReachesTheAction() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, panel);
+        QFETCH(QString, start);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, path);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        if (!panel.isEmpty())
+            shownPanel(w, panel);
+        auto* first = fixture::child<QWidget>(*w, start);
+        first->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QStringList went;
+        for (const QString& keys : typed) {
+            QWidget* at = QApplication::focusWidget();
+            if (auto* field = qobject_cast<QLineEdit*>(at); field && !keys.isEmpty()) {
+                field->selectAll();
+                QTest::keyClicks(field, keys);
+            }
+            QTest::keyClick(at, Qt::Key_Return);
+            settle();
+            went << fixture::focusName();
+        }
+        QCOMPARE(went, path);
+        QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.texts().join(u" | ")));
+    }
+
+    // The stock issue asked for without its warehouse says so and gives the keyboard to the
+    // warehouse; a warehouse chosen there, Enter goes on to the fields below it.
+    void stockIssueWithoutAWarehouse() {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        OpenForm f(QStringLiteral("TT_I_estoque"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* dat = fixture::child<QLineEdit>(*w, QStringLiteral("dat"));
+        dat->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(dat, QStringLiteral("15122026"));
+        QTest::keyClick(dat, Qt::Key_Return);
+        auto* procurar = fixture::child<QPushButton>(*w, QStringLiteral("procurar"));
+        procurar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(procurar, Qt::Key_Return);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Defina o Almoxarifado de saída")});
+        QCOMPARE(fixture::focusName(), QStringLiteral("todos_os_almox"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(fixture::focusName(), QStringLiteral("mat1"));
     }
 
     // F1 in a form opens the form's own page, whether the form is long-lived or modal: its

@@ -16,6 +16,35 @@
 
 using fixture::Desk;
 
+namespace {
+
+// Messages as a box on the screen shows them: the box takes the keyboard while it is open, and
+// the window it was shown over becomes active again only once it has closed.
+class BoxLikeDialogs : public ScriptedDialogs {
+public:
+    dialogs::Answer message(QWidget* parent, const dialogs::Message& m) override {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        tookKeyboard = QTest::qWaitForWindowActive(&box) && tookKeyboard;
+        box.hide();
+        return ScriptedDialogs::message(parent, m);
+    }
+    bool tookKeyboard = true;
+};
+
+// The garage of the failed checks: a user whose stored password has trailing blanks, and one
+// without companies.
+void checksGarage(db::Database& db) {
+    fixture::garage(db);
+    fixture::user(db, QStringLiteral("TRAIL"), QStringLiteral("T"), QStringLiteral("123"),
+                  QStringLiteral("S"), QString(), {QStringLiteral("001")});
+    fixture::user(db, QStringLiteral("NOCOMP"), QStringLiteral("N"), QStringLiteral("0000000123"),
+                  QStringLiteral("S"), QString(), {});
+}
+
+} // namespace
+
 class TestLogin : public QObject {
     Q_OBJECT
 
@@ -81,7 +110,9 @@ void TestLogin::secretsCompareWhole() {
     QCOMPARE(app::sameSecret(b, a), same);
 }
 
-// Each failed check: the messages shown (user field exit included) and the field cleared.
+// Each failed check: the messages shown (user field exit included) and the field cleared, which
+// has the keyboard once the window is active again after the message: the next keys go there,
+// not into the company.
 // clang-format off
 void TestLogin::checks_data() {
     QTest::addColumn<QString>("company");
@@ -109,17 +140,14 @@ void TestLogin::checks() {
     QFETCH(QString, clearedField);
 
     TestDb t;
-    fixture::garage(t.db());
-    fixture::user(t.db(), QStringLiteral("TRAIL"), QStringLiteral("T"), QStringLiteral("123"),
-                  QStringLiteral("S"), QString(), {QStringLiteral("001")});
-    fixture::user(t.db(), QStringLiteral("NOCOMP"), QStringLiteral("N"),
-                  QStringLiteral("0000000123"), QStringLiteral("S"), QString(), {});
-    ScriptedDialogs dialogs;
+    checksGarage(t.db());
+    BoxLikeDialogs dialogs;
     Desk d(t.db());
     QVERIFY(d.active);
     d.logIn(company, user, password);
 
     QCOMPARE(dialogs.texts(), messages);
+    QVERIFY(dialogs.tookKeyboard);
     QVERIFY(d.find(QStringLiteral("login"))->isVisible());
     QCOMPARE(d.text(clearedField), QString());
     QCOMPARE(generic::cod_usuario.str(), QString());
@@ -135,7 +163,11 @@ void TestLogin::checks() {
     } else if (clearedField != u"cod_emp") {
         QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
     }
+    d.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.window));
     QCOMPARE(QApplication::focusWidget(), d.find(clearedField));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QCOMPARE(d.text(clearedField), QStringLiteral("7"));
 }
 
 void TestLogin::blockedUserStoppedAtTheField() {

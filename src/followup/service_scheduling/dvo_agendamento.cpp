@@ -13,6 +13,7 @@
 #include "followup/service_scheduling/qr_agendamento.h"
 #include "followup/shared/checks.h"
 #include "followup/shared/entry_form.h"
+#include "lookups/picker.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
 #include "ui/rows_grid.h"
@@ -146,7 +147,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     status_ = new QProgressBar(p1);
     status_->setObjectName(QStringLiteral("status"));
     v1->addWidget(status_);
-    process_ = new QPushButton(QStringLiteral("Processar"), p1);
+    process_ = new QPushButton(QStringLiteral("&Processar"), p1);
     process_->setObjectName(QStringLiteral("processar"));
     process_->setEnabled(false);
     v1->addWidget(process_);
@@ -211,7 +212,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    generate_ = addButton(QStringLiteral("Gerar O/S"), QStringLiteral("gerar"), gr);
+    generate_ = addButton(QStringLiteral("&Gerar O/S"), QStringLiteral("gerar"), gr);
     print_ = addButton(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
     auto* verso = addButton(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
     auto* calendario =
@@ -294,7 +295,16 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     lc->addWidget(botVis, 3, 0);
     lc->addWidget(botImp, 3, 1);
 
-    enterMovesFocusIn(this);
+    // Enter goes through each page's and panel's fields on to its action.
+    lookups::EnterMovesFocus* enter = enterMovesFocusIn(this);
+    enter->thenTo(margem11_, {process_});
+    enter->thenTo(car9_, {generate_});
+    for (QRadioButton* tp : {tp1_, tp2_})
+        enter->thenTo(tp, {bAgendar});
+    enter->thenTo(dag_, {reset_});
+    enter->thenTo(calDat2_, {botVis});
+    // Enter on a due row books it, as a double click does.
+    vencidasGrid_->activateOnEnter();
     for (TDataEdit* e : {dat1_, dat2_})
         connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(periodo_, QOverload<int>::of(&QComboBox::activated), this,
@@ -407,6 +417,10 @@ void TT_dvo_agendamento::processarClick() {
     });
     showDue();
     paginas_->setCurrentIndex(1);
+    // The keyboard on the due rows, where Enter books the current one.
+    if (!due_.isEmpty())
+        vencidasGrid_->setCurrentRow(0);
+    vencidasGrid_->setFocus();
 }
 
 void TT_dvo_agendamento::showDue() {

@@ -87,12 +87,13 @@ void EntryForm::enterMovesFocus() {
     enterMovesFocusIn(this);
 }
 
-void enterMovesFocusIn(QWidget* form) {
+lookups::EnterMovesFocus* enterMovesFocusIn(QWidget* form) {
     auto* enter = new lookups::EnterMovesFocus(form);
     for (QWidget* w : form->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
             enter->watch(w);
+    return enter;
 }
 
 QPushButton* EntryForm::button(const QString& caption, const QString& name,

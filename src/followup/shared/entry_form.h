@@ -32,6 +32,9 @@ class QWidget;
 namespace db {
 class Database;
 }
+namespace lookups {
+class EnterMovesFocus;
+}
 
 namespace followup {
 
@@ -123,8 +126,8 @@ private:
 };
 
 // Enter moves to the next control in every edit, combo, radio button and check box of `form`;
-// call once the controls exist.
-void enterMovesFocusIn(QWidget* form);
+// call once the controls exist. The watcher, to name where Enter goes after a field.
+lookups::EnterMovesFocus* enterMovesFocusIn(QWidget* form);
 
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a
 // width (vehicle codes, which the normalisation pads); a date (optional: left blank stays

@@ -182,8 +182,11 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
 
     auto* enter = new lookups::EnterMovesFocus(this);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{dat_, requester_->fun(), consolidar_, toler1_, toler2_})
+         std::initializer_list<QWidget*>{dat_, requester_->fun(), consolidar_, toler1_})
         enter->watch(w);
+    enter->thenTo(toler2_, {fechar_});
+    // The warehouse is a field as those below it: Enter goes on to the next.
+    enter->watch(almox_);
     reabrir_->setEnabled(false);
     fechar_->setEnabled(false);
     for (QPushButton* b : findChildren<QPushButton*>())

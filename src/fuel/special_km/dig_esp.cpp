@@ -81,9 +81,11 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
-                           static_cast<EditControl*>(od_)})
+    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_)})
         enter->watch(e);
+    // The km typed, Enter goes on to what the day and vehicle allow: include, or delete the
+    // record they hold.
+    enter->thenTo(od_, {incluir_, alterar_});
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     typed_.addKeys({dat_, car_});

@@ -195,6 +195,9 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     auto* enter = new lookups::EnterMovesFocus(this);
     for (EditControl* e : findChildren<EditControl*>())
         enter->watch(e);
+    enter->thenTo(requester_->fun(), {procurar_});
+    // The warehouse is a field as those below it: Enter goes on to the next.
+    enter->watch(almox_);
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
     connect(requester_->fun(), &EditControl::exited, this,
             [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
@@ -308,6 +311,7 @@ void TT_I_estoque::ProcurarClick() {
         return;
     if (almox_->currentIndex() < 0) {
         dialogs::warning(QStringLiteral("Defina o Almoxarifado de saída"), this);
+        almox_->setFocus();
         return;
     }
     generic::almoxarifado_atual = almox_->currentText().left(3);

@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -101,9 +100,7 @@ void DailyEntryForm::finish(QWidget* lastField, QPushButton* extra) {
     auto* enter = new lookups::EnterMovesFocus(this);
     for (EditControl* e : findChildren<EditControl*>())
         enter->watch(e);
-    // Watched after the fields' Enter, so it is asked first.
-    lastField_ = lastField;
-    lastField->installEventFilter(this);
+    enter->thenTo(lastField, {incluir_, alterar_});
     // The buttons come after the fields, as the clerk reaches them.
     QWidget* previous = lastField;
     for (QWidget* b : {incluir_, alterar_, extra, limpar, sair})
@@ -112,18 +109,6 @@ void DailyEntryForm::finish(QWidget* lastField, QPushButton* extra) {
             previous = b;
         }
     keepShown();
-}
-
-bool DailyEntryForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lastField_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (incluir_->isEnabled() || alterar_->isEnabled())) {
-            focusSave();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DailyEntryForm::focusSave() {

@@ -87,7 +87,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDataEdit* dat_;
     TTextEdit* cod_;
@@ -101,7 +100,6 @@ private:
     void keepShown();
 
     db::Database& db_;
-    QWidget* lastField_ = nullptr;
     // The day and code of the row the fields were loaded for; none before a load or after
     // "&Limpar".
     std::optional<std::pair<QDate, QString>> loaded_;

@@ -285,10 +285,6 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     onExit(grupo_, [this] { grupoExit(); });
     onExit(reclama1_, [this] { reclamaExit(); });
     onExit(ser_, [this] { serExit(); });
-    connect(desc_, &QLineEdit::editingFinished, this, [this] {
-        if (incluir_->isEnabled() && !desc_->hasFocus())
-            incluir_->setFocus();
-    });
     connect(tip_, &QComboBox::activated, this, [this](int index) {
         if (tip2_->currentIndex() < 0)
             tip2_->setCurrentIndex(index);
@@ -324,6 +320,8 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
         enter->watch(e);
     for (QComboBox* c : findChildren<QComboBox*>())
         enter->watch(c);
+    // The defect's description and type given, Enter goes on to include the defect.
+    enter->thenTo(tip2_, {incluir_});
     // The print panel's options are no values of the request; the defects typed are.
     typed_.addKeys({empresas_, ose_, telaImp_});
     typed_.alsoKeep([this] {

@@ -12,7 +12,10 @@
 #include "workstations.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QMutex>
+#include <QPushButton>
+#include <QTest>
 #include <thread>
 
 Q_DECLARE_METATYPE(fixture::ScheduledRevision)
@@ -697,6 +700,47 @@ private slots:
             day << r.at(0).toString().trimmed() + u'|' + r.at(1).toString().trimmed() + u'|' +
                        r.at(2).toString().trimmed() + u'|' + QString::number(r.at(3).toLongLong());
         QTEST(day, "day");
+    }
+
+    // The booking by keyboard alone: the form opens in the first date, so a date typed at once
+    // is kept; "Processar" and "Gerar O/S" have Alt letters; after processing the keyboard is on
+    // the due rows, Enter on one opens its booking, and Enter goes through the panel to
+    // "Agendar", which books.
+    void agendaPeloTeclado() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        bookable(db);
+        fixture::plano(db, "100", "010", 10500);
+        fixture::plano(db, "200", "010", 12000);
+        TT_dvo_agendamento form(db);
+        QVERIFY(fixture::opened(form));
+        QCOMPARE(fixture::focusName(), QStringLiteral("dat1"));
+        fixture::keys(QStringLiteral("15052024\r16052024\r"));
+        QCOMPARE(fixture::text(form, "dat1"), QStringLiteral("15/05/2024"));
+        QCOMPARE(fixture::text(form, "dat2"), QStringLiteral("16/05/2024"));
+        const auto altLetter = [&](const char* name) {
+            return QKeySequence::mnemonic(fixture::child<QPushButton>(form, name)->text());
+        };
+        QVERIFY(!altLetter("gerar").isEmpty());
+        QVERIFY(!altLetter("processar").isEmpty());
+        QTest::keySequence(QApplication::focusWidget(), altLetter("processar"));
+        auto* due = fixture::child<QTableView>(form, "vencidas");
+        QTRY_COMPARE(fixture::column(due, 0), (QStringList{"100", "200"}));
+        QCOMPARE(fixture::focusName(), QStringLiteral("vencidas"));
+
+        QTest::keyClick(due, Qt::Key_Down);
+        QTest::keyClick(due, Qt::Key_Return);
+        QVERIFY(fixture::child<QWidget>(form, "agendar")->isVisible());
+        QCOMPARE(fixture::text(form, "ag1"), QStringLiteral("Veículo: 200"));
+        QCOMPARE(fixture::focusName(), QStringLiteral("dat0"));
+        fixture::keys(QStringLiteral("\r"));
+        QCOMPARE(fixture::focusName(), QStringLiteral("tp2"));
+        fixture::keys(QStringLiteral("\r"));
+        QCOMPARE(fixture::focusName(), QStringLiteral("b_agendar"));
+        fixture::keys(QStringLiteral("\r"));
+        QVERIFY(!fixture::child<QWidget>(form, "agendar")->isVisible());
+        QCOMPARE(fixture::column(due, 8), (QStringList{"", "*"}));
+        QVERIFY(f.d().shown.isEmpty());
     }
 
     // The form: processing fills the due grid; a booking marks its due rows and shows in the

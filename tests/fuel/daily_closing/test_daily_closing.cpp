@@ -1,6 +1,7 @@
 // The daily closing: the checks of a day on a small garage, the closing with its stock document,
 // and reopening that takes the document back so that closing again issues the day once.
 
+#include "controls/currencyedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -13,6 +14,7 @@
 #include "test_registry.h"
 #include "workstations.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -393,6 +395,43 @@ private slots:
         QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Dia 10/03/2024 reaberto."));
+    }
+
+    // Enter on the release password closes the day once, and nothing else follows; Enter on the
+    // reopening password reopens it, and no new closing starts.
+    void enterOnAPasswordActsOnce() {
+        TestDb t;
+        garage(t.db());
+        // The pump gave 160 l to the vehicles' 150 l: the closing asks the release password.
+        db::execute(t.db(), "UPDATE MANMOVBO SET M_ENC = 1160 WHERE M_BOM = '001'");
+        generic::cod_usuario = QStringLiteral("ANA");
+        ScriptedDialogs d;
+        fuel::TT_fechamento f(t.db());
+        QVERIFY(fixture::opened(f));
+        typeAndLeave(f, "dat", "10/03/2024");
+        child<QComboBox>(f, "todos_os_almox")->setCurrentIndex(0);
+        child<QLineEdit>(f, "fun")->setText(QStringLiteral("000123"));
+        child<TCurrencyEdit>(f, "toler2")->setValue(fx(5));
+        click(f, "fechar");
+        QVERIFY(child<QWidget>(f, "status")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(f, "sen1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LIBERA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d.texts().join(u" | "), QString());
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D),
+                 QString("Fechamento realizado por ANA (com senha)"));
+        QVERIFY(!child<QWidget>(f, "status")->isVisible());
+
+        typeAndLeave(f, "dat", "10/03/2024");
+        click(f, "reabrir");
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(f, "sen2"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LIBERA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d.texts().join(u" | "), QString());
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
+        QVERIFY(!child<QWidget>(f, "reabertura")->isVisible());
+        QVERIFY(!child<QWidget>(f, "status")->isVisible());
+        generic::cod_usuario = QString();
     }
 
     void progressText() {
