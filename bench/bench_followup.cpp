@@ -15,8 +15,6 @@
 namespace {
 
 using bench::bareRead;
-using bench::median;
-using bench::printRow;
 using namespace followup;
 
 void benchDue(const QString& server, db::Database& db, const garage::Size& size) {
@@ -24,32 +22,20 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
     for (int c = 0; c < size.companies; ++c)
         companies << garage::companyCode(c);
 
-    // The plan rows of the revisions on active vehicles, company by company as the form reads
-    // them.
-    qint64 rows = 0;
-    const qint64 bare = median([&] {
-        rows = 0;
-        for (const QString& company : std::as_const(companies))
-            rows += bareRead(
-                db,
-                QStringLiteral("SELECT K.K_CAR, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, C.C_PISO, "
-                               "S.* FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN "
-                               "MANCARRO C ON C.C_EMP = K.K_EMP AND C.C_COD = K.K_CAR WHERE "
-                               "K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R' AND K.K_SER IN "
-                               "(SELECT S_COD FROM MANSERVI WHERE S_TIP = 'R') ORDER BY K.K_EMP, "
-                               "K.K_SER, K.K_CAR"),
-                {QVariant(company)});
-    });
     // As the form runs it: the mode read once, a progress callback per row.
     qint64 due = 0;
-    const qint64 program = median([&] {
+    const auto program = [&] {
         const maintenance::CeilingMode mode = maintenance::loadCeilingMode(db);
         due = 0;
         for (const QString& company : std::as_const(companies))
             due += findDueRevisions(db, company, mode, {}, [](int, int) {}).size();
-    });
-    printRow(server, QStringLiteral("revisões vencidas (%1 no plano)").arg(due), rows, program,
-             bare);
+    };
+    // Against its own statements: the ceilings' rule, then per company the plan rows of the
+    // revisions on active vehicles with their count. The rows due are known after a first run.
+    program();
+    bench::Pairs(server, db)
+        .time(QStringLiteral("revisões vencidas (%1 no plano)").arg(due), program,
+              bench::ownReadsOf(db, program));
 }
 
 void benchFollowUpList(const QString& server, db::Database& db, const QDate& lastDay) {
@@ -75,23 +61,22 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
     };
     for (const bool withDefects : {true, false}) {
         // The form's own statements: the descriptions, the list in its order and the counters.
-        qint64 rows = 0;
         const QString filter = withDefects ? QStringLiteral(" AND CD_OK = 'N'") : QString();
         const auto bare = [&] {
-            rows =
-                bareRead(db, QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"),
-                         {}) +
-                bareRead(db,
-                         QStringLiteral("SELECT ") + communicationColumns() +
-                             QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
-                                            "BETWEEN ? AND ?") +
-                             filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),
-                         {QVariant(generic::cod_empresa), from, lastDay}) +
-                bareRead(db,
-                         QStringLiteral("SELECT CD_OK, CD_STA, COUNT(*) FROM COM_DEFEITOS WHERE "
-                                        "CD_EMP = ? AND CD_DAT BETWEEN ? AND ? GROUP BY CD_OK, "
-                                        "CD_STA"),
-                         {QVariant(generic::cod_empresa), from, lastDay});
+            return bareRead(db,
+                            QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"),
+                            {}) +
+                   bareRead(db,
+                            QStringLiteral("SELECT ") + communicationColumns() +
+                                QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
+                                               "BETWEEN ? AND ?") +
+                                filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),
+                            {QVariant(generic::cod_empresa), from, lastDay}) +
+                   bareRead(db,
+                            QStringLiteral("SELECT CD_OK, CD_STA, COUNT(*) FROM COM_DEFEITOS WHERE "
+                                           "CD_EMP = ? AND CD_DAT BETWEEN ? AND ? GROUP BY CD_OK, "
+                                           "CD_STA"),
+                            {QVariant(generic::cod_empresa), from, lastDay});
         };
         // DARVO_BENCH_FOLLOWUP_LOOPS: each side that many times, for a profiler.
         if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_FOLLOWUP_LOOPS");
@@ -102,16 +87,11 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
             }
             continue;
         }
-        // In turn, five rounds (DARVO_BENCH_REPORT_ROUNDS for more), so that a burst of load
-        // moves both sides alike; SQLite runs in this thread, timed by its processor time.
-        const bench::SideBySide t = bench::sideBySide(
-            [&] { fill(withDefects); }, bare,
-            std::max(5, qEnvironmentVariableIntValue("DARVO_BENCH_REPORT_ROUNDS")),
-            db.dialect() == db::Dialect::Sqlite);
-        printRow(server,
-                 withDefects ? QStringLiteral("acompanhamento, com defeitos")
-                             : QStringLiteral("acompanhamento, todas"),
-                 rows, t.program, t.bare);
+        bench::Pairs(server, db)
+            .time(
+                withDefects ? QStringLiteral("acompanhamento, com defeitos")
+                            : QStringLiteral("acompanhamento, todas"),
+                [&] { fill(withDefects); }, bare);
     }
 }
 

@@ -37,10 +37,10 @@ namespace {
 namespace bench_fuel_reports {
 
 using namespace reports::fuel;
-using bench::bareRead;
-using bench::bareRewrite;
-using bench::median;
-using bench::printRow;
+using bench::ownReadsOf;
+using bench::reading;
+using bench::rewriting;
+using bench::together;
 
 // The largest layout, "Abastecimentos e Km" as a graphic over every fuelling of the garage, every
 // company: the time from "Visualizar" to its first page in the preview, and the highest memory the
@@ -90,60 +90,16 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     const QDate from = lastDay.addDays(-364);
-    // DARVO_BENCH_REPORT=<text> times only the reports whose name holds it (to profile one);
-    // the bare sides of the others are not run either.
-    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
-    const auto wanted = [&](std::initializer_list<const char*> names) {
-        return only.isEmpty() || std::any_of(names.begin(), names.end(), [&](const char* n) {
-                   return QString::fromUtf8(n).contains(only);
-               });
-    };
-    // Set before each group of bare sides: false when they serve no chosen report.
-    bool needed = true;
-    const auto bare = [&](const QString& sql, std::initializer_list<QVariant> v) {
-        if (!needed)
-            return std::pair<qint64, qint64>{};
-        qint64 rows = 0;
-        const qint64 ms = median([&] { rows = bareRead(db, sql, v); });
-        return std::pair{rows, ms};
-    };
-    const auto report = [&](const QString& name, qint64 rows, qint64 bareMicros,
-                            const std::function<void()>& work) {
-        if (only.isEmpty() || name.contains(only))
-            printRow(server, name, rows, median(work), bareMicros);
-    };
-    if (only.isEmpty() || QStringLiteral("abastecimentos e km, gráfico").contains(only))
+    const bench::Pairs pairs(server, db);
+    // The reports run for company "001" and its user; the consolidated ones read every company.
+    generic::cod_empresa = QStringLiteral("001");
+    generic::cod_usuario = QStringLiteral("BENCH");
+    if (bench::chosen(QStringLiteral("abastecimentos e km, gráfico")))
         firstPageOfTheLargestLayout(server, db);
-    needed = wanted({"diário, texto (023)", "diário, composição gráfica"});
-    // The daily report reads the vehicles, then its one grouped SELECT of day and period sums
-    // and the odometer of each code.
-    const auto [dailyVehicles, dailyVehiclesBare] =
-        bare(QStringLiteral("SELECT C_EMP, C_COD, C_CON, C_TFO, C_REL, C_CFA, C_CMO, C_KM, C_MCA, "
-                            "C_MME, C_MED, C_CMA, C_AMA, C_TIP, C_TFO2, C_OUTROS FROM MANCARRO "
-                            "ORDER BY C_COD, C_EMP"),
-             {});
-    QStringList sums;
-    for (const char* when : {"A_DAT >= ?", "A_DAT = ?"}) {
-        for (const char* col : {"A_HKM", "A_ODI", "A_REP", "A_GRA", "A_ARL", "1"})
-            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)")
-                        .arg(QLatin1String(when), QLatin1String(col));
-    }
-    const QDate dailyFrom = std::min(from, lastDay);
-    const auto [dailySums, dailySumsBare] =
-        bare(QStringLiteral("SELECT A_EMP, A_CAR, ") + sums.join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, "
-                                "A_CAR"),
-             {from, from, from, from, from, from, lastDay, lastDay, lastDay, lastDay, lastDay,
-              lastDay, dailyFrom, lastDay});
-    const auto [dailyOdometers, dailyOdometersBare] =
-        bare(QStringLiteral("SELECT A_CAR, MAX(A_HFI) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= "
-                            "? GROUP BY A_CAR"),
-             {from, lastDay});
-    const qint64 dailyGroupedRows = dailyVehicles + dailySums + dailyOdometers;
-    const qint64 dailyGroupedBare = dailyVehiclesBare + dailySumsBare + dailyOdometersBare;
-
+    // The daily report against its own statements: the vehicles, its one grouped SELECT of day
+    // and period sums (per code alone when consolidated), the odometer of each code, the km plan
+    // of its service and the catalogues.
     daily_consumption::Params d;
-
     d.session = bench::session();
     d.dat1 = from;
     d.dat2 = lastDay;
@@ -152,120 +108,83 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     d.hodometro = true;
     d.cod1 = QStringLiteral("001");
     d.condicao = VehicleCondition::All;
-    report(QStringLiteral("diário, texto (023)"), dailyGroupedRows, dailyGroupedBare,
-           [&] { daily_consumption::writeText(db, d, spool + QStringLiteral("/diario")); });
-    report(QStringLiteral("diário, composição gráfica"), dailyGroupedRows, dailyGroupedBare, [&] {
-        const reports::Composite runs = daily_consumption::graphic(db, d);
-        (void)reports::layOut(runs);
-    });
+    const auto dailyText = [&] {
+        daily_consumption::writeText(db, d, spool + QStringLiteral("/diario"));
+    };
+    pairs.time(QStringLiteral("diário, texto (023)"), dailyText, ownReadsOf(db, dailyText));
+    const auto dailyGraphic = [&] { (void)reports::layOut(daily_consumption::graphic(db, d)); };
+    pairs.time(QStringLiteral("diário, composição gráfica"), dailyGraphic,
+               ownReadsOf(db, dailyGraphic));
 
     vehicle_consumption::Params m;
-
     m.session = bench::session();
     m.dat = from;
     m.dat2 = lastDay;
     m.consolidar = true;
     m.desvio = Fixed::fromInt(5);
-    needed = wanted({"consumo por carro, texto (010)"});
     // Consolidated, one grouped row per vehicle code; the deviation filter reads the standards.
-    const auto [medSums, medSumsBare] =
-        bare(QStringLiteral("SELECT '', A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), SUM(A_HID), "
-                            "SUM(A_FRE), MIN(CASE WHEN A_HIN > 0 THEN A_HIN END), MAX(CASE WHEN "
-                            "A_HFI > 0 THEN A_HFI END) FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
-                            "<= ? GROUP BY A_CAR ORDER BY A_CAR"),
-             {from, lastDay});
-    const auto [medStandards, medStandardsBare] =
-        bare(QStringLiteral("SELECT C_EMP, C_COD, C_MED FROM MANCARRO ORDER BY C_EMP"), {});
-    const qint64 medRows = medSums + medStandards;
-    const qint64 medBare = medSumsBare + medStandardsBare;
-    report(QStringLiteral("consumo por carro, texto (010)"), medRows, medBare,
-           [&] { vehicle_consumption::writeText(db, m, spool + QStringLiteral("/med")); });
+    pairs.time(
+        QStringLiteral("consumo por carro, texto (010)"),
+        [&] { vehicle_consumption::writeText(db, m, spool + QStringLiteral("/med")); },
+        together({reading(db,
+                          QStringLiteral("SELECT '', A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), "
+                                         "SUM(A_HID), SUM(A_FRE), MIN(CASE WHEN A_HIN > 0 THEN "
+                                         "A_HIN END), MAX(CASE WHEN A_HFI > 0 THEN A_HFI END) "
+                                         "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY "
+                                         "A_CAR ORDER BY A_CAR"),
+                          {from, lastDay}),
+                  reading(db, QStringLiteral("SELECT C_EMP, C_COD, C_MED FROM MANCARRO ORDER BY "
+                                             "C_EMP"))}));
 
     fuelling_records::Params k;
-
     k.session = bench::session();
     static_cast<ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
     k.condicao = VehicleCondition::All;
-    // Its seconds move with the machine's load over a long run: program and bare read in turn.
-    const QString kmName = QStringLiteral("abastecimentos e km, texto (015)");
-    if (only.isEmpty() || kmName.contains(only)) {
-        qint64 kmRows = 0;
-        const bench::SideBySide t = bench::sideBySide(
-            [&] { fuelling_records::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
-            [&] {
-                kmRows = bareRead(
-                    db,
-                    QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
-                                   "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, "
-                                   "A.A_FRE, A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED, NULL "
-                                   "FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND "
-                                   "C.C_COD = A.A_CAR WHERE A.A_DAT >= ? AND A.A_DAT <= ? ORDER "
-                                   "BY A.A_DAT, A.A_CAR, A.A_SEQ, A.A_EMP"),
-                    {from, lastDay});
-            });
-        printRow(server, kmName, kmRows, t.program, t.bare);
-    }
+    pairs.time(
+        QStringLiteral("abastecimentos e km, texto (015)"),
+        [&] { fuelling_records::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
+        reading(db,
+                QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
+                               "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, A.A_FRE, "
+                               "A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED, NULL FROM MANABAST A "
+                               "JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND C.C_COD = A.A_CAR WHERE "
+                               "A.A_DAT >= ? AND A.A_DAT <= ? ORDER BY A.A_DAT, A.A_CAR, A.A_SEQ, "
+                               "A.A_EMP"),
+                {from, lastDay}));
 
     con_med::Params c;
-
     c.session = bench::session();
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
-    needed = wanted({"consulta média de consumo (grade)"});
-    const auto [gridRows, gridBare] =
-        bare(QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), SUM(A_GRA) "
-                            "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR "
-                            "ORDER BY A_DAT, A_CAR"),
-             {from, lastDay});
-    report(QStringLiteral("consulta média de consumo (grade)"), gridRows, gridBare,
-           [&] { (void)con_med::lines(db, c); });
+    pairs.time(
+        QStringLiteral("consulta média de consumo (grade)"), [&] { (void)con_med::lines(db, c); },
+        reading(db,
+                QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), "
+                               "SUM(A_GRA) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
+                               "GROUP BY A_DAT, A_CAR ORDER BY A_DAT, A_CAR"),
+                {from, lastDay}));
 
     movements::Params mv;
-
     mv.session = bench::session();
     mv.dat1 = from;
     mv.dat2 = lastDay;
     mv.code = QStringLiteral("001");
     // The movement reports read a few hundred rows: their milliseconds move with the machine, so
-    // program and bare read run in turn, many times, and each side's median is taken. The
-    // statements each side runs are counted on the way.
-    const auto inTurn = [&](const QString& name, const std::function<qint64()>& bareWork,
-                            const std::function<void()>& work) {
-        if (!only.isEmpty() && !name.contains(only))
-            return;
-        qint64 rows = 0;
-        quint64 programStatements = 0, bareStatements = 0;
-        const bench::SideBySide t = bench::sideBySide(
-            [&] {
-                const quint64 before = db.statementCount();
-                work();
-                programStatements = db.statementCount() - before;
-            },
-            [&] {
-                const quint64 before = db.statementCount();
-                rows = bareWork();
-                bareStatements = db.statementCount() - before;
-            },
-            15);
-        printRow(server, name, rows, t.program, t.bare);
-        std::printf("%-11s   statements a run: program %llu, bare %llu\n", qPrintable(server),
-                    programStatements, bareStatements);
-    };
-    // The pump's ledger days, as the report reads them.
-    inTurn(
+    // they run over many rounds; the statements each side runs are counted on the way. The
+    // pump's ledger days, as the report reads them.
+    pairs.time(
         QStringLiteral("movimentação de bombas, texto (018)"),
-        [&] {
-            return bareRead(db,
-                            QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO "
-                                           "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND "
-                                           "M_DAT <= ? ORDER BY M_EMP, M_BOM, M_DAT"),
-                            {QStringLiteral("001"), mv.code, from, lastDay});
-        },
-        [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
+        [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); },
+        reading(db,
+                QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO WHERE "
+                               "M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY "
+                               "M_EMP, M_BOM, M_DAT"),
+                {QStringLiteral("001"), mv.code, from, lastDay}),
+        15, true);
     // What the pump report's file alone costs: opened, as many lines written, closed.
-    if (only.isEmpty() || QStringLiteral("movimentação de bombas").contains(only)) {
+    if (bench::chosen(QStringLiteral("movimentação de bombas"))) {
         QList<qint64> file;
         for (int i = 0; i < 15; ++i) {
             QElapsedTimer t;
@@ -282,35 +201,24 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                     double(file.at(7)) / 1e6);
     }
     // The tank's ledger days and the fuellings from it summed per day.
-    inTurn(
+    pairs.time(
         QStringLiteral("movimentação de tanques, texto (017)"),
-        [&] {
-            return bareRead(
-                       db,
-                       QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, "
-                                      "M_SFI, M_DOC, M_DOC2 FROM MANMOVTA WHERE M_EMP = ? AND "
-                                      "M_TAN = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY M_EMP, "
-                                      "M_TAN, M_DAT"),
-                       {QStringLiteral("001"), mv.code, from, lastDay}) +
-                   bareRead(db,
-                            QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST WHERE A_DTA = "
-                                           "? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT"),
-                            {mv.code, from, lastDay});
-        },
-        [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
+        [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); },
+        together({reading(db,
+                          QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, "
+                                         "M_PER, M_SFI, M_DOC, M_DOC2 FROM MANMOVTA WHERE M_EMP "
+                                         "= ? AND M_TAN = ? AND M_DAT >= ? AND M_DAT <= ? ORDER "
+                                         "BY M_EMP, M_TAN, M_DAT"),
+                          {QStringLiteral("001"), mv.code, from, lastDay}),
+                  reading(db,
+                          QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST WHERE A_DTA = "
+                                         "? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT"),
+                          {mv.code, from, lastDay})}),
+        15, true);
 
-    // A report that groups in SQL against its own reads: the statements it runs (taken from the
-    // connection's trace while it runs once, untimed), each read again as it is.
-    const auto ownReads = [&](const std::function<void()>& work) {
-        if (!needed)
-            return std::pair<qint64, qint64>{};
-        const QList<bench::OwnRead> reads = bench::ownReads(db, work);
-        qint64 rows = 0;
-        const qint64 micros = median([&] { rows = bench::bareReads(db, reads); });
-        return std::pair{rows, micros};
-    };
-    // The statistics by period and their chart: the period's fuellings summed per vehicle and per
-    // reference in SQL, the vehicles in the order of the levels, the catalogues.
+    // The statistics by period and their chart against their own statements: the period's
+    // fuellings summed per vehicle and per reference in SQL, the vehicles in the order of the
+    // levels, the catalogues.
     period_consumption::Params cs;
     cs.session = bench::session();
     cs.dat = from;
@@ -319,10 +227,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cs.condicao = VehicleCondition::All;
     cs.levels = {1, 0, 5};
     const auto statistics = [&] { (void)reports::layOut({period_consumption::graphic(db, cs)}); };
-    needed = wanted({"estatística de consumo por período (3 níveis)"});
-    const auto [statisticsRows, statisticsBare] = ownReads(statistics);
-    report(QStringLiteral("estatística de consumo por período (3 níveis)"), statisticsRows,
-           statisticsBare, statistics);
+    pairs.time(QStringLiteral("estatística de consumo por período (3 níveis)"), statistics,
+               ownReadsOf(db, statistics));
     consumption_chart::Params ch;
     ch.session = bench::session();
     ch.d1 = from;
@@ -336,189 +242,166 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         if (!one.codes.isEmpty())
             (void)consumption_chart::second(db, ch, one.points.first().label, one.codes.first());
     };
-    needed = wanted({"gráfico de consumo por período e 2º gráfico"});
-    const auto [chartRows, chartBare] = ownReads(chart);
-    report(QStringLiteral("gráfico de consumo por período e 2º gráfico"), chartRows, chartBare,
-           chart);
+    pairs.time(QStringLiteral("gráfico de consumo por período e 2º gráfico"), chart,
+               ownReadsOf(db, chart));
 
     // The reports on the shift rows read them beside the fuellings. The drivers of the text
     // file and the stored summaries belong to the current company and user.
-    generic::cod_empresa = QStringLiteral("001");
-    generic::cod_usuario = QStringLiteral("BENCH");
     const QVariantList owner = {QStringLiteral("001"), QStringLiteral("BENCH")};
-    // The rows a report stores, with the bare write of as many: the report run once untimed
-    // (here by `fill`, or before) leaves them in place to be read.
-    const auto rewrite = [&](const std::function<void()>& fill, const QString& table,
-                             const QString& where, const QVariantList& values, qint64 rowsRead,
-                             qint64 bareRead, bool severalAStatement = false) {
-        if (!needed)
-            return std::pair<qint64, qint64>{};
-        fill();
-        qint64 written = 0;
-        const qint64 micros = bareRewrite(db, table, where, values, &written, severalAStatement);
-        return std::pair{rowsRead + written, bareRead + micros};
-    };
-    // A report's own statements, each read on its own: their rows and the sum of their medians.
-    struct Statement {
-        QString sql;
-        std::initializer_list<QVariant> values;
-    };
-    const auto own = [&](std::initializer_list<Statement> statements) {
-        std::pair<qint64, qint64> sum{0, 0};
-        for (const Statement& s : statements) {
-            const auto [rows, micros] = bare(s.sql, s.values);
-            sum.first += rows;
-            sum.second += micros;
-        }
-        return sum;
-    };
     const QString vehiclesWithChassis =
         QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "
                        "MANCHASS ON C_CO = C_CMA");
-    const QString shiftsByDate = QStringLiteral(
-        "SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? ORDER BY T_DAT");
-    // Km per driver: the summary reads its chassis columns grouped per vehicle, the day sums and
-    // the shift rows in date order, and the drivers; the detailed layout the sums per vehicle and
-    // day, the shift rows as they are and the employees; the text its active vehicles, the
-    // period's vehicle codes, the shift rows and day sums as they come and the company's staff.
-    needed = wanted({"km por motorista, resumo gráfico"});
-    const auto [summaryRows, summaryBare] = own(
-        {{vehiclesWithChassis, {}},
-         {QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
-                         ">= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT A_DAT, A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE "
-                         "A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_EMP, A_CAR ORDER BY A_DAT"),
-          {from, lastDay}},
-         {shiftsByDate, {from, lastDay}},
-         {QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI JOIN FOLCONDI ON C_CO = FP_CON AND "
-                         "C_AT = 0 JOIN FOLFUNCA ON F_CO = FP_FUN ORDER BY FP_COD"),
-          {}}});
-    needed = wanted({"km por motorista, texto (321)"});
-    const auto [textRows, textBare] = own(
-        {{QStringLiteral("SELECT C_COD, C_CMA, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
-                         "WHERE C_CON = 'A' ORDER BY C_EMP"),
-          {}},
-         {QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
-                         "ORDER BY A_CAR"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? AND T_DAT "
-                         "<= ?"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
-                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT F_COD, F_NOM, F_CCU, FREFUNCI.F_GR FROM FREFUNCI JOIN FOLCONDI "
-                         "ON C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
-                         "= ? ORDER BY F_EMP, F_COD"),
-          {QStringLiteral("001")}}});
     driver_km_per_litre::Params km;
     km.session = bench::session();
     km.dat = from;
     km.dat2 = lastDay;
-    report(QStringLiteral("km por motorista, resumo gráfico"), summaryRows, summaryBare,
-           [&] { (void)reports::layOut({driver_km_per_litre::summary(db, km)}); });
-    // The detailed layout against the sums per vehicle and day, the vehicles, the shift rows as
-    // they are and the employees, read in turn with the program: its seconds move with the load.
-    const QString detailedName = QStringLiteral("km por motorista, detalhado gráfico");
-    if (only.isEmpty() || detailedName.contains(only)) {
-        qint64 detailedRows = 0;
-        const bench::SideBySide t = bench::sideBySide(
-            [&] { (void)reports::layOut({driver_km_per_litre::detailed(db, km)}); },
-            [&] {
-                detailedRows =
-                    bareRead(db,
-                             QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) "
-                                            "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP "
-                                            "BY A_EMP, A_CAR, A_DAT"),
-                             {from, lastDay}) +
-                    bareRead(db, vehiclesWithChassis, {}) +
-                    bareRead(db,
-                             QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT "
-                                            ">= ? AND T_DAT <= ?"),
-                             {from, lastDay}) +
-                    bareRead(db,
-                             QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON "
-                                            "C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = "
-                                            "F_FUN ORDER BY F_EMP, F_COD, F_COD"),
-                             {});
-            },
-            5);
-        printRow(server, detailedName, detailedRows, t.program, t.bare);
-    }
-    report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
-           [&] { driver_km_per_litre::writeText(db, km, spool + QStringLiteral("/km_mot")); });
-    const operational_km::Params cp{from, lastDay, true, bench::session()};
+    // Km per driver: the summary reads its chassis columns grouped per vehicle, the day sums and
+    // the shift rows in date order, and the drivers.
+    pairs.time(
+        QStringLiteral("km por motorista, resumo gráfico"),
+        [&] { (void)reports::layOut({driver_km_per_litre::summary(db, km)}); },
+        together(
+            {reading(db, vehiclesWithChassis),
+             reading(db,
+                     QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST "
+                                    "WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT A_DAT, A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM "
+                                    "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, "
+                                    "A_EMP, A_CAR ORDER BY A_DAT"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? "
+                                    "AND T_DAT <= ? ORDER BY T_DAT"),
+                     {from, lastDay}),
+             reading(db, QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI JOIN FOLCONDI ON "
+                                        "C_CO = FP_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = "
+                                        "FP_FUN ORDER BY FP_COD"))}));
+    // The detailed layout: the sums per vehicle and day, the vehicles, the shift rows as they
+    // are and the employees.
+    pairs.time(
+        QStringLiteral("km por motorista, detalhado gráfico"),
+        [&] { (void)reports::layOut({driver_km_per_litre::detailed(db, km)}); },
+        together(
+            {reading(db,
+                     QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
+                                    "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, "
+                                    "A_CAR, A_DAT"),
+                     {from, lastDay}),
+             reading(db, vehiclesWithChassis),
+             reading(db,
+                     QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? "
+                                    "AND T_DAT <= ?"),
+                     {from, lastDay}),
+             reading(db, QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON C_CO "
+                                        "= F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN "
+                                        "ORDER BY F_EMP, F_COD, F_COD"))}));
+    // The text: its active vehicles, the period's vehicle codes, the shift rows and day sums as
+    // they come and the company's staff.
+    pairs.time(
+        QStringLiteral("km por motorista, texto (321)"),
+        [&] { driver_km_per_litre::writeText(db, km, spool + QStringLiteral("/km_mot")); },
+        together(
+            {reading(db, QStringLiteral("SELECT C_COD, C_CMA, C_MO FROM MANCARRO JOIN MANCHASS ON "
+                                        "C_CO = C_CMA WHERE C_CON = 'A' ORDER BY C_EMP")),
+             reading(db,
+                     QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST WHERE A_DAT >= ? AND "
+                                    "A_DAT <= ? ORDER BY A_CAR"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? "
+                                    "AND T_DAT <= ?"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST "
+                                    "WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT F_COD, F_NOM, F_CCU, FREFUNCI.F_GR FROM FREFUNCI "
+                                    "JOIN FOLCONDI ON C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON "
+                                    "F_CO = F_FUN WHERE F_EMP = ? ORDER BY F_EMP, F_COD"),
+                     {QStringLiteral("001")})}));
     // 775: the km of the fuellings per code and the shift km per code, consolidated.
-    needed = wanted({"km operacional x real, texto (775)"});
-    const auto [comparaRows, comparaBare] = own(
-        {{QStringLiteral("SELECT A_CAR, SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
-                         "GROUP BY A_CAR"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT T_CAR, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, 0)) FROM "
-                         "RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_CAR ORDER BY T_CAR"),
-          {from, lastDay}}});
-    report(QStringLiteral("km operacional x real, texto (775)"), comparaRows, comparaBare,
-           [&] { operational_km::writeText(db, cp, spool + QStringLiteral("/compara")); });
+    const operational_km::Params cp{from, lastDay, true, bench::session()};
+    pairs.time(
+        QStringLiteral("km operacional x real, texto (775)"),
+        [&] { operational_km::writeText(db, cp, spool + QStringLiteral("/compara")); },
+        together({reading(db,
+                          QStringLiteral("SELECT A_CAR, SUM(A_HKM) FROM MANABAST WHERE A_DAT >= "
+                                         "? AND A_DAT <= ? GROUP BY A_CAR"),
+                          {from, lastDay}),
+                  reading(db,
+                          QStringLiteral("SELECT T_CAR, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, "
+                                         "0)) FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? "
+                                         "GROUP BY T_CAR ORDER BY T_CAR"),
+                          {from, lastDay})}));
+    // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
+    // code, both in date order.
     line_consumption::Params el;
     el.dat = from;
     el.dat2 = lastDay;
-    // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
-    // code, both in date order.
-    needed = wanted({"diesel por linha, texto (328)"});
-    const auto [lineTextRows, lineTextBare] = own(
-        {{QStringLiteral("SELECT L_EMP, L_COD, L_DES FROM RECLINHA WHERE L_LIS = 0 ORDER BY "
-                         "L_EMP, L_COD"),
-          {}},
-         {QStringLiteral("SELECT C_COD, C_TFO FROM MANCARRO ORDER BY C_COD, C_EMP"), {}},
-         {QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE T_DAT >= ? "
-                         "AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, T_LIN"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
-                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, A_CAR"),
-          {from, lastDay}}});
-    report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare,
-           [&] { line_consumption::writeText(db, el, spool + QStringLiteral("/linha")); });
+    pairs.time(
+        QStringLiteral("diesel por linha, texto (328)"),
+        [&] { line_consumption::writeText(db, el, spool + QStringLiteral("/linha")); },
+        together(
+            {reading(db, QStringLiteral("SELECT L_EMP, L_COD, L_DES FROM RECLINHA WHERE L_LIS = "
+                                        "0 ORDER BY L_EMP, L_COD")),
+             reading(db, QStringLiteral("SELECT C_COD, C_TFO FROM MANCARRO ORDER BY C_COD, "
+                                        "C_EMP")),
+             reading(db,
+                     QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE "
+                                    "T_DAT >= ? AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, "
+                                    "T_LIN"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST "
+                                    "WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER "
+                                    "BY A_DAT, A_CAR"),
+                     {from, lastDay})}));
+    // Km per litre per line: the company's lines and vehicles, the shift rows summed per day,
+    // vehicle and line, the company's fuellings summed per day and vehicle, both in date order;
+    // the stored rows written (as many to an INSERT as the report sends) and read back grouped
+    // for the layout.
     line_km_per_litre::Params ml;
     ml.session = bench::session();
     ml.dat = from;
     ml.dat2 = lastDay;
-    // Its own reads: the company's lines and vehicles, the shift rows summed per day, vehicle and
-    // line, the company's fuellings summed per day and vehicle, both in date order; then the
-    // stored rows written and read back grouped for the layout.
-    needed = wanted({"km por litro por linha (gravação e composição)"});
-    const auto [lineReadRows, lineReadBare] = own(
-        {{QStringLiteral("SELECT L_COD, L_DES FROM RECLINHA WHERE L_EMP = ?"),
-          {QStringLiteral("001")}},
-         {QStringLiteral("SELECT C_COD, C_PLA, C_CFA, C_CMO FROM MANCARRO WHERE C_EMP = ?"),
-          {QStringLiteral("001")}},
-         {QStringLiteral("SELECT T_DAT, T_CAR, T_LIN, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, "
-                         "0)) FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_DAT, "
-                         "T_CAR, T_LIN ORDER BY T_DAT, T_CAR, T_LIN"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_EMP "
-                         "= ? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_EMP, A_CAR ORDER "
-                         "BY A_DAT, A_EMP, A_CAR"),
-          {QStringLiteral("001"), from, lastDay}}});
-    const auto [lineWrittenRows, lineWrittenBare] =
-        rewrite([&] { line_km_per_litre::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
-                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare, true);
-    const auto [storedRows, storedBare] =
-        own({{QStringLiteral("SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), "
-                             "SUM(R_OD) FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? "
-                             "GROUP BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD ORDER BY R_LIN, "
-                             "R_DES, R_CAR, R_PLA, R_ANO, R_MOD"),
-              {QStringLiteral("001"), QStringLiteral("BENCH")}}});
-    const qint64 lineRows = lineWrittenRows + storedRows;
-    const qint64 lineBare = lineWrittenBare + storedBare;
-    report(QStringLiteral("km por litro por linha (gravação e composição)"), lineRows, lineBare,
-           [&] {
-               line_km_per_litre::fill(db, ml);
-               (void)reports::layOut({line_km_per_litre::graphic(db, ml)});
-           });
+    pairs.time(
+        QStringLiteral("km por litro por linha (gravação e composição)"),
+        [&] {
+            line_km_per_litre::fill(db, ml);
+            (void)reports::layOut({line_km_per_litre::graphic(db, ml)});
+        },
+        together(
+            {reading(db, QStringLiteral("SELECT L_COD, L_DES FROM RECLINHA WHERE L_EMP = ?"),
+                     {QStringLiteral("001")}),
+             reading(db,
+                     QStringLiteral("SELECT C_COD, C_PLA, C_CFA, C_CMO FROM MANCARRO WHERE C_EMP "
+                                    "= ?"),
+                     {QStringLiteral("001")}),
+             reading(db,
+                     QStringLiteral("SELECT T_DAT, T_CAR, T_LIN, SUM(COALESCE(T_KM, 0) + "
+                                    "COALESCE(T_KMI, 0)) FROM RECTROCA WHERE T_DAT >= ? AND "
+                                    "T_DAT <= ? GROUP BY T_DAT, T_CAR, T_LIN ORDER BY T_DAT, "
+                                    "T_CAR, T_LIN"),
+                     {from, lastDay}),
+             reading(db,
+                     QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST "
+                                    "WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT <= ? GROUP BY "
+                                    "A_DAT, A_EMP, A_CAR ORDER BY A_DAT, A_EMP, A_CAR"),
+                     {QStringLiteral("001"), from, lastDay}),
+             rewriting(db, QStringLiteral("REL_KM_LITRO_LINHA"),
+                       QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, true),
+             reading(db,
+                     QStringLiteral("SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), "
+                                    "SUM(R_OD) FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU "
+                                    "= ? GROUP BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD ORDER "
+                                    "BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD"),
+                     owner)}));
 
     // The monthly reports: a year, and two for the diesel consumed; each against its own grouped
-    // reads, and the stored rows written as bareRewrite writes them.
+    // reads, and the stored rows written again as the bare side writes them.
     const int year = lastDay.year();
     chassis_monthly::Params cm;
     cm.session = bench::session();
@@ -529,22 +412,18 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         const chassis_monthly::FleetTotals fleet = chassis_monthly::fill(db, cm);
         (void)reports::layOut({chassis_monthly::graphic(db, cm, fleet)});
     };
-    needed = wanted({"consumo mensal por chassi"});
-    const auto [monthReadRows, monthReadBare] = ownReads(monthly);
-    const auto [monthRows, monthBare] =
-        rewrite([] {}, QStringLiteral("MAN_CONSUMO_MENSAL"),
-                QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, monthReadRows, monthReadBare);
-    report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, monthly);
+    pairs.time(QStringLiteral("consumo mensal por chassi"), monthly,
+               together({ownReadsOf(db, monthly),
+                         rewriting(db, QStringLiteral("MAN_CONSUMO_MENSAL"),
+                                   QStringLiteral("C_EMP = ? AND C_USU = ?"), owner)}));
     monthly_diesel::Params cd;
     cd.session = bench::session();
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
     const auto dieselPerMonth = [&] { (void)reports::layOut({monthly_diesel::graphic(db, cd)}); };
-    needed = wanted({"diesel por mês por veículo"});
-    const auto [dieselMonthRows, dieselMonthBare] = ownReads(dieselPerMonth);
-    report(QStringLiteral("diesel por mês por veículo"), dieselMonthRows, dieselMonthBare,
-           dieselPerMonth);
+    pairs.time(QStringLiteral("diesel por mês por veículo"), dieselPerMonth,
+               ownReadsOf(db, dieselPerMonth));
     diesel_year_comparison::Params dc;
     dc.session = bench::session();
     dc.year = year;
@@ -555,12 +434,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         (void)reports::layOut(
             {diesel_year_comparison::graphic(db, bench::session().company, year)});
     };
-    needed = wanted({"diesel consumido em dois anos"});
-    const auto [twoYearRows, twoYearBare] = ownReads(dieselConsumed);
-    const auto [dieselRows, dieselBare] = rewrite(
-        [] {}, QStringLiteral("MAN_DIESEL_CONSUMIDO"), QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
-        {QStringLiteral("001"), QString::number(year)}, twoYearRows, twoYearBare);
-    report(QStringLiteral("diesel consumido em dois anos"), dieselRows, dieselBare, dieselConsumed);
+    pairs.time(QStringLiteral("diesel consumido em dois anos"), dieselConsumed,
+               together({ownReadsOf(db, dieselConsumed),
+                         rewriting(db, QStringLiteral("MAN_DIESEL_CONSUMIDO"),
+                                   QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
+                                   {QStringLiteral("001"), QString::number(year)})}));
 }
 
 } // namespace bench_fuel_reports

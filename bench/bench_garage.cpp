@@ -222,6 +222,9 @@ void printImport(Server& server, const ImportFigures& f, const ImportRun& run) {
                    .arg(run.heldClock ? QStringLiteral("parado") : QStringLiteral("real"),
                         run.warmUp ? QString() : QStringLiteral(", sem preparo")),
                f.lines, double(f.programMsecs), double(f.bareMsecs));
+    if (server.name() == u"SQLite")
+        printRatio(server.name(), QStringLiteral("importação (CPU)"), f.lines,
+                   double(f.programCpuMsecs), double(f.bareCpuMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
     std::printf("%-11s commits: program %lld, bare %lld (%s side first)\n",
@@ -259,6 +262,7 @@ void importOnCopies(Server& server, const db::ConnectionSettings& garage, qint64
     ImportFigures f = run.bareFirst ? second : first;
     const ImportFigures& b = run.bareFirst ? first : second;
     f.bareMsecs = b.bareMsecs;
+    f.bareCpuMsecs = b.bareCpuMsecs;
     f.bareTransactions = b.bareTransactions;
     f.bareRows = b.bareRows;
     f.bareMicroseconds = b.bareMicroseconds;

@@ -35,17 +35,26 @@ namespace {
 namespace bench_maintenance_reports {
 
 using bench::bareRead;
-using bench::median;
-using bench::printRow;
+using bench::chosen;
 using namespace reports::maintenance;
 
-// The bare cost of a report's scratch rows: the previous rows of the session cleared and `count`
-// rows written in one transaction, several to an INSERT as the report sends them.
-void bareScratch(db::Database& db, const QString& clear, const QString& table,
+// The session of the bare sides' scratch rows: the program's own, so that their rows and index
+// entries weigh as much and land where the program's do (each side clears the other's first).
+QString bareSession() {
+    return db::sessionKey();
+}
+
+// The bare cost of a report's scratch rows: the rows of the bare session in `table` (its session
+// in `sessionColumn`) cleared and `count` rows written in one transaction, several to an INSERT as
+// the report sends them.
+void bareScratch(db::Database& db, const QString& table, const QString& sessionColumn,
                  const QStringList& columns, qint64 count,
                  const std::function<QVariantList(qint64)>& row) {
     db::Transaction t(db);
-    db::execute(db, clear);
+    db::execute(db,
+                QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + sessionColumn +
+                    QStringLiteral(" = ?"),
+                {bareSession()});
     db::InsertRows ins(db, table, columns);
     for (qint64 i = 0; i < count; ++i)
         ins.add(row(i));
@@ -60,18 +69,6 @@ qint64 scratchRows(db::Database& db, const QString& table) {
                           QStringLiteral(" WHERE T_SESSAO = ?"),
                       {db::sessionKey()})
         .toLongLong();
-}
-
-// DARVO_BENCH_REPORT=<text>[|<text>...] times only the reports whose name holds one of the
-// texts, and leaves the others out (to profile one, or measure a few).
-bool chosen(const QString& name) {
-    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
-    if (only.isEmpty())
-        return true;
-    for (const QString& part : only.split(u'|', Qt::SkipEmptyParts))
-        if (name.contains(part))
-            return true;
-    return false;
 }
 
 // Reads `head` + "(?, ?, ...)" + `tail` for each group of up to 400 of `values`, as the reports
@@ -111,27 +108,32 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
     const QDate from = lastDay.addDays(-364);
+    const bench::Pairs pairs(server, db);
     qint64 rows = 0;
-    // The services executed in the report's order, and the executors of their orders.
+    // The services executed in the report's order, the columns it shows, and the executors of
+    // their orders.
     const QString executedFrom = QStringLiteral(
         " FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = "
         "E.E_SER WHERE E.E_DFI >= ? AND E.E_DFI <= ?");
+    const QString ordersFrom = QStringLiteral(
+        " FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE E.E_DFI >= ? AND E.E_DFI "
+        "<= ?");
     const QString dfi = QStringLiteral("CASE WHEN E.E_DFI IS NULL THEN 0 ELSE 1 END, E.E_DFI");
     const QString din = QStringLiteral("CASE WHEN E.E_DIN IS NULL THEN 0 ELSE 1 END, E.E_DIN");
     const auto executedRead = [&](const QString& order) {
         return [&, order] {
-            rows =
-                bareRead(db,
-                         QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, "
-                                        "E.*, S.S_TIP, S.S_SET, S.S_GRU") +
-                             executedFrom + QStringLiteral(" ORDER BY ") + order +
-                             QStringLiteral(", M.M_OSE, E.E_SER"),
-                         {from, lastDay}) +
-                bareRead(db,
-                         QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X "
-                                        "WHERE X.X_OSE IN (SELECT M.M_OSE") +
-                             executedFrom + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"),
-                         {from, lastDay});
+            rows = bareRead(db,
+                            QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, "
+                                           "E.E_SER, E.E_DES, E.E_TIP, E.E_DIN, E.E_HIN, E.E_DFI, "
+                                           "E.E_HFI, E.E_HKM, E.E_TOL, S.S_TIP, S.S_SET, S.S_GRU") +
+                                executedFrom + QStringLiteral(" ORDER BY ") + order +
+                                QStringLiteral(", M.M_OSE, E.E_SER"),
+                            {from, lastDay}) +
+                   bareRead(db,
+                            QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X "
+                                           "WHERE X.X_OSE IN (SELECT M.M_OSE") +
+                                ordersFrom + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"),
+                            {from, lastDay});
         };
     };
     executed_services::Params m;
@@ -151,14 +153,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                  QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO"),
                  QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"),
                  QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS ORDER BY C_CO")});
+        return rows;
     };
-    if (chosen(QStringLiteral("serviços executados, texto (014)"))) {
-        const bench::SideBySide byOrder = bench::sideBySide(
-            [&] { executed_services::writeText(db, m, spool + QStringLiteral("/mov")); },
-            byOrderRead);
-        printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
-                 byOrder.bare);
-    }
+    pairs.time(
+        QStringLiteral("serviços executados, texto (014)"),
+        [&] { executed_services::writeText(db, m, spool + QStringLiteral("/mov")); }, byOrderRead);
     m.tipo = executed_services::SortOrder::Date;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
@@ -179,13 +178,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
             db,
             QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE M_OSE IN "),
             orderNumbers, QStringLiteral(" GROUP BY M_OSE, M_CAR"));
+        return rows;
     };
-    if (chosen(QStringLiteral("serviços executados, gráfico"))) {
-        const bench::SideBySide byDate = bench::sideBySide(
-            [&] { (void)reports::layOut({executed_services::layout(db, m)}); }, layoutRead);
-        printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
-                 byDate.bare);
-    }
+    pairs.time(
+        QStringLiteral("serviços executados, gráfico"),
+        [&] { (void)reports::layOut({executed_services::layout(db, m)}); }, layoutRead);
     if (!chosen(QStringLiteral("revisões a gerar, texto (034)")))
         return;
 
@@ -217,16 +214,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         }
     }
     const QString session = db::sessionKey();
-    qint64 touched = 0;
-    const qint64 planBare = median([&] {
+    // The report's own reads (the plan's revisions, the services' ceilings, the associations, the
+    // vehicles and the ceilings' rule), then its scratch rows and marks written as a hand writes
+    // them.
+    const bench::Bare dueReads = bench::ownReadsOf(
+        db, [&] { revision_due::writeDue(db, r, spool + QStringLiteral("/revisao")); });
+    const auto planBare = [&] {
         nextDay();
         db::Transaction t(db);
-        touched = bareRead(db,
-                           QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, "
-                                          "K.K_UEX, S.* FROM MANKMSER K JOIN MANSERVI S ON "
-                                          "S.S_COD = K.K_SER AND S.S_TIP = 'R' AND S.S_OSE = 'S' "
-                                          "ORDER BY K_CAR, K_SER, K_EMP"),
-                           {});
+        qint64 touched = dueReads();
         db::execute(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = ?"), {session});
         // Several rows to an INSERT, as the report sends them.
         db::InsertRows ins(db, QStringLiteral("MANTEMPO"),
@@ -258,13 +254,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                 touched += u.rowsAffected();
             }
         t.commit();
-    });
-    printRow(server, QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
-             touched, median([&] {
-                 nextDay();
-                 revision_due::writeDue(db, r, spool + QStringLiteral("/revisao"));
-             }),
-             planBare);
+        return touched;
+    };
+    pairs.time(
+        QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
+        [&] {
+            nextDay();
+            revision_due::writeDue(db, r, spool + QStringLiteral("/revisao"));
+        },
+        planBare);
 }
 
 // The year's service requests, breakdowns and staff hours, and a month of timetable from today,
@@ -278,15 +276,17 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const QDate from = lastDay.addDays(-364);
     const QString fromText = from.toString(QStringLiteral("dd/MM/yyyy"));
     const QString lastText = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
+    const bench::Pairs pairs(server, db);
     qint64 rows = 0;
-    // A report and its bare side timed in turn, printed.
+    // A report and its bare side timed in turn, printed; the bare side sets `rows`, or its rows
+    // are `shownRows`.
     const auto inTurn = [&](const QString& name, const qint64* shownRows,
                             const std::function<void()>& program,
                             const std::function<void()>& bareSide) {
-        if (!chosen(name))
-            return;
-        const bench::SideBySide t = bench::sideBySide(program, bareSide);
-        printRow(server, name, shownRows ? *shownRows : rows, t.program, t.bare);
+        pairs.time(name, program, [&] {
+            bareSide();
+            return shownRows ? *shownRows : rows;
+        });
     };
 
     request_defects::Params pn;
@@ -360,8 +360,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         // written by one prepared statement in one transaction and read back in the printed
         // order.
         bareScratch(
-            db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
-            QStringLiteral("MANTEMP_SOLIC"),
+            db, QStringLiteral("MANTEMP_SOLIC"), QStringLiteral("TS_SESSAO"),
             {QStringLiteral("TS_SS_USU"), QStringLiteral("TS_SS_DAT"), QStringLiteral("TS_SS_CAR"),
              QStringLiteral("TS_SS_MOT"), QStringLiteral("TS_SS_OSE"), QStringLiteral("TS_SS_TIP"),
              QStringLiteral("TS_SS_SET"), QStringLiteral("TS_SS_GRU"), QStringLiteral("TS_SS_DES"),
@@ -389,15 +388,15 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                         Fixed::fromInt(1).toVariant(),
                         (Fixed::fromInt(25) / Fixed::fromInt(10)).toVariant(),
                         i,
-                        QStringLiteral("bare")};
+                        bareSession()};
             });
         bareRead(db,
                  QStringLiteral("SELECT TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, "
                                 "TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, "
                                 "TS_SE_INI, TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, "
-                                "TS_SEQ FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare' ORDER BY "
-                                "TS_SS_DAT, TS_SS_CAR, TS_SEQ"),
-                 {});
+                                "TS_SEQ FROM MANTEMP_SOLIC WHERE TS_SESSAO = ? ORDER BY "
+                                "TS_SS_CAR, TS_SS_DAT, TS_SEQ"),
+                 {bareSession()});
     };
     inTurn(
         QStringLiteral("solicitações, analítico (190)"), nullptr,
@@ -410,10 +409,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     // A report that groups in SQL against its own reads: the statements it runs (taken from the
     // connection's trace while it runs once, untimed), each read again as it is, in turn with it.
     const auto againstOwnReads = [&](const QString& name, const std::function<void()>& program) {
-        if (!chosen(name))
-            return;
-        const QList<bench::OwnRead> reads = bench::ownReads(db, program);
-        inTurn(name, nullptr, program, [&] { rows = bench::bareReads(db, reads); });
+        pairs.time(name, program, bench::ownReadsOf(db, program));
     };
     service_index::Params ix{from, lastDay, fromText, lastText, true, true, bench::session()};
     againstOwnReads(QStringLiteral("índice de serviços (831)"),
@@ -443,8 +439,9 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         breakdown_summary::writeText(db, rp, spool + QStringLiteral("/resumo"));
     });
 
-    // The revision efficacy: its orders and services, and the km of each vehicle's fuellings
-    // since each revision, a statement a vehicle.
+    // The revision efficacy reads in the one SELECT a hand would write (per active vehicle its
+    // latest revision, the first failure after it and the km of its fuellings between the two,
+    // each found through an index): against that statement.
     if (chosen(QStringLiteral("eficácia de revisão"))) {
         const QString revision = db::toText(
             db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
@@ -480,14 +477,13 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  {});
         // Every value of a row bound, as the report binds them: its group, code, name and
         // function change from row to row, and the session and company from run to run.
-        bareScratch(db, QStringLiteral("DELETE FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare'"),
-                    QStringLiteral("DVOCOMPARA_TEMP"),
+        bareScratch(db, QStringLiteral("DVOCOMPARA_TEMP"), QStringLiteral("T_SESSAO"),
                     {QStringLiteral("T_SESSAO"), QStringLiteral("T_EMP"), QStringLiteral("T_SEQ"),
                      QStringLiteral("T_GRU"), QStringLiteral("T_COD"), QStringLiteral("T_DAT"),
                      QStringLiteral("T_NOM"), QStringLiteral("T_FUN"), QStringLiteral("T_HOS"),
                      QStringLiteral("T_HFR"), QStringLiteral("T_TOT")},
                     hoursRows, [&](qint64 i) -> QVariantList {
-                        return {QStringLiteral("bare"),
+                        return {bareSession(),
                                 QStringLiteral("001"),
                                 i + 1,
                                 QStringLiteral("0"),
@@ -501,9 +497,9 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                     });
         bareRead(db,
                  QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT "
-                                "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare' AND T_EMP = '001' "
+                                "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = ? AND T_EMP = '001' "
                                 "ORDER BY T_EMP, T_SEQ, T_DAT, T_COD"),
-                 {});
+                 {bareSession()});
     };
     inTurn(
         QStringLiteral("horas O/S x frequência"), &hoursRows,
@@ -519,18 +515,22 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     vn.session = bench::session();
     ceiling_projection::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
-    // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.
-    QList<QPair<QString, QString>> pairs;
+    // The bare side writes the report's own rows, under a session key of its own.
+    QList<QVariantList> projected;
     {
         db::Query q(db);
-        q.exec(QStringLiteral("SELECT T_CAR, T_SER FROM MANTEMPO WHERE T_SESSAO = ?"),
+        q.exec(QStringLiteral("SELECT T_EMP, T_CAR, T_SER, T_KM, T_OSE FROM MANTEMPO WHERE "
+                              "T_SESSAO = ? ORDER BY T_CAR, T_SER"),
                {db::sessionKey()});
         while (q.next())
-            pairs.append({q.text(0), q.text(1)});
+            projected.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
     }
-    // The services' ceilings, the active vehicles' km plan, the month of timetable, the plan's
-    // last executions and the chassis, the scratch rows written and read back.
-    const qint64 projectionBare = median([&] {
+    // The ceilings' rule, the services' ceilings, the active vehicles' km plan, the month of
+    // timetable, the plan's last executions and the chassis, the scratch rows written and read
+    // back.
+    const auto projectionBare = [&] {
+        bareRead(db, QStringLiteral("SELECT P_TETO FROM MANPARAM WHERE P_EMP = ?"),
+                 {QStringLiteral("001")});
         bareRead(db,
                  QStringLiteral("SELECT ") + ::maintenance::ServiceLimits::columns() +
                      QStringLiteral(" FROM MANSERVI"),
@@ -551,26 +551,25 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
                                 "ORDER BY C_EMP DESC"),
                  {});
-        bareScratch(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = 'bare'"),
-                    QStringLiteral("MANTEMPO"),
+        bareScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"),
                     {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"), QStringLiteral("T_SER"),
                      QStringLiteral("T_KM"), QStringLiteral("T_OSE"), QStringLiteral("T_SESSAO")},
-                    projectionRows, [&](qint64 i) -> QVariantList {
-                        return {QStringLiteral("001"), pairs.at(i).first,
-                                pairs.at(i).second,    Fixed::fromInt(i).toVariant(),
-                                qint64(10000),         QStringLiteral("bare")};
-                    });
+                    projectionRows,
+                    [&](qint64 i) { return projected.at(i) + QVariantList{bareSession()}; });
         bareRead(db,
                  QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN "
-                                "MANSERVI ON S_COD = T_SER WHERE T_SESSAO = 'bare' AND T_EMP = "
+                                "MANSERVI ON S_COD = T_SER WHERE T_SESSAO = ? AND T_EMP = "
                                 "'001' ORDER BY T_CAR, T_SER"),
-                 {});
-    });
-    printRow(server, QStringLiteral("projeção de km (mês de horário)"), projectionRows, median([&] {
-                 ceiling_projection::fill(db, vn);
-                 (void)reports::layOut({ceiling_projection::layout(db, vn)});
-             }),
-             projectionBare);
+                 {bareSession()});
+        return projectionRows;
+    };
+    pairs.time(
+        QStringLiteral("projeção de km (mês de horário)"),
+        [&] {
+            ceiling_projection::fill(db, vn);
+            (void)reports::layOut({ceiling_projection::layout(db, vn)});
+        },
+        projectionBare);
 }
 
 } // namespace bench_maintenance_reports

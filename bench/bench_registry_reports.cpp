@@ -32,31 +32,7 @@
 namespace {
 
 using bench::bareRead;
-using bench::printRow;
 using namespace reports::registry;
-
-const QString Vehicles = QStringLiteral(
-    "SELECT C.*, H.C_MA, H.C_MO FROM MANCARRO C JOIN MANCHASS H ON H.C_CO = C.C_CMA");
-const QString VehiclesOfCompany = Vehicles + QStringLiteral(" WHERE C.C_EMP = ?");
-const QString Fuellings = QStringLiteral("SELECT A_CAR, A_DAT, A_ODI, A_REP, A_HKM FROM MANABAST "
-                                         "WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT <= ?");
-const QString Issues = QStringLiteral(
-    "SELECT M.M_EMP, M.M_CAR, M.M_MAT, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO "
-    "= M.M_MAT WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP IN ('6', '8')");
-const QString CostIssues = QStringLiteral(
-    "SELECT M.M_EMP, M.M_CAR, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = "
-    "M.M_MAT JOIN ESTMTM D ON D.MTM_CO = M.M_MTM WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP "
-    "IN ('6', '8') AND D.MTM_CUSTO = 'S'");
-
-// A report and its bare side timed in turn: the short ones over fifteen rounds
-// (DARVO_BENCH_REPORT_ROUNDS for more), the cost reports over five, so that a burst of load moves
-// both sides alike. SQLite runs in this thread: both sides by the thread's processor time there.
-bench::SideBySide inTurn(db::Database& db, const std::function<void()>& program,
-                         const std::function<void()>& bare, int rounds = 15) {
-    return bench::sideBySide(
-        program, bare, std::max(rounds, qEnvironmentVariableIntValue("DARVO_BENCH_REPORT_ROUNDS")),
-        db.dialect() == db::Dialect::Sqlite);
-}
 
 void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     const QString company = QStringLiteral("001");
@@ -67,34 +43,35 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     // stock issues ("Modelo 1" only those of the item register): the price periods and stock
     // divisions, the company's fuellings summed per vehicle and day, its stock issues and its
     // vehicles with their chassis in code order.
-    qint64 rows = 0;
     const auto perVehicleBare = [&](int lay) {
         return [&, lay] {
-            rows =
-                bareRead(
-                    db,
-                    QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"),
-                    {company}) +
-                bareRead(db, QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO"),
-                         {}) +
-                bareRead(db,
-                         QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_ODI), SUM(A_REP), SUM(A_HKM) "
-                                        "FROM MANABAST WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT "
-                                        "<= ? GROUP BY A_CAR, A_DAT"),
-                         {company, from, lastDay}) +
-                bareRead(db,
-                         QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL FROM "
-                                        "ESTMOVIM") +
-                             (lay == 0 ? QStringLiteral(" JOIN ESTMATER ON ESTMATER.M_CO = M_MAT")
-                                       : QString()) +
-                             QStringLiteral(" WHERE M_DAT >= ? AND M_DAT <= ? AND M_TIP IN ('6', "
-                                            "'8') AND ESTMOVIM.M_EMP = ?"),
-                         {from, lastDay, company}) +
-                bareRead(db,
-                         QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, C_CFA, "
-                                        "C_CMO, C_TFO FROM MANCARRO, MANCHASS WHERE C_CO = C_CMA "
-                                        "AND C_EMP = ? ORDER BY C_EMP, C_COD"),
-                         {company});
+            return bareRead(
+                       db,
+                       QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"),
+                       {company}) +
+                   bareRead(db, QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO"),
+                            {}) +
+                   bareRead(
+                       db,
+                       QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_ODI), SUM(A_REP), SUM(A_HKM) "
+                                      "FROM MANABAST WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT "
+                                      "<= ? GROUP BY A_CAR, A_DAT"),
+                       {company, from, lastDay}) +
+                   bareRead(
+                       db,
+                       QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL FROM "
+                                      "ESTMOVIM") +
+                           (lay == 0 ? QStringLiteral(" JOIN ESTMATER ON ESTMATER.M_CO = M_MAT")
+                                     : QString()) +
+                           QStringLiteral(" WHERE M_DAT >= ? AND M_DAT <= ? AND M_TIP IN ('6', "
+                                          "'8') AND ESTMOVIM.M_EMP = ?"),
+                       {from, lastDay, company}) +
+                   bareRead(
+                       db,
+                       QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, C_CFA, "
+                                      "C_CMO, C_TFO FROM MANCARRO, MANCHASS WHERE C_CO = C_CMA "
+                                      "AND C_EMP = ? ORDER BY C_EMP, C_COD"),
+                       {company});
         };
     };
     // DARVO_BENCH_COST_LOOPS: both layouts of the cost per vehicle only, that many times each,
@@ -111,17 +88,17 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
             }
         return;
     }
+    // The cost reports over five rounds (DARVO_BENCH_REPORT_ROUNDS for more).
+    const bench::Pairs pairs(server, db);
     for (int lay : {0, 1}) {
         vehicle_cost::Params p;
         p.session = bench::session();
         p.dat1 = from;
         p.dat2 = lastDay;
         p.lay = lay;
-        const bench::SideBySide t = inTurn(
-            db, [&] { (void)reports::layOut({vehicle_cost::layout(db, p)}); }, perVehicleBare(lay),
-            5);
-        printRow(server, QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1), rows,
-                 t.program, t.bare);
+        pairs.time(
+            QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1),
+            [&] { (void)reports::layOut({vehicle_cost::layout(db, p)}); }, perVehicleBare(lay));
     }
 
     // Maintenance cost by periods: three periods of four months, every company's vehicles.
@@ -132,36 +109,63 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     for (int n = 0; n < 3; ++n)
         m.periods[n] = maintenance_cost::CostPeriod{
             from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
-    const bench::SideBySide periods = inTurn(
-        db, [&] { (void)reports::layOut({maintenance_cost::layout(db, m)}); },
+    pairs.time(
+        QStringLiteral("custo de manutenção, 3 períodos (ano)"),
+        [&] { (void)reports::layOut({maintenance_cost::layout(db, m)}); },
         [&] {
-            rows = bareRead(db, Vehicles, {});
+            // The stock issues that count as maintenance cost in each period, then every
+            // company's vehicles but the support fleet, with their chassis.
+            qint64 rows = 0;
             for (const auto& period : m.periods)
-                rows += bareRead(db, CostIssues, {period->first, period->last});
-        },
-        5);
-    printRow(server, QStringLiteral("custo de manutenção, 3 períodos (ano)"), rows, periods.program,
-             periods.bare);
+                rows += bareRead(db,
+                                 QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL "
+                                                "FROM ESTMOVIM JOIN ESTMATER ON ESTMATER.M_CO = "
+                                                "M_MAT JOIN ESTMTM ON MTM_CO = M_MTM WHERE M_DAT "
+                                                ">= ? AND M_DAT <= ? AND M_TIP IN ('6', '8') AND "
+                                                "MTM_CUSTO = ?"),
+                                 {period->first, period->last, QStringLiteral("S")});
+            return rows + bareRead(db,
+                                   QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, "
+                                                  "C_CFA, C_CMO, C_TFO FROM MANCARRO, MANCHASS "
+                                                  "WHERE C_CO = C_CMA AND C_TFO <> ? ORDER BY "
+                                                  "C_EMP, C_COD"),
+                                   {2});
+        });
 
     // Per fleet type and model: the month of the last day.
     const int month = lastDay.month() - 1;
     const QString year = QString::number(lastDay.year());
     const auto [first, last] = fleet_cost::month(month, year);
-    const bench::SideBySide fleet = inTurn(
-        db,
+    pairs.time(
+        QStringLiteral("custo por tipo/modelo de frota (mês)"),
         [&] {
             (void)reports::layOut(
                 {fleet_cost::layout(db, {month, year, QString(), bench::session()})});
         },
-        [&] {
-            rows =
-                bareRead(db, VehiclesOfCompany, {company}) +
-                bareRead(db, Fuellings, {company, first, last}) +
-                bareRead(db, Issues + QStringLiteral(" AND M.M_EMP = ?"), {first, last, company});
-        },
-        5);
-    printRow(server, QStringLiteral("custo por tipo/modelo de frota (mês)"), rows, fleet.program,
-             fleet.bare);
+        // The price periods and stock divisions, the fleet's combinations, the company's fuel
+        // per combination and day, and its stock issues of the month, each once, with their
+        // vehicle's combination and whether the item is registered.
+        bench::together(
+            {bench::reading(
+                 db, QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"),
+                 {company}),
+             bench::reading(db,
+                            QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO")),
+             bench::reading(db, QStringLiteral("SELECT C_TFO2, C_TFO, COUNT(*) FROM MANCARRO GROUP "
+                                               "BY C_TFO2, C_TFO ORDER BY C_TFO2, C_TFO")),
+             bench::reading(db,
+                            QStringLiteral("SELECT C_TFO2, C_TFO, A_DAT, SUM(A_ODI), SUM(A_REP), "
+                                           "SUM(A_HKM) FROM MANABAST JOIN MANCARRO ON C_EMP = "
+                                           "A_EMP AND C_COD = A_CAR WHERE A_EMP = ? AND A_DAT >= ? "
+                                           "AND A_DAT <= ? GROUP BY C_TFO2, C_TFO, A_DAT"),
+                            {company, first, last}),
+             bench::reading(db,
+                            QStringLiteral("SELECT C_TFO2, C_TFO, M_MAT, M_QTD, M_VAL, "
+                                           "ESTMATER.M_CO FROM ESTMOVIM JOIN MANCARRO ON C_EMP = "
+                                           "ESTMOVIM.M_EMP AND C_COD = M_CAR LEFT JOIN ESTMATER ON "
+                                           "ESTMATER.M_CO = M_MAT WHERE M_DAT >= ? AND M_DAT <= ? "
+                                           "AND M_TIP IN ('6', '8') AND ESTMOVIM.M_EMP = ?"),
+                            {first, last, company})}));
 }
 
 void benchFleetSummary(const QString& server, db::Database& db) {
@@ -169,24 +173,26 @@ void benchFleetSummary(const QString& server, db::Database& db) {
     p.session = bench::session();
     p.condicao = u'T';
     p.consolidar = true;
-    qint64 rows = 0;
     const auto layOut = [&] { (void)reports::layOut(fleet_age::layouts(db, p)); };
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SUMMARY_LOOPS"); loops > 0) {
         for (int i = 0; i < loops; ++i)
             layOut();
         return;
     }
-    // Its one grouped count, and the body and chassis models its layouts name.
-    const bench::SideBySide t = inTurn(db, layOut, [&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT C_EMP, C_TFO, C_TFO2, C_CFA, C_AMA, C_CMA, COUNT(*) "
-                                       "FROM MANCARRO WHERE C_TFO <> ? GROUP BY C_EMP, C_TFO, "
-                                       "C_TFO2, C_CFA, C_AMA, C_CMA"),
-                        {2}) +
-               bareRead(db, QStringLiteral("SELECT A_CO, A_MO FROM MANCARCE"), {}) +
-               bareRead(db, QStringLiteral("SELECT C_CO, C_MO FROM MANCHASS"), {});
-    });
-    printRow(server, QStringLiteral("resumo da frota, 4 layouts"), rows, t.program, t.bare);
+    // Its one grouped count, and the body and chassis models its layouts name; a few hundredths
+    // of a second each, over fifteen rounds.
+    bench::Pairs(server, db)
+        .time(
+            QStringLiteral("resumo da frota, 4 layouts"), layOut,
+            bench::together(
+                {bench::reading(db,
+                                QStringLiteral("SELECT C_EMP, C_TFO, C_TFO2, C_CFA, C_AMA, C_CMA, "
+                                               "COUNT(*) FROM MANCARRO WHERE C_TFO <> ? GROUP BY "
+                                               "C_EMP, C_TFO, C_TFO2, C_CFA, C_AMA, C_CMA"),
+                                {2}),
+                 bench::reading(db, QStringLiteral("SELECT A_CO, A_MO FROM MANCARCE")),
+                 bench::reading(db, QStringLiteral("SELECT C_CO, C_MO FROM MANCHASS"))}),
+            15);
 }
 
 // The statements SQLite prepares while it is alive, by their text (SQLite's own trace of the
@@ -269,16 +275,20 @@ void benchSheet(const QString& server, db::Database& db, const std::function<voi
                     .arg(prepared.texts.join(QStringLiteral("; ")))
                     .toStdString());
     }
-    qint64 rows = 0;
-    const bench::SideBySide t = inTurn(db, layOutSheet, [&] {
-        rows = 0;
-        // The catalogues have no values to bind; the vehicles the condition and fleet types.
-        for (BareSelect& s : statements)
-            rows += s.rows = &s == &statements[5]
-                                 ? bareRead(db, s.sql, {QStringLiteral("A"), 0, 1, 2})
-                                 : bareRead(db, s.sql, {});
-    });
-    printRow(server, QStringLiteral("ficha completa dos veículos"), rows, t.program, t.bare);
+    bench::Pairs(server, db)
+        .time(
+            QStringLiteral("ficha completa dos veículos"), layOutSheet,
+            [&] {
+                qint64 rows = 0;
+                // The catalogues have no values to bind; the vehicles the condition and fleet
+                // types.
+                for (BareSelect& s : statements)
+                    rows += s.rows = &s == &statements[5]
+                                         ? bareRead(db, s.sql, {QStringLiteral("A"), 0, 1, 2})
+                                         : bareRead(db, s.sql, {});
+                return rows;
+            },
+            15);
     QStringList each;
     for (const BareSelect& s : statements)
         each << QString::fromLatin1(s.name) + u' ' + QString::number(s.rows);
@@ -326,32 +336,21 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
             layOutColumns();
         return;
     }
-    qint64 rows = 0;
-    // A few hundredths of a second each: the listings and their read are timed in turn, over
-    // fifteen rounds (DARVO_BENCH_LISTING_ROUNDS for more), so that a burst of load moves both
-    // sides alike. SQLite runs in this thread: both sides by the thread's processor time there.
-    const int rounds = std::max(15, qEnvironmentVariableIntValue("DARVO_BENCH_LISTING_ROUNDS"));
-    const bool threadTime = db.dialect() == db::Dialect::Sqlite;
+    // A few hundredths of a second each: the listings and their read over fifteen rounds.
+    const bench::Pairs pairs(server, db);
     // The listings' own statement: the active vehicles of every fleet type, the text in code
     // order, the columns in the order of their first column.
     const QString listed =
         QStringLiteral(" WHERE C_CON = ? AND (C_TFO = ? OR C_TFO = ? OR C_TFO = ?) ORDER BY ");
     const auto bareOrdered = [&](const QString& order) {
-        return [&, order] {
-            rows =
-                bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + listed + order,
-                         {QStringLiteral("A"), 0, 1, 2});
-        };
+        return bench::reading(db,
+                              QStringLiteral("SELECT ") + shown.join(u',') + from + listed + order,
+                              {QStringLiteral("A"), 0, 1, 2});
     };
-    const bench::SideBySide text =
-        bench::sideBySide(writeText, bareOrdered(QStringLiteral("C_COD")), rounds, threadTime);
-    printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows, text.program,
-             text.bare);
-    const bench::SideBySide columns = bench::sideBySide(
-        layOutColumns, bareOrdered(listing_designer::ListingColumn::fromRow(p.rows.first()).field),
-        rounds, threadTime);
-    printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
-             columns.bare);
+    pairs.time(QStringLiteral("listagem de veículos, texto (008)"), writeText,
+               bareOrdered(QStringLiteral("C_COD")), 15);
+    pairs.time(QStringLiteral("listagem de veículos, colunas"), layOutColumns,
+               bareOrdered(listing_designer::ListingColumn::fromRow(p.rows.first()).field), 15);
     benchSheet(server, db, layOutSheet);
 }
 
@@ -374,17 +373,13 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
             picker.TitleClick(0);
         return;
     }
-    // SQLite runs in this thread: both sides are timed by the thread's processor time, as a
-    // loaded machine takes the processor away from the longer side more often. On PostgreSQL the
-    // server's work is outside the thread: both sides by the clock.
     qint64 rows = 0;
-    const bench::SideBySide t =
-        bench::sideBySide([&] { picker.TitleClick(0); },
-                          [&] { rows = bareRead(db, request->sql, {request->values.at(0)}); }, 51,
-                          db.dialect() == db::Dialect::Sqlite);
-    printRow(server, QStringLiteral("consulta de veículos, preenchimento"), rows, t.program,
-             t.bare);
-    if (picker.model()->rowCount() != rows)
+    bench::Pairs(server, db)
+        .time(
+            QStringLiteral("consulta de veículos, preenchimento"), [&] { picker.TitleClick(0); },
+            [&] { return rows = bareRead(db, request->sql, {request->values.at(0)}); }, 51);
+    if (bench::chosen(QStringLiteral("consulta de veículos, preenchimento")) &&
+        picker.model()->rowCount() != rows)
         throw std::runtime_error("vehicle picker rows");
     picker.hide();
 }
@@ -408,16 +403,24 @@ int main(int argc, char* argv[]) {
                 benchVehicleListings(server, db, spool);
                 return;
             }
-            // Stock issues over the garage's whole period, as many as a working warehouse
-            // issues: about twenty a day per hundred vehicles.
-            const qint64 written = garage::generateCosts(db, size, {size.days, 20});
-            std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
-                        qPrintable(server), written, size.days);
             if (qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS") <= 0) {
                 benchVehiclePicker(server, db);
                 benchFleetSummary(server, db);
                 benchVehicleListings(server, db, spool);
             }
+            // The cost reports read stock issues over the garage's whole period, as many as a
+            // working warehouse issues: about twenty a day per hundred vehicles. Made only when
+            // one of them is timed.
+            const QStringList costs = {QStringLiteral("custo por veículo, modelo 1 (ano)"),
+                                       QStringLiteral("custo por veículo, modelo 2 (ano)"),
+                                       QStringLiteral("custo de manutenção, 3 períodos (ano)"),
+                                       QStringLiteral("custo por tipo/modelo de frota (mês)")};
+            if (std::none_of(costs.begin(), costs.end(), bench::chosen) &&
+                qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS") <= 0)
+                return;
+            const qint64 written = garage::generateCosts(db, size, {size.days, 20});
+            std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
+                        qPrintable(server), written, size.days);
             benchCosts(server, db, size.lastDay);
         });
 }

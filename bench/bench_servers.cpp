@@ -138,6 +138,12 @@ garage::Size benchmarkGarage(int divisor) {
     return size;
 }
 
+qint64 threadMsecs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 qint64 median(const std::function<void()>& work) {
     QList<qint64> t;
     for (int i = 0; i < 3; ++i) {
@@ -163,8 +169,13 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
         return qint64(end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
     };
     for (int i = 0; i < rounds; ++i) {
-        b << timed(bare);
-        p << timed(program);
+        if (i % 2 == 0) {
+            b << timed(bare);
+            p << timed(program);
+        } else {
+            p << timed(program);
+            b << timed(bare);
+        }
     }
     std::sort(p.begin(), p.end());
     std::sort(b.begin(), b.end());
@@ -218,53 +229,52 @@ qint64 bareReads(db::Database& db, const QList<OwnRead>& reads) {
     return rows;
 }
 
-qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
-                   const QVariantList& values, qint64* rows, bool severalAStatement) {
-    QStringList columns;
-    QList<QVariantList> stored;
-    {
-        db::Query q(db);
-        q.prepare(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where);
-        for (const QVariant& v : values)
-            q.bind(v);
-        q.exec();
-        const QSqlRecord record = q.raw().record();
-        for (int i = 0; i < record.count(); ++i)
-            columns << record.fieldName(i);
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < columns.size(); ++i)
-                row << q.value(i);
-            stored << row;
+StoredRows storedRows(db::Database& db, const QString& table, const QString& where,
+                      const QVariantList& values, bool severalAStatement) {
+    StoredRows stored{table, where, values, severalAStatement, {}, {}};
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    const QSqlRecord record = q.raw().record();
+    for (int i = 0; i < record.count(); ++i)
+        stored.columns << record.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < stored.columns.size(); ++i)
+            row << q.value(i);
+        stored.rows << row;
+    }
+    return stored;
+}
+
+qint64 rewriteStored(db::Database& db, const StoredRows& stored) {
+    db::Transaction t(db);
+    db::Query del(db);
+    del.prepare(QStringLiteral("DELETE FROM ") + stored.table + QStringLiteral(" WHERE ") +
+                stored.where);
+    for (const QVariant& v : stored.values)
+        del.bind(v);
+    del.exec();
+    if (stored.severalAStatement) {
+        db::InsertRows ins(db, stored.table, stored.columns);
+        for (const QVariantList& row : stored.rows)
+            ins.add(row);
+        ins.flush();
+    } else {
+        db::Query ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO ") + stored.table + QStringLiteral(" (") +
+                    stored.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                    QStringLiteral(", ?").repeated(stored.columns.size() - 1) + u')');
+        for (const QVariantList& row : stored.rows) {
+            for (const QVariant& v : row)
+                ins.bind(v);
+            ins.exec();
         }
     }
-    if (rows)
-        *rows = stored.size();
-    return median([&] {
-        db::Transaction t(db);
-        db::Query del(db);
-        del.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where);
-        for (const QVariant& v : values)
-            del.bind(v);
-        del.exec();
-        if (severalAStatement) {
-            db::InsertRows ins(db, table, columns);
-            for (const QVariantList& row : stored)
-                ins.add(row);
-            ins.flush();
-        } else {
-            db::Query ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
-                        QStringLiteral(", ?").repeated(columns.size() - 1) + u')');
-            for (const QVariantList& row : stored) {
-                for (const QVariant& v : row)
-                    ins.bind(v);
-                ins.exec();
-            }
-        }
-        t.commit();
-    });
+    t.commit();
+    return stored.rows.size();
 }
 
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
@@ -415,6 +425,13 @@ int onEveryServer(const char* program, ServerOptions& options, const QCommandLin
                 openWithBaseline(db, s);
                 garage::generate(db, size);
                 measure(server->name(), db);
+            }
+            // DARVO_BENCH_KEEP=1 keeps each database as the measurements left it (to look into
+            // a statement's plan, or profile a report on its own).
+            if (qEnvironmentVariableIsSet("DARVO_BENCH_KEEP")) {
+                server->keep();
+                std::printf("%-11s kept: %s\n", qPrintable(server->name()), qPrintable(s.database));
+                continue;
             }
             server->drop(s);
         }

@@ -31,6 +31,8 @@ public:
     // A new database holding what `s` holds; nothing may be connected to `s` meanwhile.
     virtual db::ConnectionSettings copyOf(const db::ConnectionSettings& s) = 0;
     virtual void drop(const db::ConnectionSettings&) {}
+    // The databases made so far outlive the process.
+    virtual void keep() {}
 };
 
 class SqliteServer : public Server {
@@ -38,6 +40,7 @@ public:
     QString name() const override { return QStringLiteral("SQLite"); }
     db::ConnectionSettings fresh() override;
     db::ConnectionSettings copyOf(const db::ConnectionSettings& s) override;
+    void keep() override { dir_.setAutoRemove(false); }
 
 private:
     QTemporaryDir dir_;
@@ -80,12 +83,20 @@ private:
 // years of fuellings and work orders (vehicles and employees divided by `divisor`).
 garage::Size benchmarkGarage(int divisor);
 
+// This thread's processor time, in milliseconds.
+qint64 threadMsecs();
+// The clock's and this thread's processor time of one side of a pair, in milliseconds.
+struct Timed {
+    qint64 msecs = 0, cpuMsecs = 0;
+};
 // The median of three runs of `work`, in microseconds.
 qint64 median(const std::function<void()>& work);
-// The program and its bare side timed in turn, `rounds` rounds (bare, program, bare, ...), and
-// the median of each side in microseconds: a burst of load on a shared machine then moves both
-// alike. With `threadTime` both sides are timed by this thread's processor time (work that runs
-// all in this thread, as SQLite's does, and loses the processor more often the longer it runs).
+// The program and its bare side timed in turn, `rounds` rounds, the side that starts a round
+// changing from round to round (bare, program, program, bare, bare, ...), and the median of each
+// side in microseconds: a burst of load then moves both alike, and neither side always meets the
+// caches the other left. With `threadTime` both sides are timed by this thread's processor time
+// (work that runs all in this thread, as SQLite's does, and loses the processor more often the
+// longer it runs).
 struct SideBySide {
     qint64 program = 0;
     qint64 bare = 0;
@@ -106,14 +117,22 @@ QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work);
 // Each of `reads` read as bareRead reads: the program's own statements without the program; gives
 // the rows.
 qint64 bareReads(db::Database& db, const QList<OwnRead>& reads);
-// The bare write of a report's stored rows: the rows of `table` matching `where` (its values
-// bound) are read beforehand, untimed; then the median of deleting them and inserting them again
-// through one prepared INSERT, in one transaction. `rows` gets their number. A report that
-// sends several rows a statement (`severalAStatement`) is matched with as many rows to each
-// INSERT as it sends, the last ones in a statement of their own.
-qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
-                   const QVariantList& values, qint64* rows = nullptr,
-                   bool severalAStatement = false);
+// A report's stored rows as they stand: the rows of `table` matching `where` (its values bound),
+// every column. A report that sends several rows a statement (`severalAStatement`) is matched with
+// as many rows to each INSERT as it sends, the last ones in a statement of their own.
+struct StoredRows {
+    QString table;
+    QString where;
+    QVariantList values;
+    bool severalAStatement = false;
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+StoredRows storedRows(db::Database& db, const QString& table, const QString& where,
+                      const QVariantList& values, bool severalAStatement = false);
+// The bare write of stored rows: those rows deleted and inserted again through one prepared
+// INSERT, in one transaction; gives their number.
+qint64 rewriteStored(db::Database& db, const StoredRows& stored);
 // The table of a report benchmark: its heading, and one row per measurement; `rows` is what
 // the bare side touched (rows read, written and updated), so a bare that does less shows.
 void printHeading();

@@ -13,11 +13,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 using Vehicle = bench::ActiveVehicle;
+
+using bench::Timed;
 
 QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const QDate& day,
              qint64 i) {
@@ -74,7 +77,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
     // The program: the file written for a competence date of its own (the day after the last
     // fuelling), its own days running back from it, each vehicle fuelling once a day; imported
     // with its checks, look-ups, key guard and posting.
-    const auto program = [&] {
+    const auto program = [&](qint64 first, qint64 n) {
         const QDate comp = bench::dayAfterLastFuelling(db);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("GTFROTA.TXT"));
@@ -83,8 +86,8 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
             if (!out.open(QIODevice::WriteOnly))
                 throw std::runtime_error("fuel import: cannot write the file");
             out.write("SEQUENCIAL\tPLACA\r\n");
-            for (qint64 i = 0; i < lines; ++i) {
-                const ImportLine& l = values[size_t(i)];
+            for (qint64 i = 0; i < n; ++i) {
+                const ImportLine& l = values[size_t(first + i)];
                 const QDate day = comp.addDays(-1 - i / vehicles.size());
                 out.write(
                     line(vehicles.at(l.vehicle), l.odometer, l.km, l.litres, day, i).toLatin1() +
@@ -113,6 +116,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         int accepted = 0;
         QElapsedTimer t;
         t.start();
+        const qint64 cpu = bench::threadMsecs();
         fuel::importCardFile(path, import, [&](const fuel::CardFuelling*) {
             const qint64 done = import.readCount();
             if (follow) {
@@ -125,20 +129,21 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
             }
             accepted = import.acceptedCount();
         });
-        f.programMsecs = t.elapsed();
+        const Timed taken{t.elapsed(), bench::threadMsecs() - cpu};
         Clock::setFixed({});
         // Each transaction moves the epoch at its start and end; less the refusals' store.
-        f.programTransactions = qint64(db.epoch() - epoch) / 2 - 1;
+        f.programTransactions += qint64(db.epoch() - epoch) / 2 - 1;
         if (!follow) {
-            if (commits.empty() || commits.back() != lines)
-                commits.push_back(lines);
+            if (commits.empty() || commits.back() != n)
+                commits.push_back(n);
             f.commitsAt = commits;
         }
-        f.statementsEach = double(db.statementCount() - statements) / double(lines);
-        f.programRows = rowsWrittenPer(before, rowsWritten(db), lines);
-        if (import.acceptedCount() != lines)
+        f.statementsEach = double(db.statementCount() - statements) / double(n);
+        f.programRows = rowsWrittenPer(before, rowsWritten(db), n);
+        if (import.acceptedCount() != n)
             throw std::runtime_error("fuel import: " + std::to_string(import.refusedCount()) +
                                      " lines refused");
+        return taken;
     };
 
     // The bare statements of the same postings, each prepared once, on a competence date of their
@@ -169,7 +174,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
     bench::BareStatement parts(db, QStringLiteral("components"), bareComponentKm());
     const std::vector<const bench::BareStatement*> shown{
         &lock, &tankDay, &key, &row, &plan, &tank, &pump, &pumpDay, &vehicle, &parts};
-    const auto bare = [&] {
+    const auto bare = [&](qint64 first, qint64 n) {
         // Run first, the side ends its batches by the import's rule on its own clock.
         const bool follow = !f.commitsAt.empty();
         std::vector<qint64> commits;
@@ -179,15 +184,16 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         const RowsWritten before = rowsWritten(db);
         QElapsedTimer t, batchAge;
         t.start();
+        const qint64 cpu = bench::threadMsecs();
         int inBatch = 0;
-        for (qint64 i = 0; i < lines; ++i) {
+        for (qint64 i = 0; i < n; ++i) {
             if (inBatch == 0) {
                 db.handle().transaction();
                 batchAge.start();
                 lock.run({});
                 tankDay.run({comp, comp, comp});
             }
-            const ImportLine& l = values[size_t(i)];
+            const ImportLine& l = values[size_t(first + i)];
             const Vehicle& v = vehicles.at(l.vehicle);
             const QVariant car = fuel::storedVehicleCode(v.code), emp = v.company;
             const QVariant km = double(l.km), litres = double(l.litres) + 0.5;
@@ -212,7 +218,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
                                      : inBatch >= fuel::CardImport::RecordsPerBatch ||
                                            (!run.heldClock &&
                                             batchAge.elapsed() >= fuel::CardImport::MsecsPerBatch);
-            if (ends || i + 1 == lines) {
+            if (ends || i + 1 == n) {
                 db.handle().commit();
                 inBatch = 0;
                 ++f.bareTransactions;
@@ -223,21 +229,53 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         }
         if (!follow)
             f.commitsAt = commits;
-        f.bareMsecs = t.elapsed();
-        f.bareRows = bench::rowsTouched(shown, lines);
-        f.bareMicroseconds = bench::timePerUnit(shown, lines);
-        f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), lines);
+        const Timed taken{t.elapsed(), bench::threadMsecs() - cpu};
+        f.bareRows = bench::rowsTouched(shown, n);
+        f.bareMicroseconds = bench::timePerUnit(shown, n);
+        f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), n);
+        return taken;
     };
-    // Side by side from the same settled state, each on days of its own; `bareFirst` turns the
-    // pair round.
-    f.commitsAt = run.commitsAt;
+    // Side by side from the same settled state, each on days of its own, the side that runs second
+    // committing after the same lines as the first. With both sides here, in four rounds of a part
+    // of the lines, the side that starts a round changing from round to round (the bare side first
+    // in the first round with `bareFirst`); each time the median of its side's rounds per line,
+    // times the lines, so that a burst of load moves both sides alike.
     const bool withProgram = run.sides != ImportRun::Sides::Bare;
     const bool withBare = run.sides != ImportRun::Sides::Program;
-    if (run.bareFirst && withBare)
-        bare();
-    if (withProgram)
-        program();
-    if (!run.bareFirst && withBare)
-        bare();
+    const int rounds = withProgram && withBare ? int(std::clamp<qint64>(lines, 1, 4)) : 1;
+    std::vector<double> programPerLine, barePerLine, programCpuPerLine, bareCpuPerLine;
+    qint64 first = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const qint64 n = lines / rounds + (r < lines % rounds ? 1 : 0);
+        const bool bareNow = (r % 2 == 0) == run.bareFirst;
+        f.commitsAt = run.commitsAt;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == bareNow) {
+                if (withBare) {
+                    const Timed t = bare(first, n);
+                    barePerLine.push_back(double(t.msecs) / double(n));
+                    bareCpuPerLine.push_back(double(t.cpuMsecs) / double(n));
+                }
+            } else if (withProgram) {
+                const Timed t = program(first, n);
+                programPerLine.push_back(double(t.msecs) / double(n));
+                programCpuPerLine.push_back(double(t.cpuMsecs) / double(n));
+            }
+        }
+        first += n;
+    }
+    const auto whole = [&](std::vector<double>& perLine) {
+        if (perLine.empty())
+            return qint64(0);
+        std::sort(perLine.begin(), perLine.end());
+        const size_t m = perLine.size() / 2;
+        const double median =
+            perLine.size() % 2 == 1 ? perLine[m] : (perLine[m - 1] + perLine[m]) / 2;
+        return qint64(median * double(lines) + 0.5);
+    };
+    f.programMsecs = whole(programPerLine);
+    f.bareMsecs = whole(barePerLine);
+    f.programCpuMsecs = whole(programCpuPerLine);
+    f.bareCpuMsecs = whole(bareCpuPerLine);
     return f;
 }

@@ -13,6 +13,8 @@ struct ImportFigures {
     qint64 lines = 0;
     qint64 programMsecs = 0; // the import: checks, look-ups and one transaction per record
     qint64 bareMsecs = 0;    // the writes it implies, prepared once, committed as the import does
+    // The same two by this thread's processor time: all of SQLite's work runs in it.
+    qint64 programCpuMsecs = 0, bareCpuMsecs = 0;
     double statementsEach = 0;
     qint64 programTransactions = 0; // the import's commits
     qint64 bareTransactions = 0;    // the bare side's commits

@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <ctime>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -17,17 +17,9 @@ namespace {
 
 using Vehicle = bench::ActiveVehicle;
 
-// This thread's processor time, in milliseconds.
-qint64 threadMsecs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
+using bench::threadMsecs;
 
-// Wall and processor time of one side.
-struct Timed {
-    qint64 msecs = 0, cpuMsecs = 0;
-};
+using bench::Timed;
 
 // The fuelling `i` of a run: vehicles in turn, one fuelling of each a day, from `first` on.
 fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
@@ -170,7 +162,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
     // sequence taken, the plan's work list read for the form's memo), in a transaction of its own;
     // then the same in transactions of 1,000 (as a batch import would run them). Nothing is
     // prepared here beforehand: the save keeps its statements as it does for the entry form.
-    const auto run = [&](int seq, int perTransaction) {
+    const auto run = [&](qint64 n, int perTransaction) {
         // Every side posts on days of its own after the last one posted, so none of them moves
         // the tank days of the side before it.
         const QDate first = bench::dayAfterLastFuelling(db);
@@ -183,13 +175,13 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         const qint64 cpu = threadMsecs();
         std::optional<db::Transaction> batch;
         fuel::WorkList workList;
-        for (qint64 i = 0; i < count; ++i) {
+        for (qint64 i = 0; i < n; ++i) {
             if (perTransaction > 1 && i % perTransaction == 0) {
                 if (batch)
                     batch->commit();
                 batch.emplace(db);
             }
-            fuel::Fuelling a = fuelling(vehicles, odometers, i, first, seq);
+            fuel::Fuelling a = fuelling(vehicles, odometers, i, first, 1);
             if (const auto refused = fuel::saveFuelling(db, a, {}, true, &workList))
                 throw std::runtime_error(refused->message.toStdString());
         }
@@ -198,9 +190,9 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         const Timed taken{t.elapsed(), threadMsecs() - cpu};
         // Told for one transaction each, as the entry saves.
         if (perTransaction == 1) {
-            f.statementsEach = double(db.statementCount() - statements) / double(count);
-            f.preparedEach = double(db.preparedCount() - prepared) / double(count);
-            f.programRows = rowsWrittenPer(before, rowsWritten(db), count);
+            f.statementsEach = double(db.statementCount() - statements) / double(n);
+            f.preparedEach = double(db.preparedCount() - prepared) / double(n);
+            f.programRows = rowsWrittenPer(before, rowsWritten(db), n);
         }
         return taken;
     };
@@ -260,7 +252,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
     for (bench::BareStatement* s : {&tank, &pump, &row, &workList, &plan, &vehicle, &parts})
         statements.push_back(s);
     f.bareStatements = int(statements.size());
-    const auto bare = [&](int seq, int perTransaction) {
+    const auto bare = [&](qint64 n, int perTransaction) {
         const QDate first = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
         const RowsWritten before = rowsWritten(db);
@@ -269,10 +261,10 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         QElapsedTimer t;
         t.start();
         const qint64 cpu = threadMsecs();
-        for (qint64 i = 0; i < count; ++i) {
+        for (qint64 i = 0; i < n; ++i) {
             if (i % perTransaction == 0)
                 db.handle().transaction();
-            const fuel::Fuelling a = fuelling(vehicles, odometers, i, first, seq);
+            const fuel::Fuelling a = fuelling(vehicles, odometers, i, first, 1);
             const QVariant km = a.A_HKM.toVariant(), diesel = a.A_ODI.toVariant();
             const QVariant car = fuel::storedVehicleCode(a.A_CAR), day = a.A_DAT, emp = a.A_EMP;
             lock.run({});
@@ -292,33 +284,57 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
             plan.run({a.A_HFI.toVariant(), km, emp, car});
             vehicle.run({a.A_HFI.toVariant(), diesel, car});
             parts.run({km, km, km, emp, car});
-            if ((i + 1) % perTransaction == 0 || i + 1 == count)
+            if ((i + 1) % perTransaction == 0 || i + 1 == n)
                 db.handle().commit();
         }
         const Timed taken{t.elapsed(), threadMsecs() - cpu};
         if (perTransaction == 1) {
             const std::vector<const bench::BareStatement*> shown(statements.begin(),
                                                                  statements.end());
-            f.bareRows = bench::rowsTouched(shown, count);
-            f.bareMicroseconds = bench::timePerUnit(shown, count);
-            f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), count);
+            f.bareRows = bench::rowsTouched(shown, n);
+            f.bareMicroseconds = bench::timePerUnit(shown, n);
+            f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), n);
         }
         return taken;
     };
-    // Each pair side by side, the second pair in the other order, every side from a settled
-    // database: the side that runs later meets a larger table and the earlier side's pages.
+    // Each pair in turn: its fuellings posted in rounds of a part each, the side that starts a
+    // round changing from round to round (the bare side first in the first round with
+    // `bareFirst`), every side from a settled database on days of its own; a side's time is the
+    // median of its rounds per fuelling, times the fuellings, so that a burst of load moves both
+    // sides alike.
+    const auto inTurn = [&](qint64 asked, int perTransaction, Timed& programSide, Timed& bareSide) {
+        const int rounds = int(std::clamp<qint64>(asked, 1, count));
+        std::vector<double> p, pCpu, b, bCpu;
+        for (int r = 0; r < rounds; ++r) {
+            const qint64 n = count / rounds + (r < count % rounds ? 1 : 0);
+            const bool bareNow = (r % 2 == 0) == bareFirst;
+            for (int side = 0; side < 2; ++side) {
+                if ((side == 0) == bareNow) {
+                    const Timed t = bare(n, perTransaction);
+                    b.push_back(double(t.msecs) / double(n));
+                    bCpu.push_back(double(t.cpuMsecs) / double(n));
+                } else {
+                    const Timed t = run(n, perTransaction);
+                    p.push_back(double(t.msecs) / double(n));
+                    pCpu.push_back(double(t.cpuMsecs) / double(n));
+                }
+            }
+        }
+        const auto whole = [&](std::vector<double>& perFuelling) {
+            std::sort(perFuelling.begin(), perFuelling.end());
+            const size_t m = perFuelling.size() / 2;
+            const double median = perFuelling.size() % 2 == 1
+                                      ? perFuelling[m]
+                                      : (perFuelling[m - 1] + perFuelling[m]) / 2;
+            return qint64(median * double(count) + 0.5);
+        };
+        programSide = {whole(p), whole(pCpu)};
+        bareSide = {whole(b), whole(bCpu)};
+    };
     Timed program, single, bareBatched, batched;
-    if (bareFirst) {
-        single = bare(1, 1);
-        program = run(1, 1);
-        batched = run(1, 1000);
-        bareBatched = bare(1, 1000);
-    } else {
-        program = run(1, 1);
-        single = bare(1, 1);
-        bareBatched = bare(1, 1000);
-        batched = run(1, 1000);
-    }
+    // One transaction a fuelling in five rounds; transactions of 1,000 in rounds of 1,000.
+    inTurn(5, 1, program, single);
+    inTurn(std::clamp<qint64>(count / 1000, 2, 5), 1000, batched, bareBatched);
     f.programMsecs = program.msecs;
     f.programCpuMsecs = program.cpuMsecs;
     f.bareMsecs = single.msecs;

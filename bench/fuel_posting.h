@@ -61,6 +61,8 @@ QString bareComponentKm();
 
 // Posts `count` fuellings to the active vehicles of a generated garage, on the days after its
 // last fuelling (tank and pump "001", with an odometer), four times over: saved as the fuelling
-// entry form saves them and as bare statements one transaction each, then as bare statements and
-// saved in transactions of 1,000; `bareFirst` turns both orders round.
+// entry form saves them and as bare statements one transaction each, then saved and as bare
+// statements in transactions of 1,000; each pair in turn, in rounds of a part of the fuellings,
+// the side that starts a round changing from round to round (the bare side first with
+// `bareFirst`). Each time is the median of its side's rounds per fuelling, times `count`.
 PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst = false);

@@ -570,9 +570,11 @@ private:
     // Declares the cursor and fetches its first batch; when the connection is `idle`, in a
     // transaction of the read's own, which it commits without waiting.
     bool declare(PGconn* c, bool idle) {
-        // A read for its first rows soon is planned for them in its own transaction.
+        // A read for its first rows soon is planned for them in its own transaction, and not
+        // compiled first: on a costly plan the compilation took seconds before the first row.
         if (idle && !run(c, plan_ == ReadPlan::FirstRowsSoon
-                                ? "BEGIN; SET LOCAL cursor_tuple_fraction TO DEFAULT"
+                                ? "BEGIN; SET LOCAL cursor_tuple_fraction TO DEFAULT; "
+                                  "SET LOCAL jit TO off"
                                 : "BEGIN"))
             return false;
         static QAtomicInteger<quint64> count;

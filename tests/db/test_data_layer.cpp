@@ -73,6 +73,7 @@ private slots:
     void forwardOnlyReadGivesNumbersExactly();
     void marksNumberedAsTheServerReadsThem_data();
     void marksNumberedAsTheServerReadsThem();
+    void firstRowsSoonNotCompiled();
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
@@ -874,6 +875,18 @@ void TestDataLayer::forwardOnlyReadsUnderWayTogether() {
     }
     QVERIFY(notices_.isEmpty());
     db::execute(d, QStringLiteral("DROP TABLE fo"));
+}
+
+// A read planned for its first rows soon is not compiled by the server first: on a costly plan
+// (a layout over a year of fuellings) the compilation took seconds before the first row.
+void TestDataLayer::firstRowsSoonNotCompiled() {
+    if (t_->dialect() != db::Dialect::Postgres)
+        QSKIP("only PostgreSQL compiles plans");
+    Query q(t_->db());
+    db::forwardOnly(q, db::ReadPlan::FirstRowsSoon);
+    q.exec(QStringLiteral("SELECT current_setting('jit')"));
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QStringLiteral("off"));
 }
 
 // A read whose connection is lost part way is a failure, not the end of its rows: a report must

@@ -1,24 +1,14 @@
 #include "reports/maintenance/revision_efficacy/revision_efficacy.h"
 
-#include "core/generic.h"
 #include "db/query.h"
 #include "printing/layout_kit.h"
 #include "reports/base/text_columns.h"
-
-#include <QHash>
-#include <algorithm>
 
 namespace reports::maintenance::revision_efficacy {
 
 namespace {
 
 namespace rpt = printing::report;
-
-struct Revision {
-    QDate date; // closing date, else opening date
-    Fixed km;
-    qint64 ose = 0;
-};
 
 QString dayText(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -29,30 +19,6 @@ QString dayText(const QDate& d) {
 LayoutRun layout(db::Database& db, const Params& p) {
     using namespace reports::text;
     const QString emp = p.session.company;
-    // The latest revision of every vehicle, by revision date (then order number).
-    QHash<QString, Revision> revisions;
-    db::Query r(db);
-    r.exec(QStringLiteral("SELECT M_CAR, M_DFE, M_DAB, E_HKM, M_OSE FROM MANMOVIM JOIN MANSEXEC "
-                          "ON E_OSE = M_OSE WHERE M_EMP = ? AND M_SIT = 'F' AND E_SER = ?"),
-           {emp, p.cod.trimmed()});
-    while (r.next()) {
-        const Revision rev{r.isNull(1) ? r.date(2) : r.date(1), r.fixed(3), r.integer(4)};
-        Revision& last = revisions[r.text(0).trimmed()];
-        if (last.ose == 0 || std::pair(rev.date, rev.ose) > std::pair(last.date, last.ose))
-            last = rev;
-    }
-    // The closing days of the failures of every vehicle, in order.
-    QHash<QString, QList<QDate>> failures;
-    db::Query f(db);
-    f.exec(QStringLiteral("SELECT DISTINCT M_CAR, M_DFE FROM MANMOVIM JOIN MANSEXEC ON E_OSE = "
-                          "M_OSE JOIN MANSERVI ON S_COD = E_SER WHERE M_EMP = ? AND M_SIT = 'F' "
-                          "AND M_DFE IS NOT NULL AND S_SET >= ? AND S_SET <= ?"),
-           {emp, p.set1, p.set2});
-    while (f.next())
-        failures[f.text(0).trimmed()].append(f.date(1));
-    for (QList<QDate>& days : failures)
-        std::sort(days.begin(), days.end());
-
     LayoutRun run;
     rpt::Report& rep = run.report;
     rep.title = QStringLiteral("Eficacia de Revisão");
@@ -87,41 +53,47 @@ LayoutRun layout(db::Database& db, const Params& p) {
                         .pointSize(7)
                         .align(Qt::AlignRight | Qt::AlignVCenter));
 
-    db::Query km(db);
-    km.prepare(QStringLiteral(
-        "SELECT SUM(A_HKM) FROM MANABAST WHERE A_CAR = ? AND A_DAT >= ? AND A_DAT <= ?"));
+    // Every active vehicle of the company in one statement: its latest revision (by revision
+    // date, closing else opening, then order number; an order without either date only when it
+    // has no other), the first day after it that an order with a service of the sectors closed
+    // (a failure), and the km of the vehicle's fuellings under any company between the two days.
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT C_COD, C_CFA, C_CMO FROM MANCARRO WHERE C_EMP = ? AND C_CON = "
-                          "'A' ORDER BY C_EMP, C_CON, C_COD"),
-           {emp});
+    q.exec(QStringLiteral(
+               "SELECT C.C_COD, C.C_CFA, C.C_CMO, R.M_CAR, R.D, R.E_HKM, R.F, (SELECT "
+               "SUM(A_HKM) FROM MANABAST WHERE A_CAR = R.M_CAR AND A_DAT >= R.D AND A_DAT <= "
+               "R.F) FROM MANCARRO C LEFT JOIN (SELECT L.M_CAR, L.D, L.E_HKM, (SELECT "
+               "MIN(M2.M_DFE) FROM MANMOVIM M2 JOIN MANSEXEC E2 ON E2.E_OSE = M2.M_OSE JOIN "
+               "MANSERVI S ON S.S_COD = E2.E_SER WHERE M2.M_EMP = ? AND M2.M_CAR = L.M_CAR AND "
+               "M2.M_SIT = 'F' AND (L.D IS NULL OR M2.M_DFE > L.D) AND S.S_SET >= ? AND S.S_SET "
+               "<= ?) AS F FROM (SELECT M_CAR, COALESCE(M_DFE, M_DAB) AS D, E_HKM, ROW_NUMBER() "
+               "OVER (PARTITION BY M_CAR ORDER BY CASE WHEN COALESCE(M_DFE, M_DAB) IS NULL THEN "
+               "0 ELSE 1 END DESC, COALESCE(M_DFE, M_DAB) DESC, M_OSE DESC) AS N FROM MANMOVIM "
+               "JOIN MANSEXEC ON E_OSE = M_OSE WHERE M_EMP = ? AND M_SIT = 'F' AND E_SER = ?) L "
+               "WHERE L.N = 1) R ON R.M_CAR = C.C_COD WHERE C.C_EMP = ? AND C.C_CON = 'A' ORDER "
+               "BY C.C_EMP, C.C_CON, C.C_COD"),
+           {emp, p.set1, p.set2, emp, p.cod.trimmed(), emp});
     QList<rpt::Row> out;
     Fixed total;
     qint64 count = 0;
     while (q.next()) {
-        const QString car = q.text(0).trimmed();
-        rpt::Row row{{QStringLiteral("C_COD"), car},
+        rpt::Row row{{QStringLiteral("C_COD"), q.text(0).trimmed()},
                      {QStringLiteral("ano"), q.text(1) + QStringLiteral(" / ") + q.text(2)},
                      {QStringLiteral("a1"), QString()},
                      {QStringLiteral("a2"), QString()},
                      {QStringLiteral("a3"), QString()}};
-        const auto rev = revisions.constFind(car);
-        if (rev == revisions.constEnd()) {
+        if (q.isNull(3)) {
             row.insert(QStringLiteral("a4"),
                        QStringLiteral("Ainda não foi executado Serviço de Revisão"));
             out.append(row);
             continue;
         }
         ++count;
-        row.insert(QStringLiteral("a1"), milhar1(rev->km, 0));
-        row.insert(QStringLiteral("a2"), dayText(rev->date));
-        const QList<QDate> days = failures.value(car);
-        const auto failure = std::upper_bound(days.begin(), days.end(), rev->date);
-        if (failure == days.end()) {
+        row.insert(QStringLiteral("a1"), milhar1(q.fixed(5), 0));
+        row.insert(QStringLiteral("a2"), dayText(q.date(4)));
+        if (q.isNull(6)) {
             row.insert(QStringLiteral("a4"), QStringLiteral("Sem falhas desde a última revisão"));
         } else {
-            // Fuellings of the vehicle under any company count.
-            km.bind(generic::ajusta_texto(car, 8)).bind(rev->date).bind(*failure).exec();
-            const Fixed kmRun = km.next() ? km.fixed(0) : Fixed();
+            const Fixed kmRun = q.fixed(7);
             row.insert(QStringLiteral("a3"), milhar1(kmRun, 0));
             total += kmRun;
         }

@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "core/number_format.h"
 #include "db/query.h"
+#include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/registry/costs/cost_data.h"
 #include "reports/registry/shared/listing_layout.h"
@@ -104,26 +105,29 @@ LayoutRun layout(db::Database& db, const Params& p) {
             f.km += q.fixed(5);
         }
     }
-    // Parts and tyres issued to the company's vehicles; tyres only of registered items.
-    QHash<QString, Combination> vehicles;
+    // Parts and tyres issued to the company's vehicles, read once with each vehicle's combination;
+    // tyres only of items in the register.
     {
         db::Query q(db);
-        q.prepare(QStringLiteral("SELECT C_COD, C_TFO2, C_TFO FROM MANCARRO WHERE C_EMP = ?"));
+        readForwardOnly(q);
+        q.prepare(QStringLiteral(
+            "SELECT C_TFO2, C_TFO, M_MAT, M_QTD, M_VAL, ESTMATER.M_CO FROM ESTMOVIM JOIN MANCARRO "
+            "ON C_EMP = ESTMOVIM.M_EMP AND C_COD = M_CAR LEFT JOIN ESTMATER ON ESTMATER.M_CO = "
+            "M_MAT WHERE M_DAT >= ? AND M_DAT <= ? AND M_TIP IN ('6', '8') AND ESTMOVIM.M_EMP = "
+            "?"));
+        q.bind(dat1);
+        q.bind(dat2);
         q.bind(emp);
         q.exec();
-        while (q.next())
-            vehicles.insert(q.text(0).trimmed(), {int(q.integer(1)), int(q.integer(2))});
+        while (q.next()) {
+            const QChar type = divisions.typeOf(q.text(2));
+            if (type != u'1' && (type != u'4' || q.isNull(5)))
+                continue;
+            const Fixed value = q.fixed(3) * q.fixed(4);
+            FleetCostFigures& f = figures[{int(q.integer(0)), int(q.integer(1))}];
+            (type == u'1' ? f.parts : f.tyres) += value;
+        }
     }
-    const QString ofCompany = QStringLiteral(" AND ESTMOVIM.M_EMP = ?");
-    for (const cost::Issue& i :
-         cost::issues(db, QStringLiteral("ESTMOVIM"), dat1, dat2, ofCompany, {emp}))
-        if (divisions.typeOf(i.mat) == u'1' && vehicles.contains(i.car.trimmed()))
-            figures[vehicles.value(i.car.trimmed())].parts += i.value;
-    for (const cost::Issue& i :
-         cost::issues(db, QStringLiteral("ESTMOVIM JOIN ESTMATER ON ESTMATER.M_CO = M_MAT"), dat1,
-                      dat2, ofCompany, {emp}))
-        if (divisions.typeOf(i.mat) == u'4' && vehicles.contains(i.car.trimmed()))
-            figures[vehicles.value(i.car.trimmed())].tyres += i.value;
 
     const auto left = Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     const layout::Grid grid({{QStringLiteral("veiculos"), QStringLiteral("VEÍCULOS"), 2},

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMap>
 #include <algorithm>
+#include <vector>
 
 namespace reports::registry::fleet_age {
 
@@ -85,20 +86,36 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
                 const Params& p, bool titleBlock) {
     using namespace reports::text;
     const int thisYear = Clock::today().year();
-    const auto columnKey = [kind](const Count& c) {
-        return kind == 2 ? c.ama : kind == 3 ? c.cma : QString::number(c.year);
+    // Columns: years oldest first, or model codes in code order; ten at most. Each count finds
+    // its column in the sorted keys.
+    const bool byModel = kind == 2 || kind == 3;
+    const auto model = [kind](const Count& c) -> const QString& {
+        return kind == 2 ? c.ama : c.cma;
     };
-    // Columns: years oldest first, or model codes in code order; ten at most.
     QStringList keys;
-    for (const Count& c : counts)
-        if (!keys.contains(columnKey(c)))
-            keys.append(columnKey(c));
-    if (kind == 2 || kind == 3)
-        std::sort(keys.begin(), keys.end());
-    else
-        std::sort(keys.begin(), keys.end(),
-                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    std::vector<int> years;
+    for (const Count& c : counts) {
+        if (byModel)
+            keys.append(model(c));
+        else
+            years.push_back(c.year);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::sort(years.begin(), years.end());
+    years.erase(std::unique(years.begin(), years.end()), years.end());
+    years.resize(std::min(years.size(), size_t(MaxColumns)));
+    for (const int year : years)
+        keys.append(QString::number(year));
     keys = keys.mid(0, MaxColumns);
+    const auto columnOf = [&](const Count& c) {
+        if (byModel) {
+            const auto it = std::lower_bound(keys.cbegin(), keys.cend(), model(c));
+            return it != keys.cend() && *it == model(c) ? int(it - keys.cbegin()) : -1;
+        }
+        const auto it = std::lower_bound(years.cbegin(), years.cend(), c.year);
+        return it != years.cend() && *it == c.year ? int(it - years.cbegin()) : -1;
+    };
 
     struct Line {
         Ages ages;
@@ -111,7 +128,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         Line& l = lines[{c.emp, kind == 4 ? c.tfo2 : c.tfo}];
         l.ages.add(c, thisYear);
         all.add(c, thisYear);
-        const int column = int(keys.indexOf(columnKey(c)));
+        const int column = columnOf(c);
         if (column >= 0) {
             l.cells[column] += c.count;
             columns[column].add(c, thisYear);
@@ -207,6 +224,10 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
             },
             QString(), QString());
 
+    static const QString cellNames[MaxColumns] = {
+        QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
+        QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
+        QStringLiteral("a9"), QStringLiteral("a10")};
     QList<rpt::Row> rows;
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         if (it.value().ages.count == 0)
@@ -216,9 +237,9 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
                      {QStringLiteral("tot"), milhar(Fixed::fromInt(it.value().ages.count), 0)},
                      {QStringLiteral("med"), it.value().ages.average()}};
         for (int i = 0; i < MaxColumns; ++i)
-            row.insert(QStringLiteral("a%1").arg(i + 1),
-                       it.value().cells[i] > 0 ? milhar(Fixed::fromInt(it.value().cells[i]), 0)
-                                               : QString());
+            row.insert(cellNames[i], it.value().cells[i] > 0
+                                         ? milhar(Fixed::fromInt(it.value().cells[i]), 0)
+                                         : QString());
         rows.append(row);
     }
     run.rows = rpt::rowsOf(rows);

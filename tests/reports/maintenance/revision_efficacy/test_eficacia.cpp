@@ -76,6 +76,53 @@ private slots:
             {revision_efficacy::layout(t.db(), {"999", "01", "09", fixture::reportSession()})});
         QCOMPARE(none.texts(1, "b3"), QStringList{" "});
     }
+
+    // Two revisions closed on the same day: the later order's km is shown, whichever was
+    // written first; a vehicle of another company is not listed.
+    void sameDayRevisions() {
+        TestDb t;
+        fixture::eficacia::garage(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CFA, C_CMO) VALUES ('001', "
+                    "'500     ', 'A', 2020, 2021), ('002', '600     ', 'A', 2020, 2021)");
+        fixture::eficacia::ordem(t.db(), 21, "500", QDate(2025, 4, 1), QDate(2025, 4, 2), "050",
+                                 8000);
+        fixture::eficacia::ordem(t.db(), 20, "500", QDate(2025, 4, 1), QDate(2025, 4, 2), "050",
+                                 7000);
+        fixture::eficacia::ordem(t.db(), 22, "500", QDate(2025, 4, 3), QDate(2025, 4, 4), "060");
+        fixture::abast(t.db(), {.dat = QDate(2025, 4, 3), .car = "500", .km = 250});
+        const rpt::PageModel m = layOut(
+            {revision_efficacy::layout(t.db(), {"050", "01", "09", fixture::reportSession()})});
+        QCOMPARE(m.texts(1, "C_COD"), (QStringList{"100", "200", "300", "500"}));
+        QCOMPARE(m.texts(1, "a1"), (QStringList{"50,000.5", "1,000.0", "", "8,000.0"}));
+        QCOMPARE(m.texts(1, "a3"), (QStringList{"600.0", "0.0", "", "250.0"}));
+        QCOMPARE(m.texts(1, "b3"), QStringList{"283.3"});
+    }
+
+    // The report reads in the same statements however many vehicles were revised and failed.
+    void statementsWhateverTheFleet() {
+        TestDb t;
+        fixture::eficacia::garage(t.db());
+        const revision_efficacy::Params p{"050", "01", "09", fixture::reportSession()};
+        const auto statements = [&] {
+            const quint64 before = t.db().statementCount();
+            (void)layOut({revision_efficacy::layout(t.db(), p)});
+            return t.db().statementCount() - before;
+        };
+        const quint64 few = statements();
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray car = QByteArray::number(700 + i);
+            db::execute(t.db(),
+                        "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CFA, C_CMO) VALUES ('001', "
+                        "?, 'A', 2020, 2021)",
+                        {QString::fromLatin1(car).leftJustified(8)});
+            fixture::eficacia::ordem(t.db(), 100 + 2 * i, car.constData(), QDate(2025, 5, 1),
+                                     QDate(2025, 5, 1), "050", 1000);
+            fixture::eficacia::ordem(t.db(), 101 + 2 * i, car.constData(), QDate(2025, 5, 9),
+                                     QDate(2025, 5, 9), "070");
+        }
+        QCOMPARE(statements(), few);
+    }
 };
 
 DARVO_TEST(TestEficacia)

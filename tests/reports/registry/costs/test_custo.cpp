@@ -225,6 +225,25 @@ private slots:
         QCOMPARE(empty.texts(1, "tcu1"), QStringList{""});
     }
 
+    // Per fleet: the month's stock issues read once, whichever column they go to; a part
+    // outside the item register still counts as parts, a tyre outside it does not.
+    void perFleetIssuesReadOnce() {
+        TestDb t;
+        fixture::cost::garage(t.db());
+        fixture::cost::issue(t.db(), "001", "100", QDate(2025, 3, 12), "01-01-0009", 1, 3);
+        QStringList issueReads;
+        t.db().setStatementTrace([&](const QString& sql, const QList<QVariant>&) {
+            if (sql.contains(QLatin1String("ESTMOVIM")))
+                issueReads << sql;
+        });
+        const printing::report::PageModel m =
+            layOut({fleet_cost::layout(t.db(), {2, "2025", "MARÇO", fixture::reportSession()})});
+        t.db().setStatementTrace({});
+        QCOMPARE(issueReads.size(), 1);
+        QCOMPARE(m.texts(1, "pn1"), QStringList{"800.00"});
+        QCOMPARE(m.texts(1, "pe1"), QStringList{"24.00"});
+    }
+
     // The forms: 8.124 waits for both dates; 8.151 for one complete period and lists the
     // divisions that are no cost.
     void forms() {
