@@ -24,8 +24,9 @@ namespace lookups {
 // A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
 // and radio buttons) and read-only fields are not.
 bool takesInput(const QWidget* control);
-// The control after `control` in the tab order of its window that takes input; null when none.
-QWidget* nextInput(QWidget* control);
+// The control after `control` in the tab order of its window that takes input (that `accept`
+// accepts); null when none.
+QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*) = takesInput);
 
 // Enter in a watched control moves the focus to the next control that takes input (buttons and
 // read-only fields are passed over) and is swallowed.

@@ -256,6 +256,43 @@ private slots:
         }
     }
 
+    // A masked code (a supplier's) makes its text anew at each read: a picked code is read once
+    // and found filled, however the copies lie in memory; a blank one keeps only its separators.
+    void aMaskedCodeIsReadOnce_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("digits filled") << "999999"
+                                       << "000001" << true;
+        QTest::newRow("letters and digits filled") << ">AA-9999"
+                                                   << "AB0001" << true;
+        QTest::newRow("blank, its separator kept") << ">AA-9999"
+                                                   << "" << false;
+    }
+    void aMaskedCodeIsReadOnce() {
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QFETCH(bool, filled);
+        QWidget form;
+        auto* l = new QVBoxLayout(&form);
+        auto* code = new QLineEdit(&form);
+        code->setInputMask(mask);
+        code->setText(text);
+        auto* next = new QLineEdit(&form);
+        l->addWidget(code);
+        l->addWidget(next);
+        QVERIFY(fixture::opened(form));
+        QList<QString> made;
+        for (int i = 0; i < 200; ++i) {
+            QCOMPARE(lookups::keyboardAfterPick({code, {}, {}}),
+                     filled ? next : static_cast<QWidget*>(code));
+            // Strings made and freed between the reads move the next copies about.
+            if (i % 3 == 0)
+                made.clear();
+            made << QString(i % 7 + 1, u'x');
+        }
+    }
+
     // Two forms share a code: the one that opened the picker last gets the answer; a field that
     // is gone is never written.
     void theOpenerOwnsTheCode() {
