@@ -247,7 +247,8 @@ private slots:
         QTRY_COMPARE(fixture::focusName(), lands);
         QCOMPARE(cod->text(), refuse ? QString() : QStringLiteral("0010"));
         if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-            QCOMPARE(e->selectedText(), e->text());
+            // Selected once the window system has handed the field the keyboard.
+            QTRY_COMPARE(e->selectedText(), e->text());
             // The next key replaces what the field shows.
             if (e == des) {
                 QTest::keyClicks(des, QStringLiteral("FREIO"));
