@@ -146,15 +146,13 @@ QStyleOptionFrame frameOption(const QLineEdit* field) {
     return opt;
 }
 
-// Blank: nothing typed in a masked field.
+// Blank: nothing typed in a masked field. Its text is made anew at each read: read once.
 bool isBlankMasked(const QLineEdit* field) {
-    if (const auto* e = qobject_cast<const EditControl*>(field); e && !e->maskTemplate().isEmpty())
-        return std::none_of(field->text().begin(), field->text().end(),
-                            [](QChar c) { return c.isLetterOrNumber(); });
-    if (field->inputMask().isEmpty())
+    const auto* e = qobject_cast<const EditControl*>(field);
+    if (!(e && !e->maskTemplate().isEmpty()) && field->inputMask().isEmpty())
         return false;
-    return std::none_of(field->text().begin(), field->text().end(),
-                        [](QChar c) { return c.isLetterOrNumber(); });
+    const QString text = field->text();
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 QWidget* ownerOf(const QWidget* window) {

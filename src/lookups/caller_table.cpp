@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTabBar>
 #include <algorithm>
 
 namespace lookups {
@@ -22,6 +23,15 @@ QString key(const QString& picker, const QString& code) {
 
 bool writesNothing(const QString& code) {
     return code.trimmed().isEmpty() || code.trimmed() == Browse;
+}
+
+// A control the clerk fills: a tab bar (or the tab widget that hands it the keyboard) takes the
+// keyboard but only turns the pages, so a pick before a set of tabs goes on into the page shown.
+bool fills(const QWidget* w) {
+    const QWidget* taking = w;
+    while (taking->focusProxy())
+        taking = taking->focusProxy();
+    return takesInput(w) && !qobject_cast<const QTabBar*>(taking);
 }
 
 // Selects a field's text when the field gets the keyboard back with its window: the window
@@ -111,17 +121,17 @@ QWidget* keyboardAfterPick(const Target& target) {
     if (!field)
         return nullptr;
     // Left blank (nothing chosen, or the code refused); a masked code keeps its separators.
-    if (std::none_of(field->text().cbegin(), field->text().cend(),
-                     [](QChar c) { return c.isLetterOrNumber(); }))
+    const QString text = field->text();
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
         return field;
     // A button named as the next step (the order's "&Incluir") is pressed by Enter.
     const auto reached = [](const QWidget* w) {
-        return takesInput(w) || (qobject_cast<const QPushButton*>(w) && w->isEnabled() &&
-                                 w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus));
+        return fills(w) || (qobject_cast<const QPushButton*>(w) && w->isEnabled() &&
+                            w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus));
     };
     if (target.focus && target.focus != field && reached(target.focus))
         return target.focus;
-    if (QWidget* next = nextInput(field))
+    if (QWidget* next = nextInput(field, fills))
         return next;
     return field;
 }

@@ -66,7 +66,8 @@ bool returnTo(const QString& picker, const QString& code, const QString& value);
 
 // Where the keyboard goes once a pick was written into `target`'s field and its exit ran: back
 // to the field when it was left empty (nothing chosen, or the code refused), else the target's
-// control when it takes the keyboard, else the control after the field that takes input.
+// control when it takes the keyboard, else the control after the field that takes input (a tab
+// bar passed over: the page it shows comes next).
 QWidget* keyboardAfterPick(const Target& target);
 
 // Runs a picker modally through the dialog seam and frees it, also when the run ends by an

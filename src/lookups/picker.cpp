@@ -65,10 +65,10 @@ bool takesInput(const QWidget* w) {
     return true;
 }
 
-QWidget* nextInput(QWidget* control) {
+QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*)) {
     for (QWidget* next = control->nextInFocusChain(); next && next != control;
          next = next->nextInFocusChain())
-        if (next->window() == control->window() && takesInput(next))
+        if (next->window() == control->window() && accept(next))
             return next;
     return nullptr;
 }

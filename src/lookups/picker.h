@@ -26,8 +26,9 @@ namespace lookups {
 // A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
 // and radio buttons), read-only fields and lists that are only to be read are not.
 bool takesInput(const QWidget* control);
-// The control after `control` in the tab order of its window that takes input; null when none.
-QWidget* nextInput(QWidget* control);
+// The control after `control` in the tab order of its window that takes input (that `accept`
+// accepts); null when none.
+QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*) = takesInput);
 
 // Enter in a watched control moves the focus to the next control that takes input and is
 // swallowed; after the last field of an action, Enter goes on to the action's button.

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -240,9 +241,12 @@ private slots:
         QVERIFY(f.e.isVisible());
     }
 
-    // The eighth rows open the pickers with their own codes and get the answers back.
+    // The eighth rows open the pickers with their own codes and get the answers back; the
+    // keyboard goes on past the last cost centre to the check box under the rows.
     void eighthRowButtons() {
         Editor f;
+        auto* paginas = child<QTabWidget>(f.e, "paginas");
+        paginas->setCurrentWidget(child<QWidget>(f.e, "cc8")->parentWidget()->parentWidget());
         QStringList codes;
         QList<QStringList> lists;
         f.d.onModal = [&](QDialog* dialog) {
@@ -263,7 +267,7 @@ private slots:
         QCOMPARE(child<QLabel>(f.e, "des_mat8")->text(), QStringLiteral("ARLA 32"));
         QCOMPARE(child<EditControl>(f.e, "cc8")->text(), QStringLiteral("0099"));
         QCOMPARE(child<QLabel>(f.e, "des_cc8")->text(), QStringLiteral("ARLA"));
-        QCOMPARE(f.e.focusWidget(), child<QWidget>(f.e, "cc8"));
+        QCOMPARE(f.e.focusWidget(), child<QWidget>(f.e, "assoc_aba_est"));
     }
 };
 

@@ -1439,6 +1439,7 @@ private slots:
         QVERIFY2(at != code, "the keyboard stays on the code picked");
         QVERIFY2(lookups::takesInput(at) || qobject_cast<QPushButton*>(at),
                  qPrintable(nameOf(at) + QStringLiteral(" takes no input")));
+        QVERIFY2(!qobject_cast<QTabBar*>(at), "the keyboard is on a bar of tabs");
         // All it shows (a masked field's blanks too).
         if (auto* e = qobject_cast<QLineEdit*>(at))
             QVERIFY2(e->selectedText() == e->displayText(),

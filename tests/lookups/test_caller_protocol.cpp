@@ -247,12 +247,50 @@ private slots:
         QTRY_COMPARE(fixture::focusName(), lands);
         QCOMPARE(cod->text(), refuse ? QString() : QStringLiteral("0010"));
         if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-            QCOMPARE(e->selectedText(), e->text());
+            // Selected once the window system has handed the field the keyboard.
+            QTRY_COMPARE(e->selectedText(), e->text());
             // The next key replaces what the field shows.
             if (e == des) {
                 QTest::keyClicks(des, QStringLiteral("FREIO"));
                 QCOMPARE(des->text(), QStringLiteral("FREIO"));
             }
+        }
+    }
+
+    // A masked code (a supplier's) makes its text anew at each read: a picked code is read once
+    // and found filled, however the copies lie in memory; a blank one keeps only its separators.
+    void aMaskedCodeIsReadOnce_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("digits filled") << "999999"
+                                       << "000001" << true;
+        QTest::newRow("letters and digits filled") << ">AA-9999"
+                                                   << "AB0001" << true;
+        QTest::newRow("blank, its separator kept") << ">AA-9999"
+                                                   << "" << false;
+    }
+    void aMaskedCodeIsReadOnce() {
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QFETCH(bool, filled);
+        QWidget form;
+        auto* l = new QVBoxLayout(&form);
+        auto* code = new QLineEdit(&form);
+        code->setInputMask(mask);
+        code->setText(text);
+        auto* next = new QLineEdit(&form);
+        l->addWidget(code);
+        l->addWidget(next);
+        QVERIFY(fixture::opened(form));
+        QList<QString> made;
+        for (int i = 0; i < 200; ++i) {
+            QCOMPARE(lookups::keyboardAfterPick({code, {}, {}}),
+                     filled ? next : static_cast<QWidget*>(code));
+            // Strings made and freed between the reads move the next copies about.
+            if (i % 3 == 0)
+                made.clear();
+            made << QString(i % 7 + 1, u'x');
         }
     }
 

@@ -169,13 +169,13 @@ void TestSectorForms::pickerFocusByCaller_data() {
     QTest::newRow("group from the service registry: stays on the group") << &groupPicker() << "B"
                                                                          << "grupo"
                                                                          << "02";
-    QTest::newRow("sector of a report range: focus unchanged") << &sectorPicker() << "H"
-                                                               << "other"
-                                                               << "01";
+    QTest::newRow("sector of a report range: on to the field after") << &sectorPicker() << "H"
+                                                                     << "grupo"
+                                                                     << "01";
 }
 
 // The pickers return the row's code into the caller's field, run its exit and move the focus
-// where the caller asked (nowhere for a target without a focus).
+// where the caller asked (for a target without a focus, to the field after the code).
 void TestSectorForms::pickerFocusByCaller() {
     QFETCH(const CataloguePickerSpec*, setup);
     QFETCH(QString, code);
@@ -203,10 +203,10 @@ void TestSectorForms::pickerFocusByCaller() {
         p->OkClick();
         return d->result();
     };
-    const bool toGroup = focus == QStringLiteral("grupo");
-    lookups::Target target{field, {}, toGroup ? grupo : nullptr};
+    // The service registry names the group; a report range names nothing.
+    lookups::Target target{field, {}, nullptr};
     if (code == QStringLiteral("B"))
-        target.exit = lookups::leaving(field);
+        target = {field, lookups::leaving(field), grupo};
     registry::openCataloguePicker(*setup, &caller, code, target, db());
     // Ordered by description.
     QCOMPARE(field->text(), chosen);

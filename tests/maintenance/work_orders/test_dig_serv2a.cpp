@@ -811,6 +811,8 @@ private slots:
         QCOMPARE(text(f, field), kept);
         QCOMPARE(d.lastText(), refusal);
     }
+    // The tank's pick goes on to the pump; the pump, last of the header, on past the tabs' bar
+    // into the page shown.
     void reposicaoPelosSeletores_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("picker");
@@ -822,7 +824,7 @@ private slots:
                               << "rtan" << QStringList{"001", "002"} << "rbom";
         QTest::newRow("pump") << "SpeedButton4"
                               << "TT_con_bomb"
-                              << "rbom" << QStringList{"001", "002"} << "rbom";
+                              << "rbom" << QStringList{"001", "002"} << "setor";
     }
     void reposicaoPelosSeletores() {
         QFETCH(QString, button);
