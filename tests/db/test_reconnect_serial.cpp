@@ -125,7 +125,7 @@ void TestReconnect::savesAfterServerRestart() {
     ScriptedDialogs dialogs;
     QStringList shown;
     dialogs.onModal = [&](QDialog* dialog) {
-        auto* notice = qobject_cast<db::TT_erro_bd*>(dialog);
+        auto* notice = qobject_cast<ui::TT_erro_bd*>(dialog);
         if (!notice)
             return int(QDialog::Rejected);
         shown << notice->findChild<QLabel*>(QStringLiteral("des_erro"))->text();
