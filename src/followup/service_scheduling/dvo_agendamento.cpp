@@ -63,6 +63,21 @@ QString status(const QString& s) {
     return {};
 }
 
+// A whole km, with no thousands separator.
+QString kmPlain(const QVariant& v) {
+    return kmWithoutThousands(Fixed::fromVariant(v));
+}
+
+const Qt::Alignment RightAligned = Qt::AlignRight | Qt::AlignVCenter;
+
+// A button of a page or a panel, never the dialog's default.
+QPushButton* actionButton(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
 // The book grid's columns, in the order of its query.
 enum Book { BCar, BChassi, BCarroc, BSer, BDes, BTet, BAtu, BExc, BDat, BSit, BOse, BNum };
 
@@ -88,8 +103,27 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(paginas_);
+    paginas_->addTab(buildProcessingPage(), QStringLiteral("Processamento"));
+    paginas_->addTab(buildResultPage(), QStringLiteral("Resultado"));
+    paginas_->addTab(buildReportsPage(), QStringLiteral("Relatórios"));
 
-    // ---- "Processamento"
+    // ---- panels over the pages
+    buildBookingPanel();
+    buildBookedPanel();
+    buildCalendarPanel();
+
+    // Enter goes through each page's and panel's fields on to its action.
+    lookups::EnterMovesFocus* enter = enterMovesFocusIn(this);
+    enter->thenTo(margem11_, {process_});
+    enter->thenTo(car9_, {generate_});
+    for (QRadioButton* tp : {tp1_, tp2_})
+        enter->thenTo(tp, {bookButton_});
+    enter->thenTo(dag_, {reset_});
+    enter->thenTo(calDat2_, {calendarPreview_});
+}
+
+// ---- "Processamento"
+QWidget* TT_dvo_agendamento::buildProcessingPage() {
     auto* p1 = new QWidget;
     auto* v1 = new QVBoxLayout(p1);
     auto* bookingBox = new QGroupBox(QStringLiteral(" Agendamento"), p1);
@@ -152,25 +186,31 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     process_->setEnabled(false);
     v1->addWidget(process_);
     v1->addStretch();
-    paginas_->addTab(p1, QStringLiteral("Processamento"));
 
-    // ---- "Resultado"
+    for (TDataEdit* e : {dat1_, dat2_})
+        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(margem1_, &QRadioButton::clicked, this, [this] { margemClick(); });
+    connect(margem2_, &QRadioButton::clicked, this, [this] { margemClick(); });
+    connect(process_, &QPushButton::clicked, this, db::handled(this, [this] { processarClick(); }));
+    return p1;
+}
+
+// ---- "Resultado"
+QWidget* TT_dvo_agendamento::buildResultPage() {
     auto* p2 = new QWidget;
     auto* v2 = new QVBoxLayout(p2);
     auto* split = new QSplitter(Qt::Vertical, p2);
     auto* gv = new QGroupBox(QStringLiteral(" Vencidas "), split);
     auto* lv = new QVBoxLayout(gv);
-    const auto num = [](const QVariant& v) { return kmWithoutThousands(Fixed::fromVariant(v)); };
-    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     vencidasGrid_ = new ui::RowsGrid(QStringLiteral("vencidas"),
                                      {{QStringLiteral("VEÍCULO")},
                                       {QStringLiteral("CHASSI")},
                                       {QStringLiteral("CARROCERIA")},
                                       {QStringLiteral("COD")},
                                       {QStringLiteral("SERVIÇO")},
-                                      {QStringLiteral("TETO"), num, direita},
-                                      {QStringLiteral("ATUAL"), num, direita},
-                                      {QStringLiteral("EXCESSO"), num, direita},
+                                      {QStringLiteral("TETO"), kmPlain, RightAligned},
+                                      {QStringLiteral("ATUAL"), kmPlain, RightAligned},
+                                      {QStringLiteral("EXCESSO"), kmPlain, RightAligned},
                                       {QString()}},
                                      gv, ui::FetchedRows);
     lv->addWidget(vencidasGrid_);
@@ -187,17 +227,28 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
          {QStringLiteral("CARROC")},
          {QStringLiteral("COD")},
          {QStringLiteral("SERVIÇO")},
-         {QStringLiteral("TETO"), km, direita},
-         {QStringLiteral("ATUAL"), km, direita},
-         {QStringLiteral("EXCESSO"), km, direita},
+         {QStringLiteral("TETO"), km, RightAligned},
+         {QStringLiteral("ATUAL"), km, RightAligned},
+         {QStringLiteral("EXCESSO"), km, RightAligned},
          {QStringLiteral("DATA"), dateCell},
          {QStringLiteral("SITUAÇÃO"), [](const QVariant& v) { return status(db::toText(v)); }}},
         gb, ui::FetchedRows);
     lb->addWidget(book_);
     v2->addWidget(split);
-    paginas_->addTab(p2, QStringLiteral("Resultado"));
 
-    // ---- "Relatórios"
+    // Enter on a due row books it, as a double click does.
+    vencidasGrid_->activateOnEnter();
+    connect(periodo_, QOverload<int>::of(&QComboBox::activated), this,
+            db::handled(this, [this] { dat1Exit(true); }));
+    connect(vencidasGrid_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, [this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
+    connect(book_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, [this] { DBGrid1DblClick(); }));
+    return p2;
+}
+
+// ---- "Relatórios"
+QWidget* TT_dvo_agendamento::buildReportsPage() {
     auto* p3 = new QWidget;
     auto* v3 = new QVBoxLayout(p3);
     auto* gr = new QGroupBox(QStringLiteral(" Agendamento"), p3);
@@ -206,17 +257,11 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     car9_ = freeCodeField(QStringLiteral("car9"), 8, gr);
     addRow(grl, 0, QStringLiteral("Data:"), {datRel_});
     addRow(grl, 1, QStringLiteral("Veículo:"), {car9_});
-    const auto addButton = [this](const QString& caption, const QString& name, QWidget* parentW) {
-        auto* b = new QPushButton(caption, parentW);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    generate_ = addButton(QStringLiteral("&Gerar O/S"), QStringLiteral("gerar"), gr);
-    print_ = addButton(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
-    auto* verso = addButton(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
+    generate_ = actionButton(QStringLiteral("&Gerar O/S"), QStringLiteral("gerar"), gr);
+    print_ = actionButton(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
+    auto* verso = actionButton(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
     auto* calendario =
-        addButton(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
+        actionButton(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
     generate_->setEnabled(false);
     print_->setEnabled(false);
     grl->addWidget(generate_, 0, 2);
@@ -229,9 +274,17 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
                                         QStringLiteral("SERVIÇO"), QStringLiteral("O/S")},
                             p3, ui::FetchedRows);
     v3->addWidget(dia_);
-    paginas_->addTab(p3, QStringLiteral("Relatórios"));
 
-    // ---- panels over the pages
+    connect(datRel_, &EditControl::exited, this, db::handled(this, [this] { dat_relExit(); }));
+    connect(generate_, &QPushButton::clicked, this, db::handled(this, [this] { gerarClick(); }));
+    connect(print_, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
+    connect(verso, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
+    connect(calendario, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn2Click(); }));
+    return p3;
+}
+
+// "AGENDAMENTO DE VEÍCULO"
+void TT_dvo_agendamento::buildBookingPanel() {
     agendar_ = panel(QStringLiteral("agendar"), QStringLiteral("AGENDAMENTO DE VEÍCULO"));
     auto* la = static_cast<QGridLayout*>(agendar_->layout());
     ag1_ = new QLabel(agendar_);
@@ -251,13 +304,21 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     agregados_ = new ui::RowsGrid(QStringLiteral("agregados"),
                                   {{QStringLiteral("SER")},
                                    {QStringLiteral("DESCRIÇÃO")},
-                                   {QStringLiteral("KM"), num, direita},
-                                   {QStringLiteral("COD"), num, direita}},
+                                   {QStringLiteral("KM"), kmPlain, RightAligned},
+                                   {QStringLiteral("COD"), kmPlain, RightAligned}},
                                   agendar_, ui::FetchedRows);
     la->addWidget(agregados_, 3, 0, 1, 2);
-    auto* bAgendar = addButton(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
-    la->addWidget(bAgendar, 4, 1);
+    bookButton_ = actionButton(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
+    la->addWidget(bookButton_, 4, 1);
 
+    connect(agregados_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, [this] { agregadosDblClick(agregados_->currentIndex().row()); }));
+    connect(bookButton_, &QPushButton::clicked, this,
+            db::handled(this, [this] { b_agendarClick(); }));
+}
+
+// "VEÍCULO AGENDADO"
+void TT_dvo_agendamento::buildBookedPanel() {
     agendados_ = panel(QStringLiteral("agendados"), QStringLiteral("VEÍCULO AGENDADO"));
     auto* ld = static_cast<QGridLayout*>(agendados_->layout());
     ag2_ = new QLabel(agendados_);
@@ -276,11 +337,17 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     dag_ = dateField(QStringLiteral("dag"), agendados_, true);
     ld->addWidget(new QLabel(QStringLiteral("Novo Agendamento:"), agendados_), 3, 0);
     ld->addWidget(dag_, 3, 1);
-    remove_ = addButton(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
-    reset_ = addButton(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
+    remove_ = actionButton(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
+    reset_ = actionButton(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
     ld->addWidget(remove_, 4, 0);
     ld->addWidget(reset_, 4, 1);
 
+    connect(reset_, &QPushButton::clicked, this, db::handled(this, [this] { b_redefinirClick(); }));
+    connect(remove_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+}
+
+// "IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"
+void TT_dvo_agendamento::buildCalendarPanel() {
     telaCalendario_ = panel(QStringLiteral("tela_calendario"),
                             QStringLiteral("IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"));
     auto* lc = static_cast<QGridLayout*>(telaCalendario_->layout());
@@ -288,45 +355,15 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     calDat2_ = dateField(QStringLiteral("cal_dat2"), telaCalendario_, true);
     addRow(lc, 1, QStringLiteral("Data:"), {calDat1_});
     addRow(lc, 2, QStringLiteral("Data:"), {calDat2_});
-    auto* botVis =
-        addButton(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
+    calendarPreview_ =
+        actionButton(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
     auto* botImp =
-        addButton(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
-    lc->addWidget(botVis, 3, 0);
+        actionButton(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
+    lc->addWidget(calendarPreview_, 3, 0);
     lc->addWidget(botImp, 3, 1);
 
-    // Enter goes through each page's and panel's fields on to its action.
-    lookups::EnterMovesFocus* enter = enterMovesFocusIn(this);
-    enter->thenTo(margem11_, {process_});
-    enter->thenTo(car9_, {generate_});
-    for (QRadioButton* tp : {tp1_, tp2_})
-        enter->thenTo(tp, {bAgendar});
-    enter->thenTo(dag_, {reset_});
-    enter->thenTo(calDat2_, {botVis});
-    // Enter on a due row books it, as a double click does.
-    vencidasGrid_->activateOnEnter();
-    for (TDataEdit* e : {dat1_, dat2_})
-        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
-    connect(periodo_, QOverload<int>::of(&QComboBox::activated), this,
-            db::handled(this, [this] { dat1Exit(true); }));
-    connect(margem1_, &QRadioButton::clicked, this, [this] { margemClick(); });
-    connect(margem2_, &QRadioButton::clicked, this, [this] { margemClick(); });
-    connect(process_, &QPushButton::clicked, this, db::handled(this, [this] { processarClick(); }));
-    connect(vencidasGrid_, &ui::RowsGrid::rowActivated, this,
-            db::handled(this, [this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
-    connect(agregados_, &ui::RowsGrid::rowActivated, this,
-            db::handled(this, [this] { agregadosDblClick(agregados_->currentIndex().row()); }));
-    connect(bAgendar, &QPushButton::clicked, this, db::handled(this, [this] { b_agendarClick(); }));
-    connect(book_, &ui::RowsGrid::rowActivated, this,
-            db::handled(this, [this] { DBGrid1DblClick(); }));
-    connect(reset_, &QPushButton::clicked, this, db::handled(this, [this] { b_redefinirClick(); }));
-    connect(remove_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
-    connect(datRel_, &EditControl::exited, this, db::handled(this, [this] { dat_relExit(); }));
-    connect(generate_, &QPushButton::clicked, this, db::handled(this, [this] { gerarClick(); }));
-    connect(print_, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
-    connect(verso, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
-    connect(calendario, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn2Click(); }));
-    connect(botVis, &QPushButton::clicked, this, db::handled(this, [this] { bot_visClick(true); }));
+    connect(calendarPreview_, &QPushButton::clicked, this,
+            db::handled(this, [this] { bot_visClick(true); }));
     connect(botImp, &QPushButton::clicked, this,
             db::handled(this, [this] { bot_visClick(false); }));
 }

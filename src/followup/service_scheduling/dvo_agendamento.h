@@ -62,6 +62,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pages and the panels over them, in the order they are built (the order of the tab key).
+    QWidget* buildProcessingPage();
+    QWidget* buildResultPage();
+    QWidget* buildReportsPage();
+    void buildBookingPanel();
+    void buildBookedPanel();
+    void buildCalendarPanel();
+
     QWidget* panel(const QString& name, const QString& title);
     void showPanel(QWidget* p);
     void showDue();
@@ -82,7 +90,7 @@ private:
     QRadioButton *margem1_, *margem2_, *tp1_, *tp2_, *t1_, *t2_, *t3_;
     TCurrencyEdit *margem11_, *margem12_;
     QProgressBar* status_;
-    QPushButton *process_, *remove_, *reset_, *generate_, *print_;
+    QPushButton *process_, *remove_, *reset_, *generate_, *print_, *bookButton_, *calendarPreview_;
     QComboBox* periodo_;
     ui::RowsGrid *vencidasGrid_, *agregados_, *book_, *dia_;
     QWidget *agendar_, *agendados_, *telaCalendario_;

@@ -99,8 +99,39 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     empresas_ = new CompanyCombo(this);
     empresas_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(empresas_);
+    layout->addWidget(buildPeriodPanel());
+    layout->addLayout(buildPointsRow());
+    layout->addWidget(buildVehiclePanel());
+    auto* medidas = new QHBoxLayout;
+    medidas->addWidget(buildFluidsPanel());
+    medidas->addWidget(buildOdometerPanel());
+    layout->addLayout(medidas);
+    buildNotFuelledPanel();
 
-    // Competência
+    Memo1_ = named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
+    Memo1_->setReadOnly(true);
+    Memo1_->hide();
+    layout->addWidget(Memo1_);
+
+    layout->addLayout(buildButtonRow());
+    for (QPushButton* b : {incluir_, excluir_, procurar_, Exclusao_All_})
+        b->setEnabled(false);
+
+    // The wiring between panels.
+    lookups::connectPicker<lookups::TT_con_bomb>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton4")), this, QStringLiteral("C"), rbom_,
+        car_, db_);
+    connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
+    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+    typed_.addKeys({dat_, car_, seq_});
+
+    for (QWidget* w : findChildren<EditControl*>())
+        enter->watch(w);
+    LimparClick();
+}
+
+// Competência
+QWidget* TT_dig_aba::buildPeriodPanel() {
     auto* competencia =
         named(new QGroupBox(QStringLiteral(" Competência "), this), QStringLiteral("competencia"));
     auto* gc = new QGridLayout(competencia);
@@ -121,9 +152,19 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     gc->addWidget(Label18_, 0, 3);
     gc->addWidget(tipo_, 0, 4);
     gc->addWidget(Exclusao_All_, 0, 5);
-    layout->addWidget(competencia);
 
-    // Tanks and pumps
+    connect(dat_, &EditControl::exited, this, db::handled(this, [this] { datExit(); }));
+    connect(BitBtn2_, &QPushButton::clicked, this, db::handled(this, [this] { openLookUp(); }));
+    connect(Exclusao_All_, &QPushButton::clicked, this,
+            db::handled(this, [this] { Exclusao_AllClick(); }));
+    connect(Label3_, &DoubleClickLabel::doubleClicked, this,
+            db::handled(this, [this] { Label3DblClick(); }));
+    connect(Label18_, &DoubleClickLabel::doubleClicked, this, &TT_dig_aba::Label18DblClick);
+    return competencia;
+}
+
+// Tanks and pumps
+QHBoxLayout* TT_dig_aba::buildPointsRow() {
     auto* tanques = new QHBoxLayout;
     const auto pointGroup = [&](const QString& name, const QString& title, TTextEdit*& tank,
                                 TTextEdit*& pump, const QString& tankButton,
@@ -149,9 +190,25 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
                             rbom_, QStringLiteral("SpeedButton3"), QStringLiteral("SpeedButton4"),
                             QStringLiteral("rtan"), QStringLiteral("rbom"));
     tanques->addStretch();
-    layout->addLayout(tanques);
 
-    // The vehicle
+    connect(ctan_, &EditControl::exited, this, db::handled(this, [this] { ctanExit(); }));
+    connect(cbom_, &EditControl::exited, this, db::handled(this, [this] { cbomExit(); }));
+    connect(rtan_, &EditControl::exited, this, db::handled(this, [this] { rtanExit(); }));
+    connect(rbom_, &EditControl::exited, this, db::handled(this, [this] { rbomExit(); }));
+    lookups::connectPicker<lookups::TT_con_tanque>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton1")), this, QStringLiteral("B"), ctan_,
+        cbom_, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton2")), this, QStringLiteral("B"), cbom_,
+        nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_tanque>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton3")), this, QStringLiteral("C"), rtan_,
+        rbom_, db_);
+    return tanques;
+}
+
+// The vehicle
+QWidget* TT_dig_aba::buildVehiclePanel() {
     auto* veiculo =
         named(new QGroupBox(QStringLiteral(" Abastecimento "), this), QStringLiteral("veiculo"));
     auto* gv = new QGridLayout(veiculo);
@@ -187,10 +244,19 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     gv->addWidget(mot_, 2, 1);
     gv->addWidget(b_mot_, 2, 2);
     gv->addWidget(des_mot_, 2, 3, 1, 3);
-    layout->addWidget(veiculo);
 
-    // Quantities and odometer
-    auto* medidas = new QHBoxLayout;
+    connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
+    connect(seq_, &EditControl::exited, this, db::handled(this, [this] { seqExit(); }));
+    connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
+    lookups::connectPicker<registry::TT_con_veic>(BitBtn3, this, QStringLiteral("C"), car_, car_,
+                                                  db_);
+    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_, nullptr,
+                                                 db_);
+    return veiculo;
+}
+
+// Quantities
+QWidget* TT_dig_aba::buildFluidsPanel() {
     abastecimento_ = named(new QGroupBox(QStringLiteral(" Abastecimento "), this),
                            QStringLiteral("abastecimento"));
     auto* ga = new QGridLayout(abastecimento_);
@@ -216,8 +282,16 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     parla2_ = named(new QLabel(QStringLiteral("%"), abastecimento_), QStringLiteral("parla2"));
     ga->addWidget(parla1_, row - 1, 2);
     ga->addWidget(parla2_, row - 1, 3);
-    medidas->addWidget(abastecimento_);
 
+    connect(odi_, &EditControl::exited, this, db::handled(this, [this] { odiExit(false); }));
+    connect(arl_, &EditControl::exited, this, db::handled(this, [this] { odiExit(true); }));
+    for (TCurrencyEdit* e : {rep_, ica_, ihi_, ifr_, idi_, igr_})
+        connect(e, &EditControl::exited, this, db::handled(this, [this, e] { repExit(e); }));
+    return abastecimento_;
+}
+
+// Odometer
+QWidget* TT_dig_aba::buildOdometerPanel() {
     hodometro_ =
         named(new QGroupBox(QStringLiteral(" Hodômetro "), this), QStringLiteral("hodometro"));
     auto* gh = new QGridLayout(hodometro_);
@@ -242,10 +316,15 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     gh->addWidget(new QLabel(QStringLiteral("Km Perdida:"), hodometro_), 4, 0);
     gh->addWidget(perdida_, 4, 1);
     gh->setRowStretch(5, 1);
-    medidas->addWidget(hodometro_);
-    layout->addLayout(medidas);
 
-    // The list of vehicles not fuelled, over the form while it is open.
+    connect(hqu_, &EditControl::exited, this, db::handled(this, [this] { repExit(hqu_); }));
+    connect(hin_, &EditControl::exited, this, db::handled(this, [this] { hinExit(false); }));
+    connect(hfi_, &EditControl::exited, this, db::handled(this, [this] { hinExit(true); }));
+    return hodometro_;
+}
+
+// The list of vehicles not fuelled, over the form while it is open.
+void TT_dig_aba::buildNotFuelledPanel() {
     tela_fora_ = named(new QFrame(this), QStringLiteral("tela_fora"));
     static_cast<QFrame*>(tela_fora_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* gt = new QVBoxLayout(tela_fora_);
@@ -261,11 +340,11 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     gt->addWidget(fim_, 0, Qt::AlignRight);
     tela_fora_->hide();
 
-    Memo1_ = named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
-    Memo1_->setReadOnly(true);
-    Memo1_->hide();
-    layout->addWidget(Memo1_);
+    connect(fim_, &QPushButton::clicked, this, &TT_dig_aba::fimClick);
+}
 
+// The buttons at the foot of the form.
+QHBoxLayout* TT_dig_aba::buildButtonRow() {
     auto* botoes = new QHBoxLayout;
     const auto button = [&](const char* caption, const char* name) {
         auto* b =
@@ -280,64 +359,13 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     excluir_ = button("&Excluir", "excluir");
     auto* limpar = button("&Limpar", "limpar");
     auto* sair = button("&Sair", "sair");
-    layout->addLayout(botoes);
-    for (QPushButton* b : {incluir_, excluir_, procurar_, Exclusao_All_})
-        b->setEnabled(false);
 
-    // Exits
-    connect(dat_, &EditControl::exited, this, db::handled(this, [this] { datExit(); }));
-    connect(ctan_, &EditControl::exited, this, db::handled(this, [this] { ctanExit(); }));
-    connect(cbom_, &EditControl::exited, this, db::handled(this, [this] { cbomExit(); }));
-    connect(rtan_, &EditControl::exited, this, db::handled(this, [this] { rtanExit(); }));
-    connect(rbom_, &EditControl::exited, this, db::handled(this, [this] { rbomExit(); }));
-    connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
-    connect(seq_, &EditControl::exited, this, db::handled(this, [this] { seqExit(); }));
-    connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
-    connect(odi_, &EditControl::exited, this, db::handled(this, [this] { odiExit(false); }));
-    connect(arl_, &EditControl::exited, this, db::handled(this, [this] { odiExit(true); }));
-    for (TCurrencyEdit* e : {rep_, ica_, ihi_, ifr_, idi_, igr_, hqu_})
-        connect(e, &EditControl::exited, this, db::handled(this, [this, e] { repExit(e); }));
-    connect(hin_, &EditControl::exited, this, db::handled(this, [this] { hinExit(false); }));
-    connect(hfi_, &EditControl::exited, this, db::handled(this, [this] { hinExit(true); }));
-
-    // Pickers
-    lookups::connectPicker<registry::TT_con_veic>(BitBtn3, this, QStringLiteral("C"), car_, car_,
-                                                  db_);
-    lookups::connectPicker<lookups::TT_con_tanque>(
-        findChild<QPushButton*>(QStringLiteral("SpeedButton1")), this, QStringLiteral("B"), ctan_,
-        cbom_, db_);
-    lookups::connectPicker<lookups::TT_con_bomb>(
-        findChild<QPushButton*>(QStringLiteral("SpeedButton2")), this, QStringLiteral("B"), cbom_,
-        nullptr, db_);
-    lookups::connectPicker<lookups::TT_con_tanque>(
-        findChild<QPushButton*>(QStringLiteral("SpeedButton3")), this, QStringLiteral("C"), rtan_,
-        rbom_, db_);
-    lookups::connectPicker<lookups::TT_con_bomb>(
-        findChild<QPushButton*>(QStringLiteral("SpeedButton4")), this, QStringLiteral("C"), rbom_,
-        car_, db_);
-    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_, nullptr,
-                                                 db_);
-    connect(BitBtn2_, &QPushButton::clicked, this, db::handled(this, [this] { openLookUp(); }));
-
-    // Buttons
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, [this] { IncluirClick(); }));
     connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
-    connect(Exclusao_All_, &QPushButton::clicked, this,
-            db::handled(this, [this] { Exclusao_AllClick(); }));
     connect(procurar_, &QPushButton::clicked, this, db::handled(this, [this] { procurarClick(); }));
-    connect(fim_, &QPushButton::clicked, this, &TT_dig_aba::fimClick);
     connect(limpar, &QPushButton::clicked, this, &TT_dig_aba::LimparClick);
     connect(sair, &QPushButton::clicked, this, &TT_dig_aba::SairClick);
-    connect(Label3_, &DoubleClickLabel::doubleClicked, this,
-            db::handled(this, [this] { Label3DblClick(); }));
-    connect(Label18_, &DoubleClickLabel::doubleClicked, this, &TT_dig_aba::Label18DblClick);
-    connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
-    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
-    typed_.addKeys({dat_, car_, seq_});
-
-    for (QWidget* w : findChildren<EditControl*>())
-        enter->watch(w);
-    LimparClick();
+    return botoes;
 }
 
 void TT_dig_aba::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 
 class CompanyCombo;
 class QGroupBox;
+class QHBoxLayout;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -94,6 +95,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The panels, in the order they are built (the order of the tab key).
+    QWidget* buildPeriodPanel();
+    QHBoxLayout* buildPointsRow();
+    QWidget* buildVehiclePanel();
+    QWidget* buildFluidsPanel();
+    QWidget* buildOdometerPanel();
+    void buildNotFuelledPanel();
+    QHBoxLayout* buildButtonRow();
+
     QDate data() const;
     QString veiculo() const;
     void refuse(const QString& message, QWidget* field);

@@ -60,6 +60,12 @@ QLabel* widePanel(QWidget* parent, const QString& name) {
     return l;
 }
 
+QRadioButton* radio(QWidget* box, QLayout* l, const QString& name, const QString& text) {
+    auto* r = controls::named(new QRadioButton(text, box), name);
+    l->addWidget(r);
+    return r;
+}
+
 QList<QStringList> linhas(const QList<ServiceRow>& servicos) {
     QList<QStringList> out;
     for (const ServiceRow& s : servicos)
@@ -84,59 +90,30 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     indice_ = controls::named(new QTabWidget(this), QStringLiteral("indice"));
     layout->addWidget(indice_);
+    indice_->addTab(buildGeneralTab(), QStringLiteral("1 - Informações Gerais"));
+    indice_->addTab(buildAutomaticTab(), QStringLiteral("2 - Execução Automática"));
+    indice_->addTab(buildChassisTab(), QStringLiteral("3 - Tetos de Km por Chassi"));
+    indice_->addTab(buildFloorTab(), QStringLiteral("4 - Tetos de Km por Tipo de Piso"));
+    layout->addLayout(buildButtonRow());
 
-    // ---- 1 - Informações Gerais
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        enter->watch(e);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
+            enter->watch(b);
+    typed_.addKeys({cod_});
+    // Which services the grid offers is a view, not a value of the service.
+    typed_.addChoices({s1_, s2_, s3_});
+    typed_.clearsOnClose([this] { LimparClick(); });
+    LimparClick();
+}
+
+// ---- 1 - Informações Gerais
+QWidget* TT_cad_serv::buildGeneralTab() {
     auto* geral = new QWidget(indice_);
     auto* lg = new QGridLayout(geral);
-    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), geral);
-    auto* li = new QGridLayout(ident);
-    cod_ = codeEdit(ident, QStringLiteral("cod"), 3);
-    auto* consulta =
-        controls::named(new QPushButton(QStringLiteral("..."), ident), QStringLiteral("consulta"));
-    consulta->setToolTip(QStringLiteral("Consulta Serviços e Agregados"));
-    des1_ = controls::named(new QLineEdit(ident), QStringLiteral("des1"));
-    des1_->setMaxLength(60);
-    des2_ = controls::named(new QLineEdit(ident), QStringLiteral("des2"));
-    des2_->setMaxLength(10);
-    tem_ = controls::named(new THoraEdit(ident), QStringLiteral("tem"));
-    li->addWidget(new QLabel(QStringLiteral("Código:"), ident), 0, 0);
-    li->addWidget(cod_, 0, 1);
-    li->addWidget(consulta, 0, 2);
-    li->addWidget(new QLabel(QStringLiteral("Desc Completa:"), ident), 1, 0);
-    li->addWidget(des1_, 1, 1, 1, 3);
-    li->addWidget(new QLabel(QStringLiteral("Desc Abreviada:"), ident), 2, 0);
-    li->addWidget(des2_, 2, 1);
-    li->addWidget(new QLabel(QStringLiteral("Tempo Estimado:"), ident), 3, 0);
-    li->addWidget(tem_, 3, 1);
-    lg->addWidget(ident, 0, 0, 1, 2);
-
-    auto* agrup = new QGroupBox(QStringLiteral(" Agrupamentos "), geral);
-    auto* la = new QGridLayout(agrup);
-    setor_ = codeEdit(agrup, QStringLiteral("setor"), 2);
-    grupo_ = codeEdit(agrup, QStringLiteral("grupo"), 2);
-    auto* consultaSetor = controls::named(new QPushButton(QStringLiteral("..."), agrup),
-                                          QStringLiteral("consulta_setor"));
-    consultaSetor->setToolTip(QStringLiteral("Consulta Setores"));
-    auto* consultaGrupo = controls::named(new QPushButton(QStringLiteral("..."), agrup),
-                                          QStringLiteral("consulta_grupo"));
-    consultaGrupo->setToolTip(QStringLiteral("Consulta Grupos"));
-    desSetor_ = widePanel(agrup, QStringLiteral("des_setor"));
-    desGrupo_ = widePanel(agrup, QStringLiteral("des_grupo"));
-    la->addWidget(new QLabel(QStringLiteral("Setor:"), agrup), 0, 0);
-    la->addWidget(setor_, 0, 1);
-    la->addWidget(consultaSetor, 0, 2);
-    la->addWidget(desSetor_, 0, 3);
-    la->addWidget(new QLabel(QStringLiteral("Grupo:"), agrup), 1, 0);
-    la->addWidget(grupo_, 1, 1);
-    la->addWidget(consultaGrupo, 1, 2);
-    la->addWidget(desGrupo_, 1, 3);
-    lg->addWidget(agrup, 1, 0, 1, 2);
-
-    const auto radio = [](QWidget* box, QLayout* l, const QString& name, const QString& text) {
-        auto* r = controls::named(new QRadioButton(text, box), name);
-        l->addWidget(r);
-        return r;
-    };
+    lg->addWidget(buildIdentificationPanel(geral), 0, 0, 1, 2);
+    lg->addWidget(buildGroupingPanel(geral), 1, 0, 1, 2);
     auto* tipoBox = new QGroupBox(QStringLiteral(" Tipo "), geral);
     auto* lt = new QVBoxLayout(tipoBox);
     sn_ = radio(tipoBox, lt, QStringLiteral("sn"), QStringLiteral("Serviço Normal"));
@@ -190,9 +167,78 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     lac->addWidget(new QLabel(QStringLiteral("Km abaixo do Teto:"), acao), 1, 0);
     lac->addWidget(acao2_, 1, 1);
     lg->addWidget(acao, 4, 0, 1, 2);
-    indice_->addTab(geral, QStringLiteral("1 - Informações Gerais"));
 
-    // ---- 2 - Execução Automática
+    connect(dia_, &EditControl::exited, this, &TT_cad_serv::diaExit);
+    for (QRadioButton* r : {sn_, sr_, st_})
+        connect(r, &QRadioButton::clicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
+    return geral;
+}
+
+// " Identificação "
+QWidget* TT_cad_serv::buildIdentificationPanel(QWidget* tab) {
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), tab);
+    auto* li = new QGridLayout(ident);
+    cod_ = codeEdit(ident, QStringLiteral("cod"), 3);
+    auto* consulta =
+        controls::named(new QPushButton(QStringLiteral("..."), ident), QStringLiteral("consulta"));
+    consulta->setToolTip(QStringLiteral("Consulta Serviços e Agregados"));
+    des1_ = controls::named(new QLineEdit(ident), QStringLiteral("des1"));
+    des1_->setMaxLength(60);
+    des2_ = controls::named(new QLineEdit(ident), QStringLiteral("des2"));
+    des2_->setMaxLength(10);
+    tem_ = controls::named(new THoraEdit(ident), QStringLiteral("tem"));
+    li->addWidget(new QLabel(QStringLiteral("Código:"), ident), 0, 0);
+    li->addWidget(cod_, 0, 1);
+    li->addWidget(consulta, 0, 2);
+    li->addWidget(new QLabel(QStringLiteral("Desc Completa:"), ident), 1, 0);
+    li->addWidget(des1_, 1, 1, 1, 3);
+    li->addWidget(new QLabel(QStringLiteral("Desc Abreviada:"), ident), 2, 0);
+    li->addWidget(des2_, 2, 1);
+    li->addWidget(new QLabel(QStringLiteral("Tempo Estimado:"), ident), 3, 0);
+    li->addWidget(tem_, 3, 1);
+
+    connect(cod_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::codExit));
+    // A code typed after a load no longer matches the buttons' state.
+    connect(cod_, &QLineEdit::textEdited, this, [this] { enableButtons(false, false); });
+    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("A"), cod_, des1_, db_);
+    return ident;
+}
+
+// " Agrupamentos "
+QWidget* TT_cad_serv::buildGroupingPanel(QWidget* tab) {
+    auto* agrup = new QGroupBox(QStringLiteral(" Agrupamentos "), tab);
+    auto* la = new QGridLayout(agrup);
+    setor_ = codeEdit(agrup, QStringLiteral("setor"), 2);
+    grupo_ = codeEdit(agrup, QStringLiteral("grupo"), 2);
+    auto* consultaSetor = controls::named(new QPushButton(QStringLiteral("..."), agrup),
+                                          QStringLiteral("consulta_setor"));
+    consultaSetor->setToolTip(QStringLiteral("Consulta Setores"));
+    auto* consultaGrupo = controls::named(new QPushButton(QStringLiteral("..."), agrup),
+                                          QStringLiteral("consulta_grupo"));
+    consultaGrupo->setToolTip(QStringLiteral("Consulta Grupos"));
+    desSetor_ = widePanel(agrup, QStringLiteral("des_setor"));
+    desGrupo_ = widePanel(agrup, QStringLiteral("des_grupo"));
+    la->addWidget(new QLabel(QStringLiteral("Setor:"), agrup), 0, 0);
+    la->addWidget(setor_, 0, 1);
+    la->addWidget(consultaSetor, 0, 2);
+    la->addWidget(desSetor_, 0, 3);
+    la->addWidget(new QLabel(QStringLiteral("Grupo:"), agrup), 1, 0);
+    la->addWidget(grupo_, 1, 1);
+    la->addWidget(consultaGrupo, 1, 2);
+    la->addWidget(desGrupo_, 1, 3);
+
+    connect(setor_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::setorExit));
+    connect(grupo_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::grupoExit));
+    registry::connectCataloguePicker(sectorPicker(), consultaSetor, this, QStringLiteral("B"),
+                                     setor_, nullptr, db_);
+    connect(consultaGrupo, &QPushButton::clicked, this,
+            db::handled(this, &TT_cad_serv::consultaGrupoClick));
+    return agrup;
+}
+
+// ---- 2 - Execução Automática
+QWidget* TT_cad_serv::buildAutomaticTab() {
     auto* auto_ = new QWidget(indice_);
     auto* lx = new QVBoxLayout(auto_);
     const QStringList titulos{QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
@@ -219,9 +265,22 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     lx->addLayout(tipos);
     gridArea(QStringLiteral("SERVIÇOS ASSOCIADOS"), associados_, naoDisp2_,
              QStringLiteral("DBGrid2"));
-    indice_->addTab(auto_, QStringLiteral("2 - Execução Automática"));
 
-    // ---- 3 - Tetos de Km por Chassi
+    for (QRadioButton* r : {s1_, s2_, s3_})
+        connect(r, &QRadioButton::clicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
+    for (ui::RowsGrid* g : {disponiveis_, associados_})
+        connect(g, &ui::RowsGrid::titleClicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
+    connect(disponiveis_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, &TT_cad_serv::disponiveisDblClick));
+    connect(associados_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, &TT_cad_serv::associadosDblClick));
+    return auto_;
+}
+
+// ---- 3 - Tetos de Km por Chassi
+QWidget* TT_cad_serv::buildChassisTab() {
     auto* chassi = new QWidget(indice_);
     auto* lch = new QVBoxLayout(chassi);
     auto* padrao = new QGroupBox(QStringLiteral(" Teto Padrão "), chassi);
@@ -252,9 +311,11 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
                 [this, k] { db::runHandled([&] { chamaClick(k); }, this); });
     }
     lch->addWidget(grupoChassi_);
-    indice_->addTab(chassi, QStringLiteral("3 - Tetos de Km por Chassi"));
+    return chassi;
+}
 
-    // ---- 4 - Tetos de Km por Tipo de Piso
+// ---- 4 - Tetos de Km por Tipo de Piso
+QWidget* TT_cad_serv::buildFloorTab() {
     auto* piso = new QWidget(indice_);
     auto* lpi = new QVBoxLayout(piso);
     auto* tempo = new QGroupBox(QStringLiteral(" Teto por Tempo de Utilização "), piso);
@@ -284,9 +345,11 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     }
     lpi->addWidget(grupoPiso_);
     lpi->addStretch();
-    indice_->addTab(piso, QStringLiteral("4 - Tetos de Km por Tipo de Piso"));
+    return piso;
+}
 
-    // ---- Buttons
+// ---- Buttons
+QHBoxLayout* TT_cad_serv::buildButtonRow() {
     auto* bottom = new QHBoxLayout;
     incluir_ = controls::named(new QPushButton(QStringLiteral("&Incluir"), this),
                                QStringLiteral("incluir"));
@@ -300,45 +363,13 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
         controls::named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
     for (QPushButton* b : {incluir_, excluir_, alterar_, limpar, sair})
         bottom->addWidget(b);
-    layout->addLayout(bottom);
 
-    connect(cod_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::codExit));
-    // A code typed after a load no longer matches the buttons' state.
-    connect(cod_, &QLineEdit::textEdited, this, [this] { enableButtons(false, false); });
-    connect(setor_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::setorExit));
-    connect(grupo_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::grupoExit));
-    connect(dia_, &EditControl::exited, this, &TT_cad_serv::diaExit);
-    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("A"), cod_, des1_, db_);
-    registry::connectCataloguePicker(sectorPicker(), consultaSetor, this, QStringLiteral("B"),
-                                     setor_, nullptr, db_);
-    connect(consultaGrupo, &QPushButton::clicked, this,
-            db::handled(this, &TT_cad_serv::consultaGrupoClick));
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::IncluirClick));
     connect(excluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::ExcluirClick));
     connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, &TT_cad_serv::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    for (QRadioButton* r : {sn_, sr_, st_, s1_, s2_, s3_})
-        connect(r, &QRadioButton::clicked, this,
-                db::handled(this, &TT_cad_serv::refreshAssociations));
-    for (ui::RowsGrid* g : {disponiveis_, associados_})
-        connect(g, &ui::RowsGrid::titleClicked, this,
-                db::handled(this, &TT_cad_serv::refreshAssociations));
-    connect(disponiveis_, &ui::RowsGrid::rowActivated, this,
-            db::handled(this, &TT_cad_serv::disponiveisDblClick));
-    connect(associados_, &ui::RowsGrid::rowActivated, this,
-            db::handled(this, &TT_cad_serv::associadosDblClick));
-
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
-            enter->watch(b);
-    typed_.addKeys({cod_});
-    // Which services the grid offers is a view, not a value of the service.
-    typed_.addChoices({s1_, s2_, s3_});
-    typed_.clearsOnClose([this] { LimparClick(); });
-    LimparClick();
+    return bottom;
 }
 
 void TT_cad_serv::showEvent(QShowEvent* event) {

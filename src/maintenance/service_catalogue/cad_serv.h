@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,6 +66,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The tabs and the buttons, in the order they are built (the order of the tab key).
+    QWidget* buildGeneralTab();
+    QWidget* buildIdentificationPanel(QWidget* tab);
+    QWidget* buildGroupingPanel(QWidget* tab);
+    QWidget* buildAutomaticTab();
+    QWidget* buildChassisTab();
+    QWidget* buildFloorTab();
+    QHBoxLayout* buildButtonRow();
+
     void fill(const ServiceRecord& s);
     void enableButtons(bool incluir, bool found);
     void showGrids(bool show);

@@ -87,8 +87,72 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     corpo->setContentsMargins(0, 0, 0, 0);
     auto* topo = new QHBoxLayout;
     corpo->addLayout(topo);
+    topo->addWidget(buildIdentificationPanel(), 1);
+    topo->addWidget(buildReferencePanel(), 1);
+    corpo->addWidget(buildDefectsPanel(), 1);
+    corpo->addWidget(buildMeasuresPanel());
+    layout->addWidget(body_, 1);
 
-    // " Identificação "
+    // The last revision the prints show.
+    rrS2_ = named(new QLabel(this), QStringLiteral("rr_s2"));
+    rrR_ = named(new QLabel(this), QStringLiteral("rr_r"));
+    rrD_ = named(new QLabel(this), QStringLiteral("rr_d"));
+    for (QLabel* l : {rrS2_, rrR_, rrD_})
+        l->hide();
+
+    layout->addWidget(buildPrintPanel());
+    layout->addLayout(buildButtonRow());
+
+    for (const auto& [field, width] :
+         std::initializer_list<std::pair<QLineEdit*, int>>{{ose_, 7},
+                                                           {daa_, 10},
+                                                           {hoa_, 5},
+                                                           {rev_, 6},
+                                                           {reclama1_, 7},
+                                                           {reclama2_, 10},
+                                                           {car_, 8},
+                                                           {lin_, 3},
+                                                           {mot_, 6},
+                                                           {cha_, 10},
+                                                           {setor_, 2},
+                                                           {grupo_, 2},
+                                                           {tem_, 3},
+                                                           {pol_, 3},
+                                                           {par_, 3},
+                                                           {vias_, 1},
+                                                           {ser_, 3}})
+        fitWidth(field, width);
+
+    // The wiring between panels.
+    connect(tip_, &QComboBox::activated, this, [this](int index) {
+        if (tip2_->currentIndex() < 0)
+            tip2_->setCurrentIndex(index);
+    });
+    connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
+    lookups::connectPicker<lookups::TT_con_func>(motSearch_, this, QStringLiteral("B"), mot_,
+                                                 setor_, db_);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        enter->watch(e);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        enter->watch(c);
+    // The defect's description and type given, Enter goes on to include the defect.
+    enter->thenTo(tip2_, {incluir_});
+    // The print panel's options are no values of the request; the defects typed are.
+    typed_.addKeys({ose_});
+    typed_.addChoices({telaImp_});
+    typed_.clearsOnClose([this] { LimparClick(); });
+    typed_.alsoKeep([this] {
+        QStringList rows;
+        for (const WorkOrderDefect& d : std::as_const(defects_))
+            rows << d.D_SET + d.D_GRU + d.D_DES + QString::number(d.D_TIP);
+        return rows.join(u'\n');
+    });
+    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+    LimparClick();
+}
+
+// " Identificação "
+QWidget* TT_dig_serv::buildIdentificationPanel() {
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = inteiro(ident, QStringLiteral("ose"), 7);
@@ -124,9 +188,21 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     gi->addWidget(lReclama2, 4, 2);
     gi->addWidget(reclama2_, 4, 3);
     gi->setColumnStretch(3, 1);
-    topo->addWidget(ident, 1);
 
-    // " Referencia "
+    // Handlers run the way the event loop runs them: a database error is shown and cancels only
+    // that handler.
+    connect(ose_, &EditControl::exited, this, db::handled(this, [this] { oseExit(); }));
+    connect(daa_, &EditControl::exited, this, db::handled(this, [this] { daaExit(); }));
+    connect(rev_, &EditControl::exited, this, db::handled(this, [this] { revExit(); }));
+    connect(reclama1_, &EditControl::exited, this, db::handled(this, [this] { reclamaExit(); }));
+    lookups::connectPicker<TT_con_mov>(botOse, this, QStringLiteral("A"), ose_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("A"), rev_, tip_,
+                                                 db_);
+    return ident;
+}
+
+// " Referencia "
+QWidget* TT_dig_serv::buildReferencePanel() {
     auto* ref = new QGroupBox(QStringLiteral(" Referencia "), body_);
     auto* gr = new QGridLayout(ref);
     car_ = named(new TTextEdit(ref), QStringLiteral("car"));
@@ -138,7 +214,8 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     auto* botLin = busca(ref, QStringLiteral("bot_lin"), QStringLiteral("Consulta Linhas"));
     desLin_ = registry::parts::panel(QStringLiteral("des_lin"), ref);
     mot_ = code(ref, QStringLiteral("mot"), 6);
-    auto* botMot = busca(ref, QStringLiteral("bot_mot"), QStringLiteral("Consulta Funcionários"));
+    // Its pick goes on to the defect's sector: wired once the defects are built.
+    motSearch_ = busca(ref, QStringLiteral("bot_mot"), QStringLiteral("Consulta Funcionários"));
     desMot_ = registry::parts::panel(QStringLiteral("des_mot"), ref);
     cha_ = named(new TCurrencyEdit(ref), QStringLiteral("cha"));
     cha_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
@@ -146,7 +223,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     const QList<std::tuple<QString, QWidget*, QWidget*, QWidget*>> referencia{
         {QStringLiteral("Veículo:"), car_, botCar, desCar1_},
         {QStringLiteral("Linha:"), lin_, botLin, desLin_},
-        {QStringLiteral("Motorista:"), mot_, botMot, desMot_},
+        {QStringLiteral("Motorista:"), mot_, motSearch_, desMot_},
         {QStringLiteral("Km Chassi:"), cha_, nullptr, nullptr},
     };
     for (int row = 0; row < referencia.size(); ++row) {
@@ -159,9 +236,19 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
             gr->addWidget(painel, row, 3);
     }
     gr->setColumnStretch(3, 1);
-    topo->addWidget(ref, 1);
 
-    // " Defeitos Relatados "
+    connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
+    connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
+    connect(lin_, &EditControl::exited, this, db::handled(this, [this] { linExit(); }));
+    lookups::connectPicker<registry::TT_con_veic>(botCar, this, QStringLiteral("D"), car_, lin_,
+                                                  db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("A"), lin_, mot_,
+                                                 db_);
+    return ref;
+}
+
+// " Defeitos Relatados "
+QWidget* TT_dig_serv::buildDefectsPanel() {
     auto* boxDef = new QGroupBox(QStringLiteral(" Defeitos Relatados "), body_);
     auto* gd = new QGridLayout(boxDef);
     setor_ = code(boxDef, QStringLiteral("setor"), 2);
@@ -191,9 +278,20 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
                               boxDef, ui::OrderedList);
     gd->addWidget(lanca_, 4, 0, 1, 4);
     gd->setColumnStretch(3, 1);
-    corpo->addWidget(boxDef, 1);
 
-    // " Medidas "
+    connect(setor_, &EditControl::exited, this, db::handled(this, [this] { setorExit(); }));
+    connect(grupo_, &EditControl::exited, this, db::handled(this, [this] { grupoExit(); }));
+    connect(lanca_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, [this] { removeDefect(lanca_->currentIndex().row()); }));
+    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("D"), setor_,
+                                     grupo_, db_);
+    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("D"), grupo_,
+                                     desc_, db_);
+    return boxDef;
+}
+
+// " Medidas "
+QWidget* TT_dig_serv::buildMeasuresPanel() {
     auto* medidas = new QGroupBox(QStringLiteral(" Medidas "), body_);
     auto* gm = new QHBoxLayout(medidas);
     tem_ = inteiro(medidas, QStringLiteral("tem"), 3);
@@ -209,17 +307,11 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
         gm->addWidget(new QLabel(QString::fromUtf8(unidade), medidas));
     }
     gm->addStretch();
-    corpo->addWidget(medidas);
-    layout->addWidget(body_, 1);
+    return medidas;
+}
 
-    // The last revision the prints show.
-    rrS2_ = named(new QLabel(this), QStringLiteral("rr_s2"));
-    rrR_ = named(new QLabel(this), QStringLiteral("rr_r"));
-    rrD_ = named(new QLabel(this), QStringLiteral("rr_d"));
-    for (QLabel* l : {rrS2_, rrR_, rrD_})
-        l->hide();
-
-    // "IMPRESSÃO DA SOLICITAÇÃO DE SERVIÇOS"
+// "IMPRESSÃO DA SOLICITAÇÃO DE SERVIÇOS"
+QWidget* TT_dig_serv::buildPrintPanel() {
     telaImp_ = named(new QGroupBox(QStringLiteral("IMPRESSÃO DA SOLICITAÇÃO DE SERVIÇOS"), this),
                      QStringLiteral("tela_imp"));
     auto* li = new QHBoxLayout(telaImp_);
@@ -237,8 +329,15 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     li->addStretch();
     li->addWidget(imprimir);
     li->addWidget(cancelar);
-    layout->addWidget(telaImp_);
 
+    connect(ser_, &EditControl::exited, this, db::handled(this, [this] { serExit(); }));
+    connect(imprimir, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &TT_dig_serv::LimparClick);
+    return telaImp_;
+}
+
+// The buttons at the foot of the form.
+QHBoxLayout* TT_dig_serv::buildButtonRow() {
     auto* bottom = new QHBoxLayout;
     auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
     auto* limpar =
@@ -249,90 +348,14 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     fechar_ = named(new QPushButton(QStringLiteral("&Fechar"), this), QStringLiteral("fechar"));
     for (QPushButton* b : {sair, limpar, excluir_, incluir_, fechar_})
         bottom->addWidget(b);
-    layout->addLayout(bottom);
 
-    for (const auto& [field, width] :
-         std::initializer_list<std::pair<QLineEdit*, int>>{{ose_, 7},
-                                                           {daa_, 10},
-                                                           {hoa_, 5},
-                                                           {rev_, 6},
-                                                           {reclama1_, 7},
-                                                           {reclama2_, 10},
-                                                           {car_, 8},
-                                                           {lin_, 3},
-                                                           {mot_, 6},
-                                                           {cha_, 10},
-                                                           {setor_, 2},
-                                                           {grupo_, 2},
-                                                           {tem_, 3},
-                                                           {pol_, 3},
-                                                           {par_, 3},
-                                                           {vias_, 1},
-                                                           {ser_, 3}})
-        fitWidth(field, width);
-
-    const auto onExit = [&](EditControl* e, std::function<void()> f) {
-        connect(e, &EditControl::exited, this, db::handled(this, std::move(f)));
-    };
-    onExit(ose_, [this] { oseExit(); });
-    onExit(daa_, [this] { daaExit(); });
-    onExit(car_, [this] { carExit(); });
-    onExit(rev_, [this] { revExit(); });
-    onExit(mot_, [this] { motExit(); });
-    onExit(lin_, [this] { linExit(); });
-    onExit(setor_, [this] { setorExit(); });
-    onExit(grupo_, [this] { grupoExit(); });
-    onExit(reclama1_, [this] { reclamaExit(); });
-    onExit(ser_, [this] { serExit(); });
-    connect(tip_, &QComboBox::activated, this, [this](int index) {
-        if (tip2_->currentIndex() < 0)
-            tip2_->setCurrentIndex(index);
-    });
-    connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
-    connect(lanca_, &ui::RowsGrid::rowActivated, this,
-            db::handled(this, [this] { removeDefect(lanca_->currentIndex().row()); }));
-
-    const auto button = [&](QPushButton* b, std::function<void()> click) {
-        connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
-    };
-    lookups::connectPicker<TT_con_mov>(botOse, this, QStringLiteral("A"), ose_, nullptr, db_);
-    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("A"), rev_, tip_,
-                                                 db_);
-    lookups::connectPicker<registry::TT_con_veic>(botCar, this, QStringLiteral("D"), car_, lin_,
-                                                  db_);
-    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("A"), lin_, mot_,
-                                                 db_);
-    lookups::connectPicker<lookups::TT_con_func>(botMot, this, QStringLiteral("B"), mot_, setor_,
-                                                 db_);
-    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("D"), setor_,
-                                     grupo_, db_);
-    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("D"), grupo_,
-                                     desc_, db_);
-    button(incluir_, [this] { IncluirDefeitoClick(); });
-    button(fechar_, [this] { FecharClick(); });
-    button(excluir_, [this] { ExcluirClick(); });
-    button(imprimir, [this] { ImprimirClick(); });
+    connect(incluir_, &QPushButton::clicked, this,
+            db::handled(this, [this] { IncluirDefeitoClick(); }));
+    connect(fechar_, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
+    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv::LimparClick);
-    connect(cancelar, &QPushButton::clicked, this, &TT_dig_serv::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        enter->watch(c);
-    // The defect's description and type given, Enter goes on to include the defect.
-    enter->thenTo(tip2_, {incluir_});
-    // The print panel's options are no values of the request; the defects typed are.
-    typed_.addKeys({ose_});
-    typed_.addChoices({telaImp_});
-    typed_.clearsOnClose([this] { LimparClick(); });
-    typed_.alsoKeep([this] {
-        QStringList rows;
-        for (const WorkOrderDefect& d : std::as_const(defects_))
-            rows << d.D_SET + d.D_GRU + d.D_DES + QString::number(d.D_TIP);
-        return rows.join(u'\n');
-    });
-    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
-    LimparClick();
+    return bottom;
 }
 
 void TT_dig_serv::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 class CompanyCombo;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,6 +65,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The panels, in the order they are built (the order of the tab key).
+    QWidget* buildIdentificationPanel();
+    QWidget* buildReferencePanel();
+    QWidget* buildDefectsPanel();
+    QWidget* buildMeasuresPanel();
+    QWidget* buildPrintPanel();
+    QHBoxLayout* buildButtonRow();
+
     void activate();
     void showRequest(const WorkOrderHeader& c);
     void showDefects();
@@ -96,7 +105,7 @@ private:
     QLineEdit* desc_;
     TCurrencyEdit* cha_;
     ui::RowsGrid* lanca_;
-    QPushButton *excluir_, *incluir_, *fechar_;
+    QPushButton *excluir_, *incluir_, *fechar_, *motSearch_;
     QGroupBox* telaImp_;
     QLabel* serLabel_;
     formrules::TypedGuard typed_{this};

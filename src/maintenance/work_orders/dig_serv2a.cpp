@@ -141,6 +141,14 @@ QString unsavedLines(const WorkOrder& o) {
     return rows.join(u'\n');
 }
 
+// An hour left blank takes the hour of now.
+void hourNowOnExit(QWidget* form, THoraEdit* h) {
+    QObject::connect(h, &EditControl::exited, form, db::handled(form, [h] {
+                         if (blank(h->text()))
+                             h->setText(fields::hourMinuteNow());
+                     }));
+}
+
 } // namespace
 
 void setComplaintPicker(ComplaintPicker s) {
@@ -163,8 +171,70 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     auto* topRow = new QHBoxLayout;
     bodyLayout->addLayout(topRow);
+    topRow->addWidget(buildIdentificationPanel());
+    topRow->addWidget(buildReferencePanel(), 1);
+    topRow->addWidget(buildRefillPanel());
 
-    // " Identificação "
+    // The three tabs of lines.
+    paginas_ = named(new QTabWidget(body_), QStringLiteral("Paginas"));
+    bodyLayout->addWidget(paginas_, 1);
+    buildDefectsTab();
+    buildServicesTab();
+    buildExecutorsTab();
+    // Each grid of lines keeps room for several rows, whatever panel opens below.
+    for (ui::RowsGrid* g : {lanca_, lanca2_, lanca3_})
+        g->setMinimumHeight(gridHeight(g, 5));
+    layout->addWidget(body_, 1);
+
+    layout->addWidget(buildAssociatedPanel());
+    layout->addWidget(buildClosingPanel());
+    layout->addWidget(buildPrintPanel());
+    layout->addLayout(buildButtonRow());
+
+    for (const auto& [field, width] : std::initializer_list<std::pair<QLineEdit*, int>>{
+             {ose_, 7},    {car_, 8},    {daa_, 10},  {hoa_, 5},    {rev_, 6},   {lin_, 3},
+             {mot_, 6},    {cha_, 10},   {rtan_, 3},  {rbom_, 3},   {setor_, 2}, {grupo_, 2},
+             {cod_, 3},    {d1_, 10},    {h1_, 5},    {d2_, 10},    {h2_, 5},    {exe_, 6},
+             {exeCod_, 6}, {exeD1_, 10}, {exeH1_, 5}, {exeD2_, 10}, {exeH2_, 5}, {daf_, 10},
+             {hof_, 5},    {vias_, 1}})
+        fitWidth(field, width);
+
+    // The wiring between panels.
+    connect(tip_, &QComboBox::activated, this, [this](int index) {
+        tip2_->setCurrentIndex(index);
+        tip3_->setCurrentIndex(index);
+    });
+    connect(paginas_, &QTabWidget::currentChanged, this, [this] { adjustAddButton(); });
+    connect(companies_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
+    lookups::connectPicker<lookups::TT_con_func>(exeSearch_, this, QStringLiteral("K"), exe_,
+                                                 incluir_, db_);
+    connect(bAssoc_, &QPushButton::clicked, this, [this] { associatedPanel_->show(); });
+    const QList<ui::RowsGrid*> grids{lanca_, lanca2_, lanca3_};
+    for (int tab = 0; tab < grids.size(); ++tab)
+        connect(grids[tab], &ui::RowsGrid::rowActivated, this,
+                db::handled(this, [this, tab, grids] {
+                    removeLine(tab, grids[tab]->currentIndex().row());
+                }));
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        enter->watch(e);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        enter->watch(c);
+
+    // The copies of the print panel are no value of the order; the lines not stored are.
+    typed_.addKeys({ose_});
+    typed_.addChoices({telaImp_});
+    typed_.alsoKeep([this] { return unsavedLines(order_); });
+    typed_.clearsOnClose([this] { LimparClick(); });
+    companies_->setLeaveCheck([this] { return typed_.mayLose(); });
+
+    db::runHandled([this] { loadParameters(); }, this);
+    applyParameters();
+    LimparClick();
+    reservePanelRoom();
+}
+
+// " Identificação "
+QWidget* TT_dig_serv2a::buildIdentificationPanel() {
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
@@ -199,9 +269,23 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gi->addWidget(hoa_, 3, 2);
     codeRow(gi, 4, QStringLiteral("Revisador:"), rev_, botRev, desRev_);
     gi->setColumnStretch(3, 1);
-    topRow->addWidget(ident);
 
-    // " Referencia "
+    // Handlers run the way the event loop runs them: a database error is shown and cancels only
+    // that handler.
+    connect(ose_, &EditControl::exited, this, db::handled(this, [this] { oseExit(); }));
+    connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
+    connect(daa_, &EditControl::exited, this, db::handled(this, [this] { daaExit(daa_); }));
+    connect(rev_, &EditControl::exited, this, db::handled(this, [this] { revExit(); }));
+    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
+                                                 db_);
+    connect(btAssociar_, &QPushButton::clicked, this,
+            db::handled(this, [this] { bt_associarClick(); }));
+    return ident;
+}
+
+// " Referencia "
+QWidget* TT_dig_serv2a::buildReferencePanel() {
     auto* ref = new QGroupBox(QStringLiteral(" Referencia "), body_);
     auto* gr = new QGridLayout(ref);
     lin_ = code(ref, QStringLiteral("lin"), 3);
@@ -222,9 +306,16 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gr->addWidget(nat1_, 3, 1);
     gr->addWidget(nat2_, 3, 3);
     gr->setColumnStretch(3, 1);
-    topRow->addWidget(ref, 1);
 
-    // " Reposição "
+    connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
+    connect(lin_, &EditControl::exited, this, db::handled(this, [this] { linExit(); }));
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, nullptr,
+                                                 db_);
+    return ref;
+}
+
+// " Reposição "
+QWidget* TT_dig_serv2a::buildRefillPanel() {
     reposicao_ =
         named(new QGroupBox(QStringLiteral(" Reposição "), body_), QStringLiteral("reposicao"));
     auto* gp = new QGridLayout(reposicao_);
@@ -240,12 +331,18 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gp->addWidget(new QLabel(QStringLiteral("Nº Bomba:"), reposicao_), 1, 0);
     gp->addWidget(rbom_, 1, 1);
     gp->addWidget(pumpButton_, 1, 2);
-    topRow->addWidget(reposicao_);
 
-    // The three tabs of lines.
-    paginas_ = named(new QTabWidget(body_), QStringLiteral("Paginas"));
-    bodyLayout->addWidget(paginas_, 1);
+    connect(rtan_, &EditControl::exited, this, db::handled(this, [this] { rtanExit(); }));
+    connect(rbom_, &EditControl::exited, this, db::handled(this, [this] { rbomExit(); }));
+    lookups::connectPicker<lookups::TT_con_tanque>(tankButton_, this, QStringLiteral("I"), rtan_,
+                                                   rbom_, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(pumpButton_, this, QStringLiteral("G"), rbom_,
+                                                 rbom_, db_);
+    return reposicao_;
+}
 
+// "Defeitos Relatados"
+void TT_dig_serv2a::buildDefectsTab() {
     const LinesTab tabDef = linesTab(paginas_, QStringLiteral("box_def"));
     boxDef_ = tabDef.box;
     auto* gd = tabDef.fields;
@@ -277,6 +374,30 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     lanca_->setContextMenuPolicy(Qt::CustomContextMenu);
     addLinesTab(paginas_, tabDef, lanca_, QStringLiteral("Defeitos Relatados"));
 
+    connect(setor_, &EditControl::exited, this, db::handled(this, [this] { setorExit(); }));
+    connect(grupo_, &EditControl::exited, this, db::handled(this, [this] { grupoExit(); }));
+    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("G"), setor_,
+                                     grupo_, db_);
+    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("G"), grupo_,
+                                     tip2_, db_);
+    connect(lanca_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = lanca_->indexAt(at).row();
+        if (row < 0)
+            return;
+        QMenu menu(this);
+        const QList<std::pair<QString, QString>> escolhas{{QStringLiteral("Procedente"), "P"},
+                                                          {QStringLiteral("Improcedente"), "I"},
+                                                          {QStringLiteral("Pendente"), "F"}};
+        for (const auto& [texto, nat] : escolhas)
+            menu.addAction(texto, this, [this, row, nat] {
+                db::runHandled([&] { judgeDefect(row, nat); }, this);
+            });
+        menu.exec(lanca_->viewport()->mapToGlobal(at));
+    });
+}
+
+// "Serviços Executados"
+void TT_dig_serv2a::buildServicesTab() {
     const LinesTab tabSer = linesTab(paginas_, QStringLiteral("GroupBox4"));
     boxSer_ = tabSer.box;
     auto* gs = tabSer.fields;
@@ -297,8 +418,9 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     acao_->setCurrentIndex(-1);
     exeLabel_ = new QLabel(QStringLiteral("Executante:"), boxSer_);
     exe_ = code(boxSer_, QStringLiteral("exe"), 6);
-    auto* botExe = button(boxSer_, QStringLiteral("bot_exe"), QStringLiteral("..."),
-                          QStringLiteral("Consulta Funcionários"));
+    // Its pick goes on to "&Incluir" of the buttons below: wired once they are built.
+    exeSearch_ = button(boxSer_, QStringLiteral("bot_exe"), QStringLiteral("..."),
+                        QStringLiteral("Consulta Funcionários"));
     desExe1_ = panel(boxSer_, QStringLiteral("des_exe1"));
     codeRow(gs, 0, QStringLiteral("Serviço:"), cod_, botCod, desCod_, 3);
     gs->addWidget(bAssoc_, 0, 6);
@@ -314,7 +436,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gs->addWidget(acao_, 2, 4, 1, 2);
     gs->addWidget(exeLabel_, 3, 0);
     gs->addWidget(exe_, 3, 1);
-    gs->addWidget(botExe, 3, 2);
+    gs->addWidget(exeSearch_, 3, 2);
     gs->addWidget(desExe1_, 3, 3, 1, 3);
     gs->setColumnStretch(5, 1);
     lanca2_ =
@@ -327,6 +449,17 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     lanca2_->setColumnHidden(6, true);
     addLinesTab(paginas_, tabSer, lanca2_, QStringLiteral("Serviços Executados"));
 
+    connect(d1_, &EditControl::exited, this, db::handled(this, [this] { daaExit(d1_); }));
+    connect(d2_, &EditControl::exited, this, db::handled(this, [this] { daaExit(d2_); }));
+    connect(cod_, &EditControl::exited, this, db::handled(this, [this] { codExit(); }));
+    connect(exe_, &EditControl::exited, this, db::handled(this, [this] { exeExit(); }));
+    hourNowOnExit(this, h1_);
+    hourNowOnExit(this, h2_);
+    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, nullptr, db_);
+}
+
+// "Executantes"
+void TT_dig_serv2a::buildExecutorsTab() {
     const LinesTab tabExe = linesTab(paginas_, QStringLiteral("box_exe"));
     boxExe_ = tabExe.box;
     auto* gx = tabExe.fields;
@@ -352,12 +485,16 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                                 QStringLiteral("DATA/HORA FINAL"), QString()},
                                tabExe.page, ui::OrderedList);
     addLinesTab(paginas_, tabExe, lanca3_, QStringLiteral("Executantes"));
-    // Each grid of lines keeps room for several rows, whatever panel opens below.
-    for (ui::RowsGrid* g : {lanca_, lanca2_, lanca3_})
-        g->setMinimumHeight(gridHeight(g, 5));
-    layout->addWidget(body_, 1);
 
-    // "SERVIÇOS ASSOCIADOS"
+    connect(exeCod_, &EditControl::exited, this, db::handled(this, [this] { exe_codExit(); }));
+    hourNowOnExit(this, exeH1_);
+    hourNowOnExit(this, exeH2_);
+    lookups::connectPicker<lookups::TT_con_func>(botExeCod, this, QStringLiteral("L"), exeCod_,
+                                                 exeD1_, db_);
+}
+
+// "SERVIÇOS ASSOCIADOS"
+QWidget* TT_dig_serv2a::buildAssociatedPanel() {
     associatedPanel_ = named(new QGroupBox(QStringLiteral("SERVIÇOS ASSOCIADOS"), this),
                              QStringLiteral("painel_assoc"));
     auto* la = new QVBoxLayout(associatedPanel_);
@@ -380,9 +517,22 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     lab->addStretch();
     lab->addWidget(closeAssociated);
     la->addLayout(lab);
-    layout->addWidget(associatedPanel_);
 
-    // "FECHAMENTO DE ORDEM DE SERVIÇO"
+    connect(closeAssociated, &QPushButton::clicked, this, [this] {
+        associatedPanel_->hide();
+        desCod_->setFocus();
+    });
+    // Esc in the panel closes the panel, not the work order.
+    keyboardrules::setPanelClose(associatedPanel_, closeAssociated);
+    connect(allButton, &QPushButton::clicked, this, [this] { markAllAssociated(true); });
+    connect(noneButton, &QPushButton::clicked, this, [this] { markAllAssociated(false); });
+    connect(lanca4_, &ui::RowsGrid::rowActivated, this,
+            [this] { toggleAssociated(lanca4_->currentIndex().row()); });
+    return associatedPanel_;
+}
+
+// "FECHAMENTO DE ORDEM DE SERVIÇO"
+QWidget* TT_dig_serv2a::buildClosingPanel() {
     fechamento_ = named(new QGroupBox(QStringLiteral("FECHAMENTO DE ORDEM DE SERVIÇO"), this),
                         QStringLiteral("fechamento"));
     auto* lf = new QHBoxLayout(fechamento_);
@@ -402,9 +552,19 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     lf->addWidget(hof_);
     lf->addWidget(bitBtn6);
     lf->addWidget(closeClosing);
-    layout->addWidget(fechamento_);
 
-    // "IMPRESSÃO DE ORDEM DE SERVIÇO"
+    connect(bitBtn6, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn6Click(); }));
+    connect(closeClosing, &QPushButton::clicked, this, [this] {
+        fechamento_->hide();
+        setBodyEnabled(true);
+    });
+    // Esc in the panel closes the panel, not the work order.
+    keyboardrules::setPanelClose(fechamento_, closeClosing);
+    return fechamento_;
+}
+
+// "IMPRESSÃO DE ORDEM DE SERVIÇO"
+QWidget* TT_dig_serv2a::buildPrintPanel() {
     telaImp_ = named(new QGroupBox(QStringLiteral("IMPRESSÃO DE ORDEM DE SERVIÇO"), this),
                      QStringLiteral("tela_imp"));
     auto* li = new QHBoxLayout(telaImp_);
@@ -419,8 +579,17 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     li->addWidget(imprimir);
     li->addWidget(visualizar);
     li->addWidget(closePrint);
-    layout->addWidget(telaImp_);
 
+    connect(imprimir, &QPushButton::clicked, this,
+            db::handled(this, [this] { ImprimirClick(false); }));
+    connect(visualizar, &QPushButton::clicked, this,
+            db::handled(this, [this] { ImprimirClick(true); }));
+    connect(closePrint, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
+    return telaImp_;
+}
+
+// The buttons at the foot of the form.
+QHBoxLayout* TT_dig_serv2a::buildButtonRow() {
     auto* bottom = new QHBoxLayout;
     incluir_ = button(this, QStringLiteral("incluir"), QStringLiteral("&Incluir"));
     fechar_ = button(this, QStringLiteral("fechar"), QStringLiteral("&Fechar O/S..."));
@@ -430,132 +599,15 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     reimprimir_ = button(this, QStringLiteral("reimprimir"), QStringLiteral("&Reimprimir"));
     for (QPushButton* b : {incluir_, fechar_, limpar_, abrir_, sair, reimprimir_})
         bottom->addWidget(b);
-    layout->addLayout(bottom);
 
-    for (const auto& [field, width] : std::initializer_list<std::pair<QLineEdit*, int>>{
-             {ose_, 7},    {car_, 8},    {daa_, 10},  {hoa_, 5},    {rev_, 6},   {lin_, 3},
-             {mot_, 6},    {cha_, 10},   {rtan_, 3},  {rbom_, 3},   {setor_, 2}, {grupo_, 2},
-             {cod_, 3},    {d1_, 10},    {h1_, 5},    {d2_, 10},    {h2_, 5},    {exe_, 6},
-             {exeCod_, 6}, {exeD1_, 10}, {exeH1_, 5}, {exeD2_, 10}, {exeH2_, 5}, {daf_, 10},
-             {hof_, 5},    {vias_, 1}})
-        fitWidth(field, width);
-
-    // Handlers: every one runs the way the event loop runs it (a database error is shown and
-    // cancels only that handler).
-    const auto onExit = [&](EditControl* e, std::function<void()> f) {
-        connect(e, &EditControl::exited, this, db::handled(this, std::move(f)));
-    };
-    onExit(ose_, [this] { oseExit(); });
-    onExit(car_, [this] { carExit(); });
-    onExit(daa_, [this] { daaExit(daa_); });
-    onExit(d1_, [this] { daaExit(d1_); });
-    onExit(d2_, [this] { daaExit(d2_); });
-    onExit(rev_, [this] { revExit(); });
-    onExit(mot_, [this] { motExit(); });
-    onExit(lin_, [this] { linExit(); });
-    onExit(rtan_, [this] { rtanExit(); });
-    onExit(rbom_, [this] { rbomExit(); });
-    onExit(setor_, [this] { setorExit(); });
-    onExit(grupo_, [this] { grupoExit(); });
-    onExit(cod_, [this] { codExit(); });
-    onExit(exe_, [this] { exeExit(); });
-    onExit(exeCod_, [this] { exe_codExit(); });
-    for (THoraEdit* h : {h1_, h2_, exeH1_, exeH2_})
-        onExit(h, [h] {
-            if (blank(h->text()))
-                h->setText(fields::hourMinuteNow());
-        });
-    connect(tip_, &QComboBox::activated, this, [this](int index) {
-        tip2_->setCurrentIndex(index);
-        tip3_->setCurrentIndex(index);
-    });
-    connect(paginas_, &QTabWidget::currentChanged, this, [this] { adjustAddButton(); });
-    connect(companies_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
-
-    const auto button = [&](QPushButton* b, std::function<void()> click) {
-        connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
-    };
-    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_, nullptr, db_);
-    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
-                                                 db_);
-    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, nullptr,
-                                                 db_);
-    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("G"), setor_,
-                                     grupo_, db_);
-    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("G"), grupo_,
-                                     tip2_, db_);
-    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, nullptr, db_);
-    lookups::connectPicker<lookups::TT_con_func>(botExe, this, QStringLiteral("K"), exe_, incluir_,
-                                                 db_);
-    lookups::connectPicker<lookups::TT_con_func>(botExeCod, this, QStringLiteral("L"), exeCod_,
-                                                 exeD1_, db_);
-    lookups::connectPicker<lookups::TT_con_tanque>(tankButton_, this, QStringLiteral("I"), rtan_,
-                                                   rbom_, db_);
-    lookups::connectPicker<lookups::TT_con_bomb>(pumpButton_, this, QStringLiteral("G"), rbom_,
-                                                 rbom_, db_);
-    button(btAssociar_, [this] { bt_associarClick(); });
-    button(abrir_, [this] { AbrirClick(); });
-    button(incluir_, [this] { IncluirClick(); });
-    button(fechar_, [this] { FecharClick(); });
-    button(bitBtn6, [this] { BitBtn6Click(); });
-    button(imprimir, [this] { ImprimirClick(false); });
-    button(visualizar, [this] { ImprimirClick(true); });
-    button(reimprimir_, [this] { ImprimirClick(false); });
+    connect(abrir_, &QPushButton::clicked, this, db::handled(this, [this] { AbrirClick(); }));
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, [this] { IncluirClick(); }));
+    connect(fechar_, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
+    connect(reimprimir_, &QPushButton::clicked, this,
+            db::handled(this, [this] { ImprimirClick(false); }));
     connect(limpar_, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(closePrint, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
-    connect(closeClosing, &QPushButton::clicked, this, [this] {
-        fechamento_->hide();
-        setBodyEnabled(true);
-    });
-    connect(bAssoc_, &QPushButton::clicked, this, [this] { associatedPanel_->show(); });
-    connect(closeAssociated, &QPushButton::clicked, this, [this] {
-        associatedPanel_->hide();
-        desCod_->setFocus();
-    });
-    // Esc in a panel closes the panel, not the work order.
-    keyboardrules::setPanelClose(fechamento_, closeClosing);
-    keyboardrules::setPanelClose(associatedPanel_, closeAssociated);
-    connect(allButton, &QPushButton::clicked, this, [this] { markAllAssociated(true); });
-    connect(noneButton, &QPushButton::clicked, this, [this] { markAllAssociated(false); });
-    connect(lanca4_, &ui::RowsGrid::rowActivated, this,
-            [this] { toggleAssociated(lanca4_->currentIndex().row()); });
-    const QList<ui::RowsGrid*> grids{lanca_, lanca2_, lanca3_};
-    for (int tab = 0; tab < grids.size(); ++tab)
-        connect(grids[tab], &ui::RowsGrid::rowActivated, this,
-                db::handled(this, [this, tab, grids] {
-                    removeLine(tab, grids[tab]->currentIndex().row());
-                }));
-    connect(lanca_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int row = lanca_->indexAt(at).row();
-        if (row < 0)
-            return;
-        QMenu menu(this);
-        const QList<std::pair<QString, QString>> escolhas{{QStringLiteral("Procedente"), "P"},
-                                                          {QStringLiteral("Improcedente"), "I"},
-                                                          {QStringLiteral("Pendente"), "F"}};
-        for (const auto& [texto, nat] : escolhas)
-            menu.addAction(texto, this, [this, row, nat] {
-                db::runHandled([&] { judgeDefect(row, nat); }, this);
-            });
-        menu.exec(lanca_->viewport()->mapToGlobal(at));
-    });
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        enter->watch(c);
-
-    // The copies of the print panel are no value of the order; the lines not stored are.
-    typed_.addKeys({ose_});
-    typed_.addChoices({telaImp_});
-    typed_.alsoKeep([this] { return unsavedLines(order_); });
-    typed_.clearsOnClose([this] { LimparClick(); });
-    companies_->setLeaveCheck([this] { return typed_.mayLose(); });
-
-    db::runHandled([this] { loadParameters(); }, this);
-    applyParameters();
-    LimparClick();
-    reservePanelRoom();
+    return bottom;
 }
 
 void TT_dig_serv2a::done(int result) {

@@ -15,6 +15,7 @@ class CompanyCombo;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,6 +88,18 @@ protected:
     void done(int result) override;
 
 private:
+    // The panels, in the order they are built (the order of the tab key).
+    QWidget* buildIdentificationPanel();
+    QWidget* buildReferencePanel();
+    QWidget* buildRefillPanel();
+    void buildDefectsTab();
+    void buildServicesTab();
+    void buildExecutorsTab();
+    QWidget* buildAssociatedPanel();
+    QWidget* buildClosingPanel();
+    QWidget* buildPrintPanel();
+    QHBoxLayout* buildButtonRow();
+
     void reservePanelRoom();
     void topUpExit(TTextEdit* field, const std::optional<Refusal>& refusal);
     void loadParameters();
@@ -140,7 +153,7 @@ private:
     QLineEdit *desc_, *desCod_;
     QLabel* exeLabel_;
     QPushButton *bAssoc_, *btAssociar_, *incluir_, *fechar_, *limpar_, *abrir_, *reimprimir_;
-    QPushButton *tankButton_, *pumpButton_;
+    QPushButton *tankButton_, *pumpButton_, *exeSearch_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
     QWidget *fechamento_, *telaImp_, *associatedPanel_;
     TIntEdit* vias_;
