@@ -177,12 +177,19 @@ void writePump(db::Database& db, const Params& p, const QString& path,
         progress);
     w.open();
     PumpFigures total;
+    // One line reused: its numbers are formatted straight into it.
+    QString line;
+    line.reserve(96);
     for (const PumpDay& d : days) {
         const PumpFigures f(d, d.car);
-        w.line((dateText(d.dat) + u' ' + milhar1(d.ini, 9) + u' ' + milhar1(d.enc, 9) + u' ' +
-                milhar1(f.quant, 9) + u' ' + milhar1(f.vehicles, 9) + u' ' + milhar1(f.out, 9) +
-                u' ' + milhar1(f.booked, 9) + u' ' + milhar1(f.dif, 9))
-                   .left(80));
+        line.resize(0);
+        line += dateText(d.dat);
+        for (const Fixed v : {d.ini, d.enc, f.quant, f.vehicles, f.out, f.booked, f.dif}) {
+            line += u' ';
+            appendMilhar1(line, v, 9);
+        }
+        line.truncate(80);
+        w.line(line);
         total += f;
     }
     w.write(QString(80, u'-'));

@@ -41,6 +41,39 @@ struct Trip {
     Fixed km;
 };
 
+// A vehicle's service in the km plan, as the last executions are looked up.
+struct CarService {
+    QString car, ser;
+    bool operator==(const CarService&) const = default;
+};
+
+size_t qHash(const CarService& k, size_t seed = 0) {
+    return qHashMulti(seed, k.car, k.ser);
+}
+
+// A projected row: its figures, and its texts shared with the rows of the same vehicle or
+// service. The figures are formatted as the row prints: a month of timetable projects tens of
+// thousands of rows.
+struct Projected {
+    QString car, chassis, ser, desc;
+    Fixed teto, km, projection;
+    QDate uex, dat;
+};
+
+struct Kept {
+    std::vector<Projected> rows;
+    QHash<qint64, QString> dateTexts; // a month of dates repeats on every vehicle
+    const QString& dateText(const QDate& d) {
+        static const QString none;
+        if (!d.isValid())
+            return none;
+        auto it = dateTexts.find(d.toJulianDay());
+        if (it == dateTexts.end())
+            it = dateTexts.insert(d.toJulianDay(), d.toString(QStringLiteral("dd/MM/yyyy")));
+        return *it;
+    }
+};
+
 } // namespace
 
 void fill(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
@@ -123,14 +156,14 @@ LayoutRun layout(db::Database& db, const Params& p) {
     while (h.next())
         trips[h.text(0).trimmed()].append(
             {h.date(1), h.text(2) == QStringLiteral("I") ? h.fixed(3) : h.fixed(4)});
-    QHash<QString, QDate> lastExecution;
+    QHash<CarService, QDate> lastExecution;
     QHash<QString, QString> chassis;
     {
         db::Query k(db);
         readForwardOnly(k);
         k.exec(QStringLiteral("SELECT K_CAR, K_SER, K_UEX FROM MANKMSER WHERE K_EMP = ?"), {emp});
         while (k.next())
-            lastExecution.insert(k.text(0).trimmed() + u'|' + k.text(1).trimmed(), k.date(2));
+            lastExecution.insert({k.text(0).trimmed(), k.text(1).trimmed()}, k.date(2));
         db::Query v(db);
         readForwardOnly(v);
         v.prepare(QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
@@ -175,11 +208,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         item.field.clear();
     }
 
-    // A projected row's texts, kept as they print: the layout's row is only its place.
-    struct Projected {
-        QString car, chassis, ser, desc, teto, km, uex, projection, dat;
-    };
-    const auto kept = std::make_shared<std::vector<Projected>>();
+    const auto kept = std::make_shared<Kept>();
     db::Query q(db);
     readForwardOnly(q);
     q.exec(QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN MANSERVI ON "
@@ -187,28 +216,25 @@ LayoutRun layout(db::Database& db, const Params& p) {
                (p.byService ? QStringLiteral("T_SER, T_CAR") : QStringLiteral("T_CAR, T_SER")),
            {sessionOf(p), emp});
     const QList<Trip> noTrips;
-    // A month of dates repeats on every vehicle: each date's text is made once.
-    QHash<qint64, QString> dateTexts;
-    const auto dateText = [&dateTexts](const QDate& d) {
-        if (!d.isValid())
-            return QString();
-        auto it = dateTexts.find(d.toJulianDay());
-        if (it == dateTexts.end())
-            it = dateTexts.insert(d.toJulianDay(), d.toString(QStringLiteral("dd/MM/yyyy")));
-        return *it;
-    };
+    // Each service's code and description, kept once for all its rows.
+    QHash<QString, std::pair<QString, QString>> serviceTexts;
+    QString car, carChassis;
+    const QList<Trip>* carTrips = &noTrips;
     while (q.next()) {
-        const QString car = q.text(0).trimmed();
-        const QString ser = q.text(1).trimmed();
-        const Fixed km = q.fixed(2);
         const Fixed teto = Fixed::fromInt(q.integer(3));
         if (teto == Fixed())
             continue;
+        if (QString read = q.text(0).trimmed(); read != car || car.isNull()) {
+            car = std::move(read);
+            carChassis = chassis.value(car);
+            const auto found = trips.constFind(car);
+            carTrips = found == trips.constEnd() ? &noTrips : &*found;
+        }
+        const Fixed km = q.fixed(2);
         Fixed acc;
         QDate dat = today;
         if (teto > km) {
-            const auto found = trips.constFind(car);
-            for (const Trip& trip : found == trips.constEnd() ? noTrips : *found) {
+            for (const Trip& trip : *carTrips) {
                 if (km + acc >= teto)
                     break;
                 acc += trip.km;
@@ -218,25 +244,29 @@ LayoutRun layout(db::Database& db, const Params& p) {
         // The timetable ran out before the ceiling: nothing to project.
         if (km + acc < teto)
             continue;
-        const QDate uex = lastExecution.value(car + u'|' + ser);
-        kept->push_back({car, chassis.value(car), ser, q.text(4), milhar1(teto, 0), milhar1(km, 0),
-                         dateText(uex), milhar1(km + acc, 9), dateText(dat)});
+        QString readSer = q.text(1).trimmed();
+        auto service = serviceTexts.find(readSer);
+        if (service == serviceTexts.end())
+            service = serviceTexts.insert(readSer, {readSer, q.text(4)});
+        const QString& ser = service->first;
+        kept->rows.push_back({car, carChassis, ser, service->second, teto, km, km + acc,
+                              lastExecution.value({car, ser}), dat});
     }
     r.detail.beforePrint = [kept](rpt::BandEvent& e) {
-        const Projected& row = kept->at(size_t(rowPlace(e)));
+        const Projected& row = kept->rows.at(size_t(rowPlace(e)));
         QList<rpt::Item>& items = e.band.items;
         items[0].text = row.car;
         items[1].text = row.chassis;
         items[2].text = row.ser;
         items[3].text = row.desc;
-        items[4].text = row.teto;
-        items[5].text = row.km;
-        items[6].text = row.uex;
-        items[7].text = row.projection;
-        items[8].text = row.dat;
+        items[4].text = milhar1(row.teto, 0);
+        items[5].text = milhar1(row.km, 0);
+        items[6].text = kept->dateText(row.uex);
+        items[7].text = milhar1(row.projection, 9);
+        items[8].text = kept->dateText(row.dat);
     };
     r.detail.hooksKeepStyles = true;
-    run.rows = rowPlaces(qsizetype(kept->size()));
+    run.rows = rowPlaces(qsizetype(kept->rows.size()));
     return run;
 }
 
