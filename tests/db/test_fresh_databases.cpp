@@ -109,9 +109,13 @@ private slots:
         QTest::newRow("a setting the connection made changed") << true << Leave([](TestDb& t) {
             return run(t, QStringLiteral("SET DateStyle = 'ISO, MDY'"));
         }) << QStringLiteral("SHOW DateStyle");
-        QTest::newRow("an advisory lock held") << true << Leave([](TestDb& t) {
-            return run(t, QStringLiteral("SELECT pg_advisory_lock(4711)"));
-        }) << QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'");
+        QTest::newRow("an advisory lock held")
+            << true << Leave([](TestDb& t) {
+                   return run(t, QStringLiteral("SELECT pg_advisory_lock(4711)"));
+               })
+            << QStringLiteral(
+                   "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                   "(SELECT oid FROM pg_database WHERE datname = current_database())");
         QTest::newRow("a temporary table") << true << Leave([](TestDb& t) {
             return run(t, QStringLiteral("CREATE TEMPORARY TABLE tmp_t (id INTEGER)"));
         }) << QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relpersistence = 't'");
