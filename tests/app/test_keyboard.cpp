@@ -57,6 +57,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace test_keyboard {
@@ -91,12 +92,23 @@ struct MainConnection {
     bool opened = false;
 };
 
+// Writes a case's rows into the garage, before its form opens to look them up.
+TestDb& written(TestDb& garage, const QStringList& rows) {
+    for (const QString& row : rows)
+        db::execute(garage.db(), row);
+    return garage;
+}
+
 // A registered form open and active over a main window, on the small garage `t` (the forms are
-// only looked at and left, so one garage serves them all).
+// only looked at and left, and each case writes rows of its own keys, so one garage serves them
+// all).
 struct OpenForm {
-    // `asLoggedIn`: company 001 selected as the log-in selects it (its supplier code mask too).
     OpenForm(const QString& name, TestDb& garage, bool asLoggedIn = false)
-        : t(garage) {
+        : OpenForm(name, garage, QStringList(), asLoggedIn) {}
+    // `rows` are written first. `asLoggedIn`: company 001 selected as the log-in selects it (its
+    // supplier code mask too).
+    OpenForm(const QString& name, TestDb& garage, const QStringList& rows, bool asLoggedIn = false)
+        : t(written(garage, rows)) {
         fixture::resetState();
         generic::cod_empresa = QStringLiteral("001");
         generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
@@ -117,6 +129,23 @@ struct OpenForm {
         settle();
     }
     ~OpenForm() { form.reset(); }
+    // Esc where the keyboard is, `answer` given to the question it asks (No when none): what
+    // was asked since the form opened, the last Esc or the last dialogs.clear(), forgotten here.
+    QStringList escape(std::optional<dialogs::Answer> answer = std::nullopt) {
+        if (answer)
+            dialogs.answer(*answer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        const QStringList asked = dialogs.texts();
+        dialogs.clear();
+        return asked;
+    }
+    // Opens the closed form again as the menu does.
+    bool reopened() {
+        const bool shown = fixture::opened(*form);
+        settle();
+        return shown;
+    }
     TestDb& t;
     MainConnection main{t};
     ScriptedDialogs dialogs;
@@ -656,8 +685,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, closingClears);
         QFETCH(QString, rows);
-        db::execute(garage_->db(), rows);
-        OpenForm f(form, *garage_);
+        OpenForm f(form, *garage_, {rows});
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         auto* key = fixture::child<QLineEdit>(*w, code);
@@ -669,10 +697,6 @@ private slots:
                 QTest::keyClicks(key, typed);
             }
             QTest::keyClick(key, Qt::Key_Return);
-            settle();
-        };
-        const auto escape = [&] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             settle();
         };
 
@@ -710,23 +734,19 @@ private slots:
         }
 
         f.dialogs.clear();
-        escape();
-        QCOMPARE(f.dialogs.texts(),
-                 closingClears ? QStringList{formrules::DiscardTyped} : QStringList{});
+        QCOMPARE(f.escape(), closingClears ? QStringList{formrules::DiscardTyped} : QStringList{});
         QCOMPARE(w->isVisible(), closingClears);
         if (!closingClears)
-            QVERIFY(fixture::opened(*w));
+            QVERIFY(f.reopened());
         QCOMPARE(value->text(), QStringLiteral("TYPED"));
 
-        f.dialogs.clear();
         f.dialogs.answer(dialogs::Answer::Yes);
         enterCode(second);
         QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
         QCOMPARE(value->text(), stored);
 
         f.dialogs.clear();
-        escape();
-        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(f.escape(), QStringList{});
         QVERIFY(!w->isVisible());
     }
 
@@ -837,9 +857,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, typing);
         QFETCH(QStringList, panels);
-        for (const QString& row : rows)
-            db::execute(garage_->db(), row);
-        OpenForm f(form, *garage_);
+        OpenForm f(form, *garage_, rows);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         const auto panelTexts = [&] {
@@ -1058,9 +1076,7 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QStringList, shown);
         QFETCH(QString, button);
-        for (const QString& row : rows)
-            db::execute(garage_->db(), row);
-        OpenForm f(form, *garage_);
+        OpenForm f(form, *garage_, rows);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         for (const QString& k : keys)
@@ -1073,9 +1089,7 @@ private slots:
         QVERIFY(fixture::enabled(*w, button));
 
         // Nothing typed beyond a stored record's keys: closing asks nothing.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        settle();
-        QCOMPARE(f.dialogs.texts(), QStringList{});
+        QCOMPARE(f.escape(), QStringList{});
         QVERIFY(!w->isVisible());
     }
 
@@ -1129,15 +1143,9 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, keys);
         QFETCH(bool, left);
-        for (const QString& row : rows)
-            db::execute(garage_->db(), row);
-        OpenForm f(form, *garage_);
+        OpenForm f(form, *garage_, rows);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        const auto escape = [&] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            settle();
-        };
         const auto keyTexts = [&] {
             QStringList texts;
             for (const QString& k : keys)
@@ -1151,18 +1159,13 @@ private slots:
         const QStringList typed = keyTexts();
         QVERIFY(typed != empty);
 
-        escape();
-        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(f.escape(), QStringList{formrules::DiscardTyped});
         QVERIFY(w->isVisible());
         QCOMPARE(keyTexts(), typed);
 
-        f.dialogs.clear();
-        f.dialogs.answer(dialogs::Answer::Yes);
-        escape();
-        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(f.escape(dialogs::Answer::Yes), QStringList{formrules::DiscardTyped});
         QVERIFY(!w->isVisible());
-        QVERIFY(fixture::opened(*w));
-        settle();
+        QVERIFY(f.reopened());
         QCOMPARE(keyTexts(), empty);
     }
 
@@ -1218,15 +1221,9 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, steps);
         QFETCH(bool, asks);
-        for (const QString& row : rows)
-            db::execute(garage_->db(), row);
-        OpenForm f(form, *garage_);
+        OpenForm f(form, *garage_, rows);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        const auto escape = [&] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            settle();
-        };
         for (const QString& step : steps) {
             const QString kind = step.section(u':', 0, 0);
             const QString what = step.section(u':', 1);
@@ -1243,15 +1240,11 @@ private slots:
         }
         QCOMPARE(f.dialogs.texts().join(u'|'), QString());
 
-        escape();
+        QCOMPARE(f.escape(), asks ? QStringList{formrules::DiscardTyped} : QStringList{});
         if (asks) {
-            QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
             QVERIFY(w->isVisible());
-            f.dialogs.clear();
-            f.dialogs.answer(dialogs::Answer::Yes);
-            escape();
+            QCOMPARE(f.escape(dialogs::Answer::Yes), QStringList{formrules::DiscardTyped});
         }
-        QCOMPARE(f.dialogs.texts(), asks ? QStringList{formrules::DiscardTyped} : QStringList{});
         QVERIFY(!w->isVisible());
     }
 
@@ -1315,36 +1308,23 @@ private slots:
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         auto* value = fixture::child<QLineEdit>(*w, field);
-        const auto escape = [&] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            settle();
-        };
-        const auto reopen = [&] {
-            QVERIFY(fixture::opened(*w));
-            settle();
-        };
 
-        escape();
-        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(f.escape(), QStringList{});
         QVERIFY(!w->isVisible());
-        reopen();
+        QVERIFY(f.reopened());
 
         QVERIFY(value->isEnabled() && !value->isReadOnly());
         value->setFocus(Qt::OtherFocusReason);
         value->selectAll();
         QTest::keyClicks(value, typed);
         const QString shown = value->text();
-        escape();
-        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(f.escape(), QStringList{formrules::DiscardTyped});
         QVERIFY(w->isVisible());
         QCOMPARE(value->text(), shown);
 
-        f.dialogs.clear();
-        f.dialogs.answer(dialogs::Answer::Yes);
-        escape();
-        QCOMPARE(f.dialogs.texts().value(0), formrules::DiscardTyped);
+        QCOMPARE(f.escape(dialogs::Answer::Yes).value(0), formrules::DiscardTyped);
         QVERIFY(!w->isVisible());
-        reopen();
+        QVERIFY(f.reopened());
         QVERIFY(value->text() != shown);
     }
 
@@ -1727,9 +1707,7 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(QStringList, path);
         Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
-        for (const QString& row : rows)
-            db::execute(garage_->db(), row);
-        OpenForm f(form, *garage_);
+        OpenForm f(form, *garage_, rows);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         if (!panel.isEmpty())
