@@ -128,6 +128,11 @@ function(darvo_precompile_headers)
   get_property(targets GLOBAL PROPERTY DARVO_PCH_TARGETS)
   foreach(target IN LISTS targets)
     darvo_qt_modules(${target} modules)
+    # Qt Widgets always brings Qt Gui, and its define with it.
+    if("Widgets" IN_LIST modules AND NOT "Gui" IN_LIST modules)
+      list(APPEND modules Gui)
+      list(SORT modules)
+    endif()
     # Qt Network puts no header in it, and of its headers only Qt Test's reads Network's define:
     # without Qt Test, targets with and without Network share one.
     if(NOT "Test" IN_LIST modules)
