@@ -132,6 +132,8 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
     std::printf("%-11s %-36s %10s %10s %10s\n", "", "grid (program / bare read)", "bare rows",
                 "program", "bare");
     for (const auto& g : grids) {
+        if (!bench::chosen(QString::fromUtf8(g.name)))
+            continue;
         qint64 rows = 0;
         const auto program = [&] {
             const followup::GridMatrix m =

@@ -9,8 +9,10 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -22,6 +24,17 @@ class QSqlQuery;
 // What every benchmark program shares: the servers it measures on, each giving a fresh database
 // per measurement, and the command line that chooses them.
 namespace bench {
+
+// DARVO_BENCH_REPORT=<text>[|<text>...] times only the pairs whose name holds one of the texts
+// (to profile one, or measure a few); the others and their bare sides are not run.
+inline bool chosen(const QString& name) {
+    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
+    if (only.isEmpty())
+        return true;
+    const QStringList parts = only.split(u'|', Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const QString& part) { return name.contains(part); });
+}
 
 class Server {
 public:

@@ -31,17 +31,6 @@ inline reports::ReportSession session() {
             generic::cod_usuario.trimmed()};
 }
 
-// DARVO_BENCH_REPORT=<text>[|<text>...] times only the pairs whose name holds one of the texts
-// (to profile one, or measure a few); the others and their bare sides are not run.
-inline bool chosen(const QString& name) {
-    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
-    if (only.isEmpty())
-        return true;
-    const QStringList parts = only.split(u'|', Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const QString& part) { return name.contains(part); });
-}
-
 // The bare side of a pair: the same work through the driver alone; gives the rows it touched
 // (read, written and updated), so that a bare side doing less than the program shows.
 using Bare = std::function<qint64()>;

@@ -285,6 +285,8 @@ private:
             batch_.finish();
         }
         phase_ = next;
+        // Nothing closes the connection while rows stream (Database::close takes them first).
+        streamConnection_ = next == Phase::Streaming ? c : nullptr;
         if (next == Phase::Streaming || next == Phase::Committing)
             db_->setPendingRead(this, owner());
         else
@@ -458,7 +460,8 @@ private:
         PQclear(std::exchange(row_, nullptr));
         cells_.clear();
         if (phase_ == Phase::Streaming) {
-            PGconn* c = conn();
+            // Asked of the driver once, not on every row.
+            PGconn* c = streamConnection_;
             PGresult* r =
                 lookahead_ ? std::exchange(lookahead_, nullptr) : (c ? PQgetResult(c) : nullptr);
             if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
@@ -657,6 +660,7 @@ private:
     std::vector<Oid> types_;
     PGresult* row_ = nullptr;
     PGresult* lookahead_ = nullptr;
+    PGconn* streamConnection_ = nullptr; // while Streaming
     std::vector<Cell> cells_;
     QByteArray kept_;
     qsizetype keptAt_ = 0;

@@ -1,5 +1,6 @@
 #include "followup/breakdown_grid/occurrence_grid.h"
 
+#include "db/forward_read.h"
 #include "db/query.h"
 #include "followup/shared/ranges.h"
 
@@ -189,8 +190,15 @@ GridSource breakdownGridSource(const QString& companyName) {
 }
 
 QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilter& filter) {
+    // Streamed on PostgreSQL: the statement and its values go in one message, with no statement
+    // prepared on the server first and dropped after (two round trips more than the rows).
     db::Query q(db);
-    db::runForward(q, recordsRequest(source, filter));
+    db::forwardOnly(q);
+    const db::ListRequest records = recordsRequest(source, filter);
+    q.prepare(records.sql);
+    for (const QVariant& v : records.values)
+        q.bind(v);
+    q.exec();
     // Counted here: a grouped statement over a join is planned badly by some servers, while one
     // pass over the period's records costs the same everywhere. Each distinct vehicle and code
     // text gets a number once, and the pairs are counted by number: a hash of text pairs, grown
