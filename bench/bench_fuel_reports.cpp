@@ -1,6 +1,7 @@
 // Times the fuel reports over a year of the benchmark garage, each beside a bare read of the
 // rows the same report implies (one prepared statement, every value read), on SQLite and on
 // PostgreSQL. Run by bench/run, never by the test suite.
+#include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -28,10 +29,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QStringEncoder>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 namespace bench_fuel_reports {
@@ -86,6 +92,173 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
                 reset ? "" : ", pico não zerado", allPages, afterAll / 1024);
     (void)shown;
 }
+
+// The pump report's file as an engineer writes it with the driver alone: the days read forward
+// only, each line formatted by std::to_chars into one buffer (the header of each page from its text
+// made once, with the page number), the buffer written at once. The same bytes as the report.
+class BarePumpFile {
+public:
+    BarePumpFile(db::Database& db, const movements::Params& p, QString path)
+        : db_(db)
+        , values_{p.session.company, p.code, p.dat1, p.dat2}
+        , path_(std::move(path)) {
+        // The page header's lines (a constant of the run but for the page number), in the code
+        // page the report uses; the title line ends at the page number.
+        QStringEncoder cp1252("windows-1252");
+        const auto bytes = [&](const QString& text) {
+            return std::string(QByteArray(cp1252.encode(text)).constData()) + "\r\n";
+        };
+        constexpr int width = 80;
+        const QString company = generic::ajusta_texto(generic::nome_empresa, 40);
+        const QString firm = generic::nome_firma.toUpper();
+        const QString today = Clock::today().toString(generic::formato_data);
+        const QString title = QStringLiteral("MOVIMENTACAO DA BOMBA ") + p.code;
+        top_ = bytes(generic::codigos_normal.str()) +
+               bytes(company +
+                     QString(std::max<qsizetype>(1, width - company.size() - firm.size()), u' ') +
+                     firm) +
+               bytes(QStringLiteral("DARVO") +
+                     QString(std::max<qsizetype>(1, width - 5 - today.size()), u' ') + today) +
+               bytes(title + QString(std::max<qsizetype>(1, width - title.size() - 8), u' ') +
+                     QStringLiteral("Pag "));
+        rest_ = "\r\n           -------- ENCERRANTES -------- ----------- CONSUMO ---------\r\n"
+                "DATA       INICIANTE ENCERRANT     QUANT    CARROS    OUTROS     TOTAL  "
+                "DIFERENC\r\n" +
+                std::string(width, '-') + "\r\n";
+        top_.resize(top_.size() - 2); // the page number follows on the title line
+        pageBreak_ = bytes(generic::quebra_de_pagina.str());
+        formFeedAtEnd_ = generic::modo_impressao == QStringLiteral("1");
+    }
+
+    qint64 operator()() {
+        db::Query q(db_);
+        q.raw().setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO WHERE "
+                                 "M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY "
+                                 "M_EMP, M_BOM, M_DAT"));
+        for (const QVariant& v : values_)
+            q.bind(v);
+        q.exec();
+        out_.clear();
+        int page = 1, counter = 5;
+        header(page);
+        qint64 rows = 0, vehicles = 0, others = 0, booked = 0, dif = 0;
+        while (q.next()) {
+            if (counter > generic::linhas_por_pagina) {
+                out_ += pageBreak_;
+                header(++page);
+                counter = 5;
+            }
+            const qint64 ini = tenThousandths(q.raw().value(1));
+            const qint64 enc = tenThousandths(q.raw().value(2));
+            const qint64 car = tenThousandths(q.raw().value(3));
+            const qint64 out = tenThousandths(q.raw().value(4));
+            const qint64 quant = enc - ini < 0 ? enc - ini + 1'000'000LL * 10'000 : enc - ini;
+            char line[128];
+            int n = date(line, q.raw().value(0));
+            for (const qint64 v : {ini, enc, quant, car, out, car + out, quant - car - out}) {
+                line[n++] = ' ';
+                n += number(line + n, v);
+            }
+            out_.append(line, size_t(std::min(n, 80)));
+            out_ += "\r\n";
+            vehicles += car;
+            others += out;
+            booked += car + out;
+            dif += quant - car - out;
+            ++counter;
+            ++rows;
+        }
+        out_.append(80, '-');
+        char line[128] = "TOTAL";
+        int n = 5;
+        while (n < 41)
+            line[n++] = ' ';
+        for (const qint64 v : {vehicles, others, booked, dif}) {
+            n += number(line + n, v);
+            line[n++] = ' ';
+        }
+        out_ += "\r\n";
+        out_.append(line, size_t(std::min(n - 1, 80)));
+        out_ += "\r\n";
+        if (formFeedAtEnd_)
+            out_ += pageBreak_;
+        // The earlier file goes first: truncated in place, it would be written out to the disk
+        // when closed.
+        const QByteArray name = QFile::encodeName(path_);
+        std::remove(name.constData());
+        std::FILE* file = std::fopen(name.constData(), "wb");
+        if (!file || std::fwrite(out_.data(), 1, out_.size(), file) != out_.size() ||
+            std::fclose(file) != 0)
+            throw std::runtime_error("bare pump file not written");
+        return rows;
+    }
+
+private:
+    void header(int page) {
+        char number[16];
+        out_ += top_;
+        const int digits = int(std::to_chars(number, number + sizeof number, page).ptr - number);
+        out_.append(size_t(std::max(0, 4 - digits)), '0');
+        out_.append(number, size_t(digits));
+        out_ += rest_;
+    }
+    // A NUMERIC value in ten-thousandths, as the server gives it (a number or its text).
+    static qint64 tenThousandths(const QVariant& v) {
+        return v.isNull() ? 0 : std::llround(v.toDouble() * 10'000);
+    }
+    // dd/mm/yyyy from a date or its ISO text.
+    static int date(char* to, const QVariant& v) {
+        if (v.typeId() == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            const auto two = [](char* at, int value) {
+                at[0] = char('0' + value / 10);
+                at[1] = char('0' + value % 10);
+            };
+            two(to, d.day());
+            to[2] = '/';
+            two(to + 3, d.month());
+            to[5] = '/';
+            two(to + 6, d.year() / 100);
+            two(to + 8, d.year() % 100);
+            return 10;
+        }
+        const QString iso = v.toString();
+        const QChar* c = iso.constData();
+        const int from[] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};
+        for (int i = 0; i < 10; ++i)
+            to[i] = from[i] < 0 ? '/' : char(c[from[i]].unicode());
+        return 10;
+    }
+    // "#,##0.0" right-aligned in nine places: rounded half away from zero to tenths.
+    static int number(char* to, qint64 value) {
+        const bool minus = value < 0;
+        const qint64 tenths = ((minus ? -value : value) + 500) / 1000;
+        const bool sign = minus && tenths > 0;
+        char whole[24];
+        const int count = int(std::to_chars(whole, whole + sizeof whole, tenths / 10).ptr - whole);
+        const int length = int(sign) + count + (count - 1) / 3 + 2;
+        int n = 0;
+        while (n < 9 - length)
+            to[n++] = ' ';
+        if (sign)
+            to[n++] = '-';
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && (count - i) % 3 == 0)
+                to[n++] = ',';
+            to[n++] = whole[i];
+        }
+        to[n++] = '.';
+        to[n++] = char('0' + tenths % 10);
+        return n;
+    }
+
+    db::Database& db_;
+    QVariantList values_;
+    QString path_;
+    std::string top_, rest_, pageBreak_, out_;
+    bool formFeedAtEnd_ = false;
+};
 
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
@@ -174,15 +347,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // The movement reports read a few hundred rows: their milliseconds move with the machine, so
     // they run over many rounds; the statements each side runs are counted on the way. The
     // pump's ledger days, as the report reads them.
+    // The bare side writes the same file (the same bytes, checked after the pair).
+    auto barePump = std::make_shared<BarePumpFile>(db, mv, spool + QStringLiteral("/mbom.bare"));
     pairs.time(
         QStringLiteral("movimentação de bombas, texto (018)"),
         [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); },
-        reading(db,
-                QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO WHERE "
-                               "M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY "
-                               "M_EMP, M_BOM, M_DAT"),
-                {QStringLiteral("001"), mv.code, from, lastDay}),
-        15, true);
+        [barePump] { return (*barePump)(); }, 15, true);
+    if (bench::chosen(QStringLiteral("movimentação de bombas")))
+        bench::sameFile(server, spool + QStringLiteral("/mbom"),
+                        spool + QStringLiteral("/mbom.bare"));
     // What the pump report's file alone costs: opened, as many lines written, closed.
     if (bench::chosen(QStringLiteral("movimentação de bombas"))) {
         QList<qint64> file;
