@@ -41,14 +41,26 @@ QString valor(Fixed value, int width) {
     return out;
 }
 
-QString decimal1(Fixed value, int width) {
+void appendDecimal1(QString& line, Fixed value, int width) {
     static const controls::NumberMask mask(QStringLiteral("#0.0"));
-    return padded(mask.format(value), width);
+    mask.appendTo(line, value, width);
+}
+
+QString decimal1(Fixed value, int width) {
+    QString out;
+    appendDecimal1(out, value, width);
+    return out;
+}
+
+void appendDecimal2(QString& line, Fixed value, int width) {
+    static const controls::NumberMask mask(QStringLiteral("#0.00"));
+    mask.appendTo(line, value, width);
 }
 
 QString decimal2(Fixed value, int width) {
-    static const controls::NumberMask mask(QStringLiteral("#0.00"));
-    return padded(mask.format(value), width);
+    QString out;
+    appendDecimal2(out, value, width);
+    return out;
 }
 
 QString inteiro(qint64 value, int width) {
