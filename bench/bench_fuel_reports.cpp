@@ -1,5 +1,6 @@
 // Times the fuel reports over a year of the benchmark garage, each beside a bare read of the
-// rows the same report implies (one prepared statement, every value read), on SQLite and on
+// rows the same report implies (one prepared statement, every value read; for the text files of
+// the pump movements and of the fuellings and km, the same file written too), on SQLite and on
 // PostgreSQL. Run by bench/run, never by the test suite.
 #include "core/clock.h"
 #include "core/generic.h"
@@ -234,6 +235,12 @@ public:
             to[n++] = ' ';
         return n;
     }
+    // "TOTAL" and blanks to `width`: the start of a totals line.
+    static int total(char* to, int width) {
+        std::memcpy(to, "TOTAL", 5);
+        std::memset(to + 5, ' ', size_t(width - 5));
+        return width;
+    }
     // km / diesel as Fixed divides: to four places, half away from zero.
     static qint64 ratio(qint64 km, qint64 diesel) {
         return km > 0 && diesel > 0 ? (km * 10'000 + diesel / 2) / diesel : 0;
@@ -302,10 +309,7 @@ public:
             ++rows;
         }
         file_.dashes();
-        int n = 5;
-        std::memcpy(line, "TOTAL", 5);
-        while (n < 41)
-            line[n++] = ' ';
+        int n = T::total(line, 41);
         for (const qint64 v : {vehicles, others, booked, dif}) {
             n += T::number(line + n, v, 1, 9);
             line[n++] = ' ';
@@ -374,24 +378,12 @@ public:
                 line[n++] = ' ';
             }
             n += T::fit(line + n, car, 8);
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 2; ++i) {
                 line[n++] = ' ';
                 n += T::number(line + n, v[i], 1, 9);
             }
             line[n++] = ' ';
-            if (v[2] > 0 && v[3] > 0) {
-                n += T::number(line + n, T::ratio(v[2], v[3]), 2, 9);
-                std::memset(line + n, ' ', 3);
-                n += 3;
-            } else {
-                std::memset(line + n, ' ', 12);
-                n += 12;
-            }
-            for (int i = 4; i < 9; ++i) {
-                n += T::number(line + n, v[i], 1, 7);
-                line[n++] = ' ';
-            }
-            n += T::number(line + n, v[9], 1, 7);
+            n += consumption(line + n, v + 2, 2);
             file_.line(line, n);
             for (int i = 0; i < 9; ++i)
                 total[size_t(i)] += v[i + 2];
@@ -405,27 +397,8 @@ public:
             ++rows;
         }
         file_.dashes();
-        int n = 5;
-        std::memcpy(line, "TOTAL", 5);
-        while (n < 46)
-            line[n++] = ' ';
-        n += T::number(line + n, total[0], 1, 9);
-        line[n++] = ' ';
-        n += T::number(line + n, total[1], 1, 9);
-        line[n++] = ' ';
-        if (total[0] > 0 && total[1] > 0) {
-            n += T::number(line + n, T::ratio(total[0], total[1]), 1, 9);
-            std::memset(line + n, ' ', 3);
-            n += 3;
-        } else {
-            std::memset(line + n, ' ', 12);
-            n += 12;
-        }
-        for (int i = 2; i < 7; ++i) {
-            n += T::number(line + n, total[size_t(i)], 1, 7);
-            line[n++] = ' ';
-        }
-        n += T::number(line + n, total[7], 1, 7);
+        int n = T::total(line, 46);
+        n += consumption(line + n, total.data(), 1);
         file_.write(line, n);
         file_.dashes();
         const std::string count =
@@ -437,6 +410,29 @@ public:
     }
 
 private:
+    // km, diesel, their ratio (with `ratioPlaces` places) and the top-ups, difference and water
+    // of a record or of the totals (`v`: km, diesel, rep, cam, hid, fre, dif, gra).
+    static int consumption(char* to, const qint64* v, int ratioPlaces) {
+        using T = BareTextFile;
+        int n = T::number(to, v[0], 1, 9);
+        to[n++] = ' ';
+        n += T::number(to + n, v[1], 1, 9);
+        to[n++] = ' ';
+        if (v[0] > 0 && v[1] > 0) {
+            n += T::number(to + n, T::ratio(v[0], v[1]), ratioPlaces, 9);
+            std::memset(to + n, ' ', 3);
+            n += 3;
+        } else {
+            std::memset(to + n, ' ', 12);
+            n += 12;
+        }
+        for (int i = 2; i < 7; ++i) {
+            n += T::number(to + n, v[i], 1, 7);
+            to[n++] = ' ';
+        }
+        return n + T::number(to + n, v[7], 1, 7);
+    }
+
     db::Database& db_;
     QString sql_;
     QVariantList values_;
