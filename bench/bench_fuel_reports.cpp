@@ -1,6 +1,8 @@
 // Times the fuel reports over a year of the benchmark garage, each beside a bare read of the
-// rows the same report implies (one prepared statement, every value read), on SQLite and on
+// rows the same report implies (one prepared statement, every value read; for the text files of
+// the pump movements and of the fuellings and km, the same file written too), on SQLite and on
 // PostgreSQL. Run by bench/run, never by the test suite.
+#include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -28,10 +30,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 namespace {
 namespace bench_fuel_reports {
@@ -87,6 +97,348 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
     (void)shown;
 }
 
+// A text report's file as an engineer writes it with the driver alone: each line formatted by
+// std::to_chars and plain copies into one buffer (the page header from its text made once, with
+// the page number), the buffer written at once to a new file. The same bytes as the report
+// (Windows-1252, CR LF, a page break after linhas_por_pagina lines).
+class BareTextFile {
+public:
+    BareTextFile(const QString& title, int width, const QStringList& headings, bool condensed,
+                 QString path)
+        : width_(width)
+        , path_(std::move(path)) {
+        QStringEncoder cp1252("windows-1252");
+        const auto bytes = [&](const QString& text) {
+            return std::string(QByteArray(cp1252.encode(text)).constData()) + "\r\n";
+        };
+        const QString company = generic::ajusta_texto(generic::nome_empresa, 40);
+        const QString firm = generic::nome_firma.toUpper();
+        const QString today = Clock::today().toString(generic::formato_data);
+        const auto blanks = [](qsizetype n) { return QString(std::max<qsizetype>(1, n), u' '); };
+        top_ = bytes((condensed ? generic::codigos_condensado : generic::codigos_normal).str()) +
+               bytes(company + blanks(width - company.size() - firm.size()) + firm) +
+               bytes(QStringLiteral("DARVO") + blanks(width - 5 - today.size()) + today) +
+               bytes(title + blanks(width - title.size() - 8) + QStringLiteral("Pag "));
+        top_.resize(top_.size() - 2); // the page number follows on the title line
+        rest_ = "\r\n";
+        for (const QString& h : headings)
+            rest_ += bytes(h);
+        rest_ += std::string(size_t(width), '-') + "\r\n";
+        pageBreak_ = bytes(generic::quebra_de_pagina.str());
+        formFeedAtEnd_ = generic::modo_impressao == QStringLiteral("1");
+    }
+
+    void begin() {
+        out_.clear();
+        page_ = 1;
+        counter_ = 5;
+        header();
+    }
+    // A detail line, on a new page when this one is full.
+    void line(const char* text, int n) {
+        if (counter_ > generic::linhas_por_pagina) {
+            out_ += pageBreak_;
+            ++page_;
+            header();
+            counter_ = 5;
+        }
+        write(text, n);
+        ++counter_;
+    }
+    // A line as it is, not counted.
+    void write(const char* text, int n) {
+        out_.append(text, size_t(std::min(n, width_)));
+        out_ += "\r\n";
+    }
+    void dashes() {
+        out_.append(size_t(width_), '-');
+        out_ += "\r\n";
+    }
+    void finish() {
+        if (formFeedAtEnd_)
+            out_ += pageBreak_;
+        // The earlier file goes first: truncated in place, it would be written out to the disk
+        // when closed.
+        const QByteArray name = QFile::encodeName(path_);
+        std::remove(name.constData());
+        std::FILE* file = std::fopen(name.constData(), "wb");
+        if (!file || std::fwrite(out_.data(), 1, out_.size(), file) != out_.size() ||
+            std::fclose(file) != 0)
+            throw std::runtime_error("bare text file not written");
+    }
+
+    // A NUMERIC value in ten-thousandths, as the server gives it (a number or its text).
+    static qint64 tenThousandths(const QVariant& v) {
+        return v.isNull() ? 0 : std::llround(v.toDouble() * 10'000);
+    }
+    // dd/mm/yyyy from a date or its ISO text.
+    static int date(char* to, const QVariant& v) {
+        if (v.typeId() == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            const auto two = [](char* at, int value) {
+                at[0] = char('0' + value / 10);
+                at[1] = char('0' + value % 10);
+            };
+            two(to, d.day());
+            to[2] = '/';
+            two(to + 3, d.month());
+            to[5] = '/';
+            two(to + 6, d.year() / 100);
+            two(to + 8, d.year() % 100);
+            return 10;
+        }
+        const QString iso = v.toString();
+        const QChar* c = iso.constData();
+        const int from[] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};
+        for (int i = 0; i < 10; ++i)
+            to[i] = from[i] < 0 ? '/' : char(c[from[i]].unicode());
+        return 10;
+    }
+    // "#,##0.0" (one place) or "#,##0.00" (two) right-aligned in `width` places: rounded half
+    // away from zero.
+    static int number(char* to, qint64 value, int places, int width) {
+        const qint64 unit = places == 1 ? 1000 : 100;
+        const bool minus = value < 0;
+        const qint64 scaled = ((minus ? -value : value) + unit / 2) / unit;
+        const qint64 ten = places == 1 ? 10 : 100;
+        const bool sign = minus && scaled > 0;
+        char whole[24];
+        const int count = int(std::to_chars(whole, whole + sizeof whole, scaled / ten).ptr - whole);
+        const int length = int(sign) + count + (count - 1) / 3 + 1 + places;
+        int n = 0;
+        while (n < width - length)
+            to[n++] = ' ';
+        if (sign)
+            to[n++] = '-';
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && (count - i) % 3 == 0)
+                to[n++] = ',';
+            to[n++] = whole[i];
+        }
+        to[n++] = '.';
+        if (places == 2)
+            to[n++] = char('0' + scaled % 100 / 10);
+        to[n++] = char('0' + scaled % 10);
+        return n;
+    }
+    // A text cut to `width`, its blanks trimmed, blank-padded to `width` (ajusta_texto).
+    static int fit(char* to, const QString& text, int width) {
+        qsizetype from = 0, end = std::min<qsizetype>(text.size(), width);
+        while (from < end && text.at(from).isSpace())
+            ++from;
+        while (end > from && text.at(end - 1).isSpace())
+            --end;
+        int n = 0;
+        for (qsizetype i = from; i < end; ++i)
+            to[n++] = char(text.at(i).unicode());
+        while (n < width)
+            to[n++] = ' ';
+        return n;
+    }
+    // "TOTAL" and blanks to `width`: the start of a totals line.
+    static int total(char* to, int width) {
+        std::memcpy(to, "TOTAL", 5);
+        std::memset(to + 5, ' ', size_t(width - 5));
+        return width;
+    }
+    // km / diesel as Fixed divides: to four places, half away from zero.
+    static qint64 ratio(qint64 km, qint64 diesel) {
+        return km > 0 && diesel > 0 ? (km * 10'000 + diesel / 2) / diesel : 0;
+    }
+
+private:
+    void header() {
+        char number[16];
+        out_ += top_;
+        const int digits = int(std::to_chars(number, number + sizeof number, page_).ptr - number);
+        out_.append(size_t(std::max(0, 4 - digits)), '0');
+        out_.append(number, size_t(digits));
+        out_ += rest_;
+    }
+
+    int width_;
+    QString path_;
+    std::string top_, rest_, pageBreak_, out_;
+    bool formFeedAtEnd_ = false;
+    int page_ = 1, counter_ = 5;
+};
+
+// The pump report (018) with the driver alone: its days read forward only, a line each.
+class BarePumpFile {
+public:
+    BarePumpFile(db::Database& db, const movements::Params& p, const QString& path)
+        : db_(db)
+        , values_{p.session.company, p.code, p.dat1, p.dat2}
+        , file_(QStringLiteral("MOVIMENTACAO DA BOMBA ") + p.code, 80,
+                {QStringLiteral("           -------- ENCERRANTES -------- ----------- CONSUMO "
+                                "---------"),
+                 QStringLiteral("DATA       INICIANTE ENCERRANT     QUANT    CARROS    OUTROS     "
+                                "TOTAL  DIFERENC")},
+                false, path) {}
+
+    qint64 operator()() {
+        using T = BareTextFile;
+        db::Query q(db_);
+        q.raw().setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO WHERE "
+                                 "M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY "
+                                 "M_EMP, M_BOM, M_DAT"));
+        for (const QVariant& v : values_)
+            q.bind(v);
+        q.exec();
+        file_.begin();
+        qint64 rows = 0, vehicles = 0, others = 0, booked = 0, dif = 0;
+        char line[160];
+        while (q.next()) {
+            const qint64 ini = T::tenThousandths(q.raw().value(1));
+            const qint64 enc = T::tenThousandths(q.raw().value(2));
+            const qint64 car = T::tenThousandths(q.raw().value(3));
+            const qint64 out = T::tenThousandths(q.raw().value(4));
+            // The meter wraps at 1,000,000.
+            const qint64 quant = enc - ini < 0 ? enc - ini + 1'000'000LL * 10'000 : enc - ini;
+            int n = T::date(line, q.raw().value(0));
+            for (const qint64 v : {ini, enc, quant, car, out, car + out, quant - car - out}) {
+                line[n++] = ' ';
+                n += T::number(line + n, v, 1, 9);
+            }
+            file_.line(line, n);
+            vehicles += car;
+            others += out;
+            booked += car + out;
+            dif += quant - car - out;
+            ++rows;
+        }
+        file_.dashes();
+        int n = T::total(line, 41);
+        for (const qint64 v : {vehicles, others, booked, dif}) {
+            n += T::number(line + n, v, 1, 9);
+            line[n++] = ' ';
+        }
+        file_.write(line, n - 1);
+        file_.finish();
+        return rows;
+    }
+
+private:
+    db::Database& db_;
+    QVariantList values_;
+    BareTextFile file_;
+};
+
+// The fuellings and km report (015) with the driver alone: the records read forward only in
+// the report's order, a line each, their totals and the count of vehicles.
+class BareFuellingsFile {
+public:
+    BareFuellingsFile(db::Database& db, const fuelling_records::Params& p, QString sql,
+                      QVariantList values, const QString& path)
+        : db_(db)
+        , sql_(std::move(sql))
+        , values_(std::move(values))
+        , file_(QStringLiteral("KM RODADO e ABASTECIMENTOS EM: ") + p.dat.toString(u"dd/MM/yyyy") +
+                    QStringLiteral(" ate ") + p.dat2.toString(u"dd/MM/yyyy") +
+                    (p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : QString()),
+                125,
+                {QStringLiteral("                          --------- HODOMETRO --------- "
+                                "------------------------------ CONSUMO "
+                                "------------------------------"),
+                 QStringLiteral("DATA       HORA  VEICULO    INICIAL     FINAL        KM "
+                                "OD.DIESEL     KM/LT   REPOSIC  CAMBIO HIDRAUL   FREIO "
+                                "DIFEREN    AGUA")},
+                p.impressao, path) {}
+
+    qint64 operator()() {
+        using T = BareTextFile;
+        db::Query q(db_);
+        q.raw().setForwardOnly(true);
+        q.prepare(sql_);
+        for (const QVariant& v : values_)
+            q.bind(v);
+        q.exec();
+        file_.begin();
+        std::unordered_set<std::string> vehicles;
+        std::array<qint64, 9> total{}; // km, diesel, rep, cam, hid, fre, dif, gra, arl
+        qint64 rows = 0;
+        char line[256];
+        while (q.next()) {
+            const QString emp = q.raw().value(0).toString(), car = q.raw().value(3).toString();
+            const QString hor = q.raw().value(2).toString();
+            // The sequence, condition and standard serve the report's filters (none here).
+            for (const int unused : {4, 16, 17, 18})
+                (void)q.raw().value(unused);
+            qint64 v[11]; // hin, hfi, km, diesel, rep, cam, hid, fre, dif, gra, arl
+            for (int i = 0; i < 11; ++i)
+                v[i] = T::tenThousandths(q.raw().value(5 + i));
+            int n = T::date(line, q.raw().value(1));
+            line[n++] = ' ';
+            if (hor.trimmed() == u":") {
+                std::memset(line + n, ' ', 6);
+                n += 6;
+            } else {
+                n += T::fit(line + n, hor, 5);
+                line[n++] = ' ';
+            }
+            n += T::fit(line + n, car, 8);
+            for (int i = 0; i < 2; ++i) {
+                line[n++] = ' ';
+                n += T::number(line + n, v[i], 1, 9);
+            }
+            line[n++] = ' ';
+            n += consumption(line + n, v + 2, 2);
+            file_.line(line, n);
+            for (int i = 0; i < 9; ++i)
+                total[size_t(i)] += v[i + 2];
+            const auto rtrimmed = [](const QString& text) {
+                qsizetype end = text.size();
+                while (end > 0 && text.at(end - 1).isSpace())
+                    --end;
+                return text.left(end).toStdString();
+            };
+            vehicles.insert(rtrimmed(emp) + '|' + rtrimmed(car));
+            ++rows;
+        }
+        file_.dashes();
+        int n = T::total(line, 46);
+        n += consumption(line + n, total.data(), 1);
+        file_.write(line, n);
+        file_.dashes();
+        const std::string count =
+            "QUANTIDADE DE VEICULOS        " + std::to_string(vehicles.size());
+        file_.write(count.data(), int(count.size()));
+        file_.write(" ", 1);
+        file_.finish();
+        return rows;
+    }
+
+private:
+    // km, diesel, their ratio (with `ratioPlaces` places) and the top-ups, difference and water
+    // of a record or of the totals (`v`: km, diesel, rep, cam, hid, fre, dif, gra).
+    static int consumption(char* to, const qint64* v, int ratioPlaces) {
+        using T = BareTextFile;
+        int n = T::number(to, v[0], 1, 9);
+        to[n++] = ' ';
+        n += T::number(to + n, v[1], 1, 9);
+        to[n++] = ' ';
+        if (v[0] > 0 && v[1] > 0) {
+            n += T::number(to + n, T::ratio(v[0], v[1]), ratioPlaces, 9);
+            std::memset(to + n, ' ', 3);
+            n += 3;
+        } else {
+            std::memset(to + n, ' ', 12);
+            n += 12;
+        }
+        for (int i = 2; i < 7; ++i) {
+            n += T::number(to + n, v[i], 1, 7);
+            to[n++] = ' ';
+        }
+        return n + T::number(to + n, v[7], 1, 7);
+    }
+
+    db::Database& db_;
+    QString sql_;
+    QVariantList values_;
+    BareTextFile file_;
+};
+
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     const QDate from = lastDay.addDays(-364);
@@ -141,17 +493,22 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     static_cast<ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
     k.condicao = VehicleCondition::All;
+    // The bare side writes the same file (the same bytes, checked after the pair).
+    auto bareFuellings = std::make_shared<BareFuellingsFile>(
+        db, k,
+        QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, A.A_HFI, "
+                       "A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, A.A_FRE, A.A_DIF, A.A_GRA, "
+                       "A.A_ARL, C.C_CON, C.C_MED, NULL FROM MANABAST A JOIN MANCARRO C ON "
+                       "C.C_EMP = A.A_EMP AND C.C_COD = A.A_CAR WHERE A.A_DAT >= ? AND A.A_DAT "
+                       "<= ? ORDER BY A.A_DAT, A.A_CAR, A.A_SEQ, A.A_EMP"),
+        QVariantList{from, lastDay}, spool + QStringLiteral("/kmxab.bare"));
     pairs.time(
         QStringLiteral("abastecimentos e km, texto (015)"),
         [&] { fuelling_records::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
-        reading(db,
-                QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
-                               "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, A.A_FRE, "
-                               "A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED, NULL FROM MANABAST A "
-                               "JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND C.C_COD = A.A_CAR WHERE "
-                               "A.A_DAT >= ? AND A.A_DAT <= ? ORDER BY A.A_DAT, A.A_CAR, A.A_SEQ, "
-                               "A.A_EMP"),
-                {from, lastDay}));
+        [bareFuellings] { return (*bareFuellings)(); });
+    if (bench::chosen(QStringLiteral("abastecimentos e km, texto")))
+        bench::sameFile(server, spool + QStringLiteral("/kmxab"),
+                        spool + QStringLiteral("/kmxab.bare"));
 
     con_med::Params c;
     c.session = bench::session();
@@ -174,15 +531,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // The movement reports read a few hundred rows: their milliseconds move with the machine, so
     // they run over many rounds; the statements each side runs are counted on the way. The
     // pump's ledger days, as the report reads them.
+    // The bare side writes the same file (the same bytes, checked after the pair).
+    auto barePump = std::make_shared<BarePumpFile>(db, mv, spool + QStringLiteral("/mbom.bare"));
     pairs.time(
         QStringLiteral("movimentação de bombas, texto (018)"),
         [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); },
-        reading(db,
-                QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO WHERE "
-                               "M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY "
-                               "M_EMP, M_BOM, M_DAT"),
-                {QStringLiteral("001"), mv.code, from, lastDay}),
-        15, true);
+        [barePump] { return (*barePump)(); }, 15, true);
+    if (bench::chosen(QStringLiteral("movimentação de bombas")))
+        bench::sameFile(server, spool + QStringLiteral("/mbom"),
+                        spool + QStringLiteral("/mbom.bare"));
     // What the pump report's file alone costs: opened, as many lines written, closed.
     if (bench::chosen(QStringLiteral("movimentação de bombas"))) {
         QList<qint64> file;

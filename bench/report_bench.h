@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,19 @@ inline Bare rewriting(db::Database& db, const QString& table, const QString& whe
             *stored = storedRows(db, table, where, values, severalAStatement);
         return rewriteStored(db, **stored);
     };
+}
+
+// A bare side that writes the program's file writes the same bytes: said when it does not.
+inline void sameFile(const QString& server, const QString& program, const QString& bare) {
+    QFile a(program), b(bare);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) ||
+        a.readAll() != b.readAll()) {
+        std::printf("%-11s   THE BARE SIDE'S FILE DIFFERS FROM THE PROGRAM'S (%s, %s)\n",
+                    qPrintable(server), qPrintable(program), qPrintable(bare));
+    } else {
+        std::printf("%-11s   the bare side's file: the same bytes as the program's\n",
+                    qPrintable(server));
+    }
 }
 
 // The pairs of a benchmark on one server: each program and its bare side run once untimed, then

@@ -197,8 +197,17 @@ Fixed Fixed::rounded(int decimals) const {
         return *this;
     if (decimals < 0)
         decimals = 0;
+    const std::int64_t step = pow10(Decimals - decimals);
+    // Away from the ends of the range the sum cannot wrap: plain 64-bit arithmetic, which a
+    // report formatting every number it prints spends far less on.
+    constexpr std::int64_t safe = std::numeric_limits<std::int64_t>::max() / 2;
+    if (raw_ > -safe && raw_ < safe) {
+        const std::int64_t a = raw_ < 0 ? -raw_ : raw_;
+        const std::int64_t r = (a + step / 2) / step * step;
+        return fromRaw(raw_ < 0 ? -r : r);
+    }
     // Wide, so that a value near either end rounds past it into an error, never wraps round.
-    const Wide unit = pow10(Decimals - decimals);
+    const Wide unit = step;
     const Wide a = raw_ < 0 ? -static_cast<Wide>(raw_) : static_cast<Wide>(raw_);
     const Wide r = (a + unit / 2) / unit * unit;
     return fromRaw(checked(raw_ < 0 ? -r : r));

@@ -1,6 +1,7 @@
 #include "core/number_format.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace controls {
@@ -121,55 +122,57 @@ void NumberMask::appendTo(QString& line, Fixed value, int width) const {
         minus = true;
     }
 
-    // Written straight into the line: a report formats hundreds of thousands of numbers.
-    const std::int64_t whole = magnitude.raw() / Fixed::Scale;
-    const std::int64_t fraction = magnitude.raw() % Fixed::Scale;
-    char16_t digits[20]; // of the whole part, units first
-    int count = 0;
-    for (std::int64_t w = whole; w > 0; w /= 10)
-        digits[count++] = char16_t(u'0' + w % 10);
-    const int intDigits = std::max(count, section->minIntDigits);
-    // Decimal k (from 0) of the magnitude; it was rounded to the section's places already.
-    const auto decimal = [fraction](int k) {
-        if (k >= Fixed::Decimals)
-            return 0;
-        std::int64_t f = fraction;
-        for (int i = k + 1; i < Fixed::Decimals; ++i)
-            f /= 10;
-        return int(f % 10);
-    };
+    // Made right to left in a buffer, each digit once, and put at the end of the line at once: a
+    // report formats hundreds of thousands of numbers.
+    static constexpr std::int64_t unitOf[] = {10000, 1000, 100, 10, 1};
+    // The magnitude in units of its last kept place (it was rounded to the section's places).
+    int fractionDigits = std::clamp(section->maxDecimals, 0, Fixed::Decimals);
+    std::uint64_t scaled = std::uint64_t(magnitude.raw() / unitOf[fractionDigits]);
+    // Optional places down to the required ones while they are zero (places past the four kept
+    // are zero).
     int decimals = section->maxDecimals;
-    while (decimals > section->minDecimals && decimal(decimals - 1) == 0)
+    while (decimals > section->minDecimals) {
+        if (decimals <= fractionDigits) {
+            if (scaled % 10 != 0)
+                break;
+            scaled /= 10;
+            --fractionDigits;
+        }
         --decimals;
+    }
+    const int intDigits = std::max(section->minIntDigits, 19);
+    QVarLengthArray<char16_t, 64> buffer(2 * intDigits + decimals + 3);
+    char16_t* const end = buffer.data() + buffer.size();
+    char16_t* p = end;
+    for (int i = fractionDigits; i < decimals; ++i)
+        *--p = u'0';
+    for (int i = 0; i < fractionDigits; ++i) {
+        *--p = char16_t(u'0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (decimals > 0)
+        *--p = u'.';
+    for (int written = 0; scaled > 0 || written < section->minIntDigits; ++written) {
+        if (section->thousands && written > 0 && written % 3 == 0)
+            *--p = u',';
+        *--p = char16_t(u'0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (minus)
+        *--p = u'-';
 
-    const qsizetype length = section->prefix.size() + (minus ? 1 : 0) + intDigits +
-                             (section->thousands && intDigits > 0 ? (intDigits - 1) / 3 : 0) +
-                             (decimals > 0 ? 1 + decimals : 0) + section->suffix.size();
+    const qsizetype digits = end - p;
+    const qsizetype length = section->prefix.size() + digits + section->suffix.size();
     const qsizetype pad = std::max<qsizetype>(0, width - length);
     const qsizetype at = line.size();
     line.resize(at + pad + length);
     char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
-    for (qsizetype i = 0; i < pad; ++i)
-        *out++ = u' ';
-    const auto put = [&out](const QString& text) {
-        std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), out);
-        out += text.size();
-    };
-    put(section->prefix);
-    if (minus)
-        *out++ = u'-';
-    for (int i = 0; i < intDigits; ++i) {
-        if (section->thousands && i > 0 && (intDigits - i) % 3 == 0)
-            *out++ = u',';
-        const int fromUnits = intDigits - 1 - i;
-        *out++ = fromUnits < count ? digits[fromUnits] : u'0';
-    }
-    if (decimals > 0) {
-        *out++ = u'.';
-        for (int k = 0; k < decimals; ++k)
-            *out++ = char16_t(u'0' + decimal(k));
-    }
-    put(section->suffix);
+    out = std::fill_n(out, pad, u' ');
+    out = std::copy_n(reinterpret_cast<const char16_t*>(section->prefix.constData()),
+                      section->prefix.size(), out);
+    out = std::copy_n(p, digits, out);
+    std::copy_n(reinterpret_cast<const char16_t*>(section->suffix.constData()),
+                section->suffix.size(), out);
 }
 
 } // namespace controls

@@ -305,6 +305,19 @@ void TestFixed::limits_data() {
                                          << "-922337203685477.45"
                                          << "1"
                                          << "-922337203685477.5000";
+    // Rounding takes a 64-bit shortcut for values up to half the range: the same either side.
+    QTest::newRow("rounding below half the range") << "round raw"
+                                                   << "4611686018427387902"
+                                                   << "0"
+                                                   << "461168601842739.0000";
+    QTest::newRow("rounding above half the range") << "round raw"
+                                                   << "4611686018427387904"
+                                                   << "0"
+                                                   << "461168601842739.0000";
+    QTest::newRow("rounding a negative below half the range") << "round raw"
+                                                              << "-4611686018427387902"
+                                                              << "2"
+                                                              << "-461168601842738.7900";
     QTest::newRow("negation of the raw bottom") << "neg raw"
                                                 << "-9223372036854775808"
                                                 << ""

@@ -11,6 +11,13 @@ QString padded(const QString& s, int width) {
     return s.size() >= width ? s : QString(width - s.size(), u' ') + s;
 }
 
+// A number's text by itself, made as a line being built makes it.
+QString alone(void (*append)(QString&, Fixed, int), Fixed value, int width) {
+    QString out;
+    append(out, value, width);
+    return out;
+}
+
 } // namespace
 
 // Each mask is parsed once: a report formats hundreds of thousands of numbers.
@@ -25,9 +32,7 @@ void appendMilhar1(QString& line, Fixed value, int width) {
 }
 
 QString milhar1(Fixed value, int width) {
-    QString out;
-    appendMilhar1(out, value, width);
-    return out;
+    return alone(appendMilhar1, value, width);
 }
 
 void appendValor(QString& line, Fixed value, int width) {
@@ -36,19 +41,25 @@ void appendValor(QString& line, Fixed value, int width) {
 }
 
 QString valor(Fixed value, int width) {
-    QString out;
-    appendValor(out, value, width);
-    return out;
+    return alone(appendValor, value, width);
+}
+
+void appendDecimal1(QString& line, Fixed value, int width) {
+    static const controls::NumberMask mask(QStringLiteral("#0.0"));
+    mask.appendTo(line, value, width);
 }
 
 QString decimal1(Fixed value, int width) {
-    static const controls::NumberMask mask(QStringLiteral("#0.0"));
-    return padded(mask.format(value), width);
+    return alone(appendDecimal1, value, width);
+}
+
+void appendDecimal2(QString& line, Fixed value, int width) {
+    static const controls::NumberMask mask(QStringLiteral("#0.00"));
+    mask.appendTo(line, value, width);
 }
 
 QString decimal2(Fixed value, int width) {
-    static const controls::NumberMask mask(QStringLiteral("#0.00"));
-    return padded(mask.format(value), width);
+    return alone(appendDecimal2, value, width);
 }
 
 QString inteiro(qint64 value, int width) {

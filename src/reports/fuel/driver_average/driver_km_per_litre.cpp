@@ -766,9 +766,20 @@ LayoutRun detailed(db::Database& db, const Params& p) {
         put(items[3].text, data->fuel.dateTexts[size_t(fuelled.date)]);
         put(items[4].text, data->fuel.codes.at(fuelled.car));
         put(items[5].text, fuelled.model);
-        items[6].text = decimal1(day.km, 0);
-        items[7].text = decimal1(day.diesel, 0);
-        items[8].text = day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" ");
+        // The numbers are formatted into the texts the row before left (the page keeps a copy of
+        // its own): no string made per number.
+        const auto number = [](QString& to, void (*append)(QString&, Fixed, int), Fixed v) {
+            to.resize(0);
+            append(to, v, 0);
+        };
+        number(items[6].text, appendDecimal1, day.km);
+        number(items[7].text, appendDecimal1, day.diesel);
+        if (day.both()) {
+            number(items[8].text, appendDecimal2, day.kml());
+        } else {
+            items[8].text.resize(0);
+            items[8].text += u' ';
+        }
     };
     d.hooksKeepStyles = true;
     r.summary = rpt::Band(QStringLiteral("sumario"), rpt::BandKind::Summary, 5);
