@@ -66,6 +66,9 @@ public:
 
     static constexpr qsizetype CachedPages = 32;
     static constexpr qsizetype BlockSize = 256 * 1024;
+    // The first block is small: most reports are a few pages, and a block the size of the
+    // others costs them more to get and give back than laying their pages out.
+    static constexpr qsizetype FirstBlockSize = 16 * 1024;
     // How many bytes of compact pages a store holds in memory before it writes them to a file;
     // tests make it small.
     static qint64 memoryBudget();
@@ -104,7 +107,10 @@ private:
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
-    QHash<QString, QList<int>> stylesNamed_;
+    // The entries of each name, a chain from the latest: the entry before it of the same name
+    // (-1: none), by place in `styles_`.
+    QHash<QString, int> lastNamed_;
+    std::vector<int> previousNamed_;
     std::vector<Cached> cache_; // most recently read last
     // The page being written: at the end of the last block while the pages are within the
     // budget, else in `buffer_` until it goes to the file.

@@ -358,19 +358,25 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         cache.stored.resize(band.items.size());
     }
     QString made;
-    for (qsizetype i = 0; i < band.items.size(); ++i) {
-        const Item& item = band.items.at(i);
+    // Nothing is drawn below the band nor past the printable foot of the page.
+    const double foot = std::min(y_ + height, pageBottom);
+    const int pageIndex = pageNumber() - 1;
+    // The cache's lists taken once, not looked up item by item: a sheet places a hundred items
+    // a band.
+    BandCache::Stored* const storedAt = cache.stored.data();
+    qsizetype* const fieldAt = cache.fieldAt.data();
+    const Item* const items = band.items.constData();
+    for (qsizetype i = 0, n = band.items.size(); i < n; ++i) {
+        const Item& item = items[i];
         if (!item.visible)
             continue;
         QRectF rect(left + item.rect.x(), y_ + item.rect.y(), item.rect.width(), itemHeights.at(i));
-        // Nothing is drawn below the band nor past the printable foot of the page.
-        const double foot = std::min(y_ + height, pageBottom);
         if (rect.top() > foot + 1e-6)
             continue;
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
         const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
-        BandCache::Stored& stored = cache.stored[i];
+        BandCache::Stored& stored = storedAt[i];
         if (stored.style != style.get())
             stored = {style.get(), store_->styleIndex(style)};
         // Written straight into the store: a long report places millions of items.
@@ -380,8 +386,7 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
                             PendingCount{store_->itemsOnPage(), item.text, item.mask,
                                          item.system == SystemValue::PageOfPages});
         else
-            store_->addItem(rect, stored.index,
-                            resolve(item, pageNumber() - 1, cache.fieldAt[i], made));
+            store_->addItem(rect, stored.index, resolve(item, pageIndex, fieldAt[i], made));
     }
 }
 
