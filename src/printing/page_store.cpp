@@ -162,6 +162,15 @@ int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
     return index;
 }
 
+std::shared_ptr<const ItemStyle>
+PageStore::styleLike(const QString& name, const std::function<bool(const ItemStyle&)>& fits) const {
+    const auto last = lastNamed_.constFind(name);
+    for (int i = last == lastNamed_.cend() ? -1 : *last; i >= 0; i = previousNamed_[size_t(i)])
+        if (fits(*styles_.at(i)))
+            return styles_.at(i);
+    return nullptr;
+}
+
 char* PageStore::room(qsizetype bytes) {
     if (!page_)
         throw std::logic_error("an item placed with no page begun");

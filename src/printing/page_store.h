@@ -44,6 +44,9 @@ public:
     // The style's place in the table of styles: kept by the caller for as long as it places items
     // of that style, which the store keeps alive until it goes.
     int styleIndex(const std::shared_ptr<const ItemStyle>& style);
+    // A style of that name the store holds that `fits` takes, or none.
+    std::shared_ptr<const ItemStyle>
+    styleLike(const QString& name, const std::function<bool(const ItemStyle&)>& fits) const;
     void addItem(const QRectF& rect, int style, const QString& text);
     // An item whose text waits for the page count: `count.item` is not read.
     void addItem(const QRectF& rect, int style, const PendingCount& count);

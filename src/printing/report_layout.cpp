@@ -98,8 +98,8 @@ private:
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The style of the band's item as it stands, shared with the items placed before it while
     // the band's hooks leave it as it was.
-    static const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
-                                                           BandCache& cache);
+    const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
+                                                    BandCache& cache);
     void setCurrent(const Row& row) {
         current_ = row;
         ++rowSerial_;
@@ -412,6 +412,14 @@ const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsiz
                      [&](const std::shared_ptr<const ItemStyle>& s) { return fits(*s); });
     if (known != seen.cend()) {
         style = *known;
+        return style;
+    }
+    // The layouts of a composite (and a report laid out again) share the styles the store holds.
+    if (std::shared_ptr<const ItemStyle> held = store_->styleLike(item.name, fits)) {
+        style = std::move(held);
+        if (seen.size() >= 64)
+            seen.removeFirst();
+        seen.append(style);
         return style;
     }
     style = std::make_shared<const ItemStyle>(
