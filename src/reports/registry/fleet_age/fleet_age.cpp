@@ -8,7 +8,6 @@
 #include "reports/base/text_columns.h"
 
 #include <QHash>
-#include <QMap>
 #include <algorithm>
 #include <vector>
 
@@ -155,15 +154,26 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         return it != years.cend() && *it == c.year ? int(it - years.cbegin()) : -1;
     };
 
+    // A line per company and type, a dozen at most: found by a look along them, put in the
+    // order of their company and type once all are counted.
     struct Line {
+        QString emp;
+        int type = 0;
         Ages ages;
         qint64 cells[MaxColumns] = {};
     };
-    QMap<std::pair<QString, int>, Line> lines;
+    std::vector<Line> lines;
     Ages all;
     Ages columns[MaxColumns];
     for (const Count& c : counts) {
-        Line& l = lines[{c.emp, kind == 4 ? c.tfo2 : c.tfo}];
+        const int type = kind == 4 ? c.tfo2 : c.tfo;
+        auto found = std::find_if(lines.begin(), lines.end(),
+                                  [&](const Line& l) { return l.type == type && l.emp == c.emp; });
+        if (found == lines.end()) {
+            lines.push_back({c.emp, type, {}, {}});
+            found = lines.end() - 1;
+        }
+        Line& l = *found;
         l.ages.add(c, thisYear);
         all.add(c, thisYear);
         const int column = columnOf(c);
@@ -269,19 +279,22 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
 
     auto texts = std::make_shared<CellTexts>();
     texts->columns = filled.size();
-    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-        if (it.value().ages.count == 0)
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.emp != b.emp ? a.emp < b.emp : a.type < b.type;
+    });
+    for (const Line& l : lines) {
+        if (l.ages.count == 0)
             continue;
-        texts->add(it.key().first);
-        texts->add(rowLabel(kind, it.key().second));
+        texts->add(l.emp);
+        texts->add(rowLabel(kind, l.type));
         for (int i = 0; i < MaxColumns; ++i) {
-            if (it.value().cells[i] > 0)
-                appendMilhar(texts->texts, Fixed::fromInt(it.value().cells[i]));
+            if (l.cells[i] > 0)
+                appendMilhar(texts->texts, Fixed::fromInt(l.cells[i]));
             texts->endCell();
         }
-        appendMilhar(texts->texts, Fixed::fromInt(it.value().ages.count));
+        appendMilhar(texts->texts, Fixed::fromInt(l.ages.count));
         texts->endCell();
-        texts->add(it.value().ages.average());
+        texts->add(l.ages.average());
         ++texts->rows;
     }
     run.rows = rowPlaces(texts->rows);
