@@ -366,6 +366,7 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
     BandCache::Stored* const storedAt = cache.stored.data();
     qsizetype* const fieldAt = cache.fieldAt.data();
     const Item* const items = band.items.constData();
+    const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
     for (qsizetype i = 0, n = band.items.size(); i < n; ++i) {
         const Item& item = items[i];
         if (!item.visible)
@@ -375,10 +376,13 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
             continue;
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
-        const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
+        // An item whose style its band's hooks keep has the place in the store it had.
         BandCache::Stored& stored = storedAt[i];
-        if (stored.style != style.get())
-            stored = {style.get(), store_->styleIndex(style)};
+        if (!stylesKept || !stored.style) {
+            const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
+            if (stored.style != style.get())
+                stored = {style.get(), store_->styleIndex(style)};
+        }
         // Written straight into the store: a long report places millions of items.
         if (item.kind == ItemKind::System &&
             (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages))

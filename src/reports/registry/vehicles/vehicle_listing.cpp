@@ -657,7 +657,10 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
             qsizetype n = text.size();
             while (n > 0 && text.at(n - 1) == u' ')
                 --n;
-            out.append(text.constData(), n);
+            // Copied into room made for it: a sheet puts dozens of texts a vehicle.
+            const qsizetype at = out.size();
+            out.resize(at + n);
+            std::copy_n(text.constData(), n, out.data() + at);
             return;
         }
         // An empty text shows nothing whatever the field's type (no date, no number).
