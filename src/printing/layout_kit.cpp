@@ -69,15 +69,13 @@ double Grid::headings(Band& band, double y, double rowHeight) const {
         top += rowHeight;
     }
     double x = left_;
+    const Item heading =
+        Item::label({}, {}, {}).bold().pointSize(7).fill(silver).align(Qt::AlignCenter);
     for (const ReportColumn& c : columns_) {
         const double w = px(c.px);
         const QString name =
             c.headingName.isEmpty() ? c.name + QStringLiteral("_cab") : c.headingName;
-        band.add(Item::label(name, {x, top, w, rowHeight}, c.heading)
-                     .bold()
-                     .pointSize(7)
-                     .fill(silver)
-                     .align(Qt::AlignCenter));
+        band.add(heading.copy(name, {x, top, w, rowHeight}, c.heading));
         x += w;
     }
     return top + rowHeight - y;
@@ -85,26 +83,28 @@ double Grid::headings(Band& band, double y, double rowHeight) const {
 
 void Grid::cells(Band& band, double y, double height, bool boxed, const QString& prefix) const {
     double x = left_;
+    const Item box = Item::rectangle({}, {}, 0.1);
+    const Item field = Item::dataField({}, {}, {}).pointSize(7);
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         const ReportColumn& c = columns_.at(i);
         const double w = px(c.px);
         const QString name = prefix + c.name;
         if (boxed && i % 2 == 0)
-            band.add(Item::rectangle(name + QStringLiteral("_box"), {x, y, w, height}, 0.1));
-        band.add(
-            Item::dataField(name, {x + 0.5, y, w - 1.0, height}, name).pointSize(7).align(c.align));
+            band.add(box.copy(name + QStringLiteral("_box"), {x, y, w, height}));
+        Item cell = field.copy(name, {x + 0.5, y, w - 1.0, height});
+        cell.field = name;
+        band.add(cell.align(c.align));
         x += w;
     }
 }
 
 void Grid::labels(Band& band, double y, double height, const QString& prefix, bool bold) const {
     double x = left_;
+    const Item label = Item::label({}, {}, {}).pointSize(7).bold(bold);
     for (const ReportColumn& c : columns_) {
         const double w = px(c.px);
-        band.add(Item::label(prefix + c.name, {x + 0.5, y, w - 1.0, height}, {})
-                     .pointSize(7)
-                     .bold(bold)
-                     .align(c.align));
+        Item cell = label.copy(prefix + c.name, {x + 0.5, y, w - 1.0, height});
+        band.add(cell.align(c.align));
         x += w;
     }
 }

@@ -144,19 +144,31 @@ int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
     if (known != styleAt_.constEnd())
         return *known;
     // A hook that sets a style back and forth makes equal styles anew: they share one entry.
-    QList<int>& named = stylesNamed_[style->name];
-    for (int i : std::as_const(named))
+    const auto last = lastNamed_.constFind(style->name);
+    const int latest = last == lastNamed_.cend() ? -1 : *last;
+    for (int i = latest; i >= 0; i = previousNamed_[size_t(i)])
         if (sameStyle(*styles_.at(i), *style)) {
             styleAt_.insert(style.get(), i);
             // Kept alive so that its address is never taken by another style.
             styles_.append(style);
+            previousNamed_.push_back(-1);
             return i;
         }
     const int index = int(styles_.size());
     styles_.append(style);
     styleAt_.insert(style.get(), index);
-    named.append(index);
+    previousNamed_.push_back(latest);
+    lastNamed_.insert(style->name, index);
     return index;
+}
+
+std::shared_ptr<const ItemStyle>
+PageStore::styleLike(const QString& name, const std::function<bool(const ItemStyle&)>& fits) const {
+    const auto last = lastNamed_.constFind(name);
+    for (int i = last == lastNamed_.cend() ? -1 : *last; i >= 0; i = previousNamed_[size_t(i)])
+        if (fits(*styles_.at(i)))
+            return styles_.at(i);
+    return nullptr;
 }
 
 char* PageStore::room(qsizetype bytes) {
@@ -192,7 +204,7 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
         pageStart_ = 0;
     } else {
         if (blocks_.empty())
-            blocks_.emplace_back(BlockSize, Qt::Uninitialized);
+            blocks_.emplace_back(FirstBlockSize, Qt::Uninitialized);
         page_ = &blocks_.back();
         pageStart_ = blockUsed_;
     }

@@ -44,6 +44,9 @@ public:
     // The style's place in the table of styles: kept by the caller for as long as it places items
     // of that style, which the store keeps alive until it goes.
     int styleIndex(const std::shared_ptr<const ItemStyle>& style);
+    // A style of that name the store holds that `fits` takes, or none.
+    std::shared_ptr<const ItemStyle>
+    styleLike(const QString& name, const std::function<bool(const ItemStyle&)>& fits) const;
     void addItem(const QRectF& rect, int style, const QString& text);
     // An item whose text waits for the page count: `count.item` is not read.
     void addItem(const QRectF& rect, int style, const PendingCount& count);
@@ -66,6 +69,9 @@ public:
 
     static constexpr qsizetype CachedPages = 32;
     static constexpr qsizetype BlockSize = 256 * 1024;
+    // The first block is small: most reports are a few pages, and a block the size of the
+    // others costs them more to get and give back than laying their pages out.
+    static constexpr qsizetype FirstBlockSize = 16 * 1024;
     // How many bytes of compact pages a store holds in memory before it writes them to a file;
     // tests make it small.
     static qint64 memoryBudget();
@@ -104,7 +110,10 @@ private:
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
-    QHash<QString, QList<int>> stylesNamed_;
+    // The entries of each name, a chain from the latest: the entry before it of the same name
+    // (-1: none), by place in `styles_`.
+    QHash<QString, int> lastNamed_;
+    std::vector<int> previousNamed_;
     std::vector<Cached> cache_; // most recently read last
     // The page being written: at the end of the last block while the pages are within the
     // budget, else in `buffer_` until it goes to the file.

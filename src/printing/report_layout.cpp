@@ -98,8 +98,8 @@ private:
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The style of the band's item as it stands, shared with the items placed before it while
     // the band's hooks leave it as it was.
-    static const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
-                                                           BandCache& cache);
+    const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
+                                                    BandCache& cache);
     void setCurrent(const Row& row) {
         current_ = row;
         ++rowSerial_;
@@ -358,21 +358,31 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         cache.stored.resize(band.items.size());
     }
     QString made;
-    for (qsizetype i = 0; i < band.items.size(); ++i) {
-        const Item& item = band.items.at(i);
+    // Nothing is drawn below the band nor past the printable foot of the page.
+    const double foot = std::min(y_ + height, pageBottom);
+    const int pageIndex = pageNumber() - 1;
+    // The cache's lists taken once, not looked up item by item: a sheet places a hundred items
+    // a band.
+    BandCache::Stored* const storedAt = cache.stored.data();
+    qsizetype* const fieldAt = cache.fieldAt.data();
+    const Item* const items = band.items.constData();
+    const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
+    for (qsizetype i = 0, n = band.items.size(); i < n; ++i) {
+        const Item& item = items[i];
         if (!item.visible)
             continue;
         QRectF rect(left + item.rect.x(), y_ + item.rect.y(), item.rect.width(), itemHeights.at(i));
-        // Nothing is drawn below the band nor past the printable foot of the page.
-        const double foot = std::min(y_ + height, pageBottom);
         if (rect.top() > foot + 1e-6)
             continue;
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
-        const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
-        BandCache::Stored& stored = cache.stored[i];
-        if (stored.style != style.get())
-            stored = {style.get(), store_->styleIndex(style)};
+        // An item whose style its band's hooks keep has the place in the store it had.
+        BandCache::Stored& stored = storedAt[i];
+        if (!stylesKept || !stored.style) {
+            const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
+            if (stored.style != style.get())
+                stored = {style.get(), store_->styleIndex(style)};
+        }
         // Written straight into the store: a long report places millions of items.
         if (item.kind == ItemKind::System &&
             (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages))
@@ -380,8 +390,7 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
                             PendingCount{store_->itemsOnPage(), item.text, item.mask,
                                          item.system == SystemValue::PageOfPages});
         else
-            store_->addItem(rect, stored.index,
-                            resolve(item, pageNumber() - 1, cache.fieldAt[i], made));
+            store_->addItem(rect, stored.index, resolve(item, pageIndex, fieldAt[i], made));
     }
 }
 
@@ -407,6 +416,14 @@ const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsiz
                      [&](const std::shared_ptr<const ItemStyle>& s) { return fits(*s); });
     if (known != seen.cend()) {
         style = *known;
+        return style;
+    }
+    // The layouts of a composite (and a report laid out again) share the styles the store holds.
+    if (std::shared_ptr<const ItemStyle> held = store_->styleLike(item.name, fits)) {
+        style = std::move(held);
+        if (seen.size() >= 64)
+            seen.removeFirst();
+        seen.append(style);
         return style;
     }
     style = std::make_shared<const ItemStyle>(

@@ -122,6 +122,11 @@ QString formatValue(const QVariant& value, const QString& mask) {
     return numberMask(mask).format(Fixed::fromVariant(value));
 }
 
+const QFont& Item::defaultFont() {
+    static const QFont font(QStringLiteral("Arial"), 8);
+    return font;
+}
+
 Item Item::label(const QString& name, const QRectF& rect, const QString& text) {
     Item i;
     i.name = name;

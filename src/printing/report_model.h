@@ -69,7 +69,7 @@ struct Item {
     QString field; // data field of a Field (or of a Memo bound to a field)
     QString mask;
     SystemValue system = SystemValue::Date;
-    QFont font{QStringLiteral("Arial"), 8};
+    QFont font = defaultFont();
     QColor color{Qt::black};
     QColor background; // invalid: transparent
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -95,6 +95,20 @@ struct Item {
     static Item systemField(const QString& name, const QRectF& rect, SystemValue value,
                             const QString& prefix = {}, const QString& mask = {});
 
+    // Arial 8 pt, made once: a font made from its family's name costs more than a whole item, and
+    // a layout makes hundreds of items.
+    static const QFont& defaultFont();
+
+    // A copy in this item's style under another name, place and text: the cells of a row made
+    // from one styled item share its font rather than each making one of their own.
+    Item copy(const QString& newName, const QRectF& newRect, const QString& newText = {}) const {
+        Item i = *this;
+        i.name = newName;
+        i.rect = newRect;
+        i.text = newText;
+        return i;
+    }
+
     Item& align(Qt::Alignment a) {
         alignment = a;
         return *this;
@@ -116,6 +130,14 @@ struct Item {
         return *this;
     }
 };
+
+} // namespace printing::report
+
+// Every member of an item moves with its bytes: a band's list of items grows without copying
+// each item (and counting its font's and texts' users up and down) at every step.
+Q_DECLARE_TYPEINFO(printing::report::Item, Q_RELOCATABLE_TYPE);
+
+namespace printing::report {
 
 enum class BandKind {
     Title,

@@ -21,9 +21,15 @@ QString alone(void (*append)(QString&, Fixed, int), Fixed value, int width) {
 } // namespace
 
 // Each mask is parsed once: a report formats hundreds of thousands of numbers.
-QString milhar(Fixed value, int width) {
+void appendMilhar(QString& line, Fixed value, int width) {
     static const controls::NumberMask mask(QStringLiteral("#,##0"));
-    return padded(mask.format(value), width);
+    mask.appendTo(line, value, width);
+}
+
+QString milhar(Fixed value, int width) {
+    QString out;
+    appendMilhar(out, value, width);
+    return out;
 }
 
 void appendMilhar1(QString& line, Fixed value, int width) {

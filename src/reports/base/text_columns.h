@@ -15,8 +15,9 @@ QString valor(Fixed value, int width);    // "#,##0.00"
 QString decimal1(Fixed value, int width); // "#0.0"
 QString decimal2(Fixed value, int width); // "#0.00"
 QString inteiro(qint64 value, int width); // "#0"
-// milhar1, valor, decimal1 and decimal2 put at the end of a line being built, without a string made
-// per number.
+// milhar, milhar1, valor, decimal1 and decimal2 put at the end of a line being built, without a
+// string made per number.
+void appendMilhar(QString& line, Fixed value, int width = 0);
 void appendMilhar1(QString& line, Fixed value, int width);
 void appendValor(QString& line, Fixed value, int width);
 void appendDecimal1(QString& line, Fixed value, int width);

@@ -8,7 +8,6 @@
 #include "reports/base/text_columns.h"
 
 #include <QHash>
-#include <QMap>
 #include <algorithm>
 #include <vector>
 
@@ -20,13 +19,43 @@ namespace rpt = printing::report;
 
 constexpr int MaxColumns = 10;
 
+// The names of the columns' cells and headings, and of the summary's figures under them.
+const QString CellNames[MaxColumns] = {
+    QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
+    QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
+    QStringLiteral("a9"), QStringLiteral("a10")};
+const QString HeadingNames[MaxColumns] = {
+    QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3"), QStringLiteral("c4"),
+    QStringLiteral("c5"), QStringLiteral("c6"), QStringLiteral("c7"), QStringLiteral("c8"),
+    QStringLiteral("c9"), QStringLiteral("c10")};
+const QString TotalNames[MaxColumns] = {
+    QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
+    QStringLiteral("t5"), QStringLiteral("t6"), QStringLiteral("t7"), QStringLiteral("t8"),
+    QStringLiteral("t9"), QStringLiteral("t10")};
+const QString AverageNames[MaxColumns] = {
+    QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4"),
+    QStringLiteral("m5"), QStringLiteral("m6"), QStringLiteral("m7"), QStringLiteral("m8"),
+    QStringLiteral("m9"), QStringLiteral("m10")};
+
 // The scope's vehicles counted per company, fleet type and model, year and models.
 struct Count {
     QString emp;
     int tfo = 0, tfo2 = 0, year = 0;
     QString ama, cma;
     qint64 count = 0;
+    // The models as numbers that sort as their codes do: each layout looks every count's model
+    // up, and comparing two numbers costs far less than comparing two texts.
+    quint64 amaKey = 0, cmaKey = 0;
 };
+
+// A code of three characters at most as a number in the order of the codes: its characters
+// from the first, then its length (a shorter code sorts before the longer ones it begins).
+quint64 codeKey(const QString& code) {
+    quint64 key = 0;
+    for (qsizetype i = 0; i < 3; ++i)
+        key = key << 16 | (i < code.size() ? code.at(i).unicode() : 0);
+    return key << 2 | quint64(code.size());
+}
 
 QList<Count> counts(db::Database& db, const Params& p) {
     const QString year = p.modelYear ? QStringLiteral("C_CMO") : QStringLiteral("C_CFA");
@@ -42,9 +71,14 @@ QList<Count> counts(db::Database& db, const Params& p) {
                      c.where() + QStringLiteral(" GROUP BY ") + groups);
     q.exec();
     QList<Count> out;
-    while (q.next())
-        out.append({q.text(0), int(q.integer(1)), int(q.integer(2)), int(q.integer(3)),
-                    q.text(4).trimmed().left(3), q.text(5).trimmed().left(3), q.integer(6)});
+    while (q.next()) {
+        Count row{q.text(0),         int(q.integer(1)),           int(q.integer(2)),
+                  int(q.integer(3)), q.text(4).trimmed().left(3), q.text(5).trimmed().left(3),
+                  q.integer(6)};
+        row.amaKey = codeKey(row.ama);
+        row.cmaKey = codeKey(row.cma);
+        out.append(row);
+    }
     return out;
 }
 
@@ -89,19 +123,22 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
     // Columns: years oldest first, or model codes in code order; ten at most. Each count finds
     // its column in the sorted keys.
     const bool byModel = kind == 2 || kind == 3;
-    const auto model = [kind](const Count& c) -> const QString& {
-        return kind == 2 ? c.ama : c.cma;
-    };
+    const auto model = [kind](const Count& c) { return kind == 2 ? c.amaKey : c.cmaKey; };
+    // Each model put in its place as it comes: a fleet has a few models over many counts.
     QStringList keys;
+    std::vector<quint64> modelKeys;
     std::vector<int> years;
     for (const Count& c : counts) {
-        if (byModel)
-            keys.append(model(c));
-        else
+        if (byModel) {
+            const auto at = std::lower_bound(modelKeys.cbegin(), modelKeys.cend(), model(c));
+            if (at == modelKeys.cend() || *at != model(c)) {
+                keys.insert(at - modelKeys.cbegin(), kind == 2 ? c.ama : c.cma);
+                modelKeys.insert(at, model(c));
+            }
+        } else
             years.push_back(c.year);
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    modelKeys.resize(std::min(modelKeys.size(), size_t(MaxColumns)));
     std::sort(years.begin(), years.end());
     years.erase(std::unique(years.begin(), years.end()), years.end());
     years.resize(std::min(years.size(), size_t(MaxColumns)));
@@ -110,22 +147,33 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
     keys = keys.mid(0, MaxColumns);
     const auto columnOf = [&](const Count& c) {
         if (byModel) {
-            const auto it = std::lower_bound(keys.cbegin(), keys.cend(), model(c));
-            return it != keys.cend() && *it == model(c) ? int(it - keys.cbegin()) : -1;
+            const auto it = std::lower_bound(modelKeys.cbegin(), modelKeys.cend(), model(c));
+            return it != modelKeys.cend() && *it == model(c) ? int(it - modelKeys.cbegin()) : -1;
         }
         const auto it = std::lower_bound(years.cbegin(), years.cend(), c.year);
         return it != years.cend() && *it == c.year ? int(it - years.cbegin()) : -1;
     };
 
+    // A line per company and type, a dozen at most: found by a look along them, put in the
+    // order of their company and type once all are counted.
     struct Line {
+        QString emp;
+        int type = 0;
         Ages ages;
         qint64 cells[MaxColumns] = {};
     };
-    QMap<std::pair<QString, int>, Line> lines;
+    std::vector<Line> lines;
     Ages all;
     Ages columns[MaxColumns];
     for (const Count& c : counts) {
-        Line& l = lines[{c.emp, kind == 4 ? c.tfo2 : c.tfo}];
+        const int type = kind == 4 ? c.tfo2 : c.tfo;
+        auto found = std::find_if(lines.begin(), lines.end(),
+                                  [&](const Line& l) { return l.type == type && l.emp == c.emp; });
+        if (found == lines.end()) {
+            lines.push_back({c.emp, type, {}, {}});
+            found = lines.end() - 1;
+        }
+        Line& l = *found;
         l.ages.add(c, thisYear);
         all.add(c, thisYear);
         const int column = columnOf(c);
@@ -143,8 +191,8 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
          QStringLiteral("TIPO DE FROTA"),
          {},
          Qt::AlignLeft | Qt::AlignVCenter}};
-    for (int i = 1; i <= MaxColumns; ++i)
-        grid.append({QStringLiteral("a%1").arg(i), 46, QString(), QStringLiteral("c%1").arg(i)});
+    for (int i = 0; i < MaxColumns; ++i)
+        grid.append({CellNames[i], 46, QString(), HeadingNames[i]});
     grid.append({QStringLiteral("tot"), 48, QStringLiteral("TOTAL")});
     grid.append({QStringLiteral("med"), 48, QStringLiteral("MÉDIA")});
     const QString over = kind == 2   ? QStringLiteral("CARROCERIA")
@@ -170,17 +218,32 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
     r.titleBand.height = h + g.headings(r.titleBand, h);
     // The column headings: years, or the model of each code (blank when not in the catalogue).
     for (int i = 0; i < MaxColumns; ++i) {
-        rpt::Item* heading = r.titleBand.find(QStringLiteral("c%1").arg(i + 1));
+        rpt::Item* heading = r.titleBand.find(HeadingNames[i]);
         heading->text = i < keys.size()
                             ? (kind == 2 || kind == 3 ? names.value(keys.at(i)) : keys.at(i))
                             : QString();
     }
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
     g.cells(r.detail, 0, 4);
+    // The cells show the texts of their line, put there by the detail's hook: EMP, type, the
+    // columns, total and average, in the grid's order.
+    QList<std::pair<qsizetype, qsizetype>> filled;
+    for (qsizetype i = 0; i < r.detail.items.size(); ++i) {
+        rpt::Item& item = r.detail.items[i];
+        if (item.kind != rpt::ItemKind::Field)
+            continue;
+        filled.append({i, filled.size()});
+        item.kind = rpt::ItemKind::Label;
+        item.field.clear();
+    }
 
     // Summary: "TOTAIS" and, for models, "IDADE MÉDIA" per column.
     r.summary = rpt::Band(QStringLiteral("QRBand3"), rpt::BandKind::Summary, 0);
-    const auto summaryRow = [&](const QString& label, const QString& prefix, double y,
+    // Every figure of the summary in one style.
+    const rpt::Item figure =
+        rpt::Item::label({}, {}, {}).bold().pointSize(7).align(Qt::AlignRight | Qt::AlignVCenter);
+    const auto summaryRow = [&](const QString& label, const QString& prefix,
+                                const QString(&figures)[MaxColumns], double y,
                                 const std::function<QString(int)>& cell, const QString& total,
                                 const QString& average) {
         double x = rpt::px(35);
@@ -190,59 +253,53 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
                 .pointSize(7));
         x += rpt::px(125);
         for (int i = 0; i < MaxColumns; ++i, x += rpt::px(46))
-            r.summary.add(rpt::Item::label(prefix + QString::number(i + 1),
-                                           {x + 0.5, y, rpt::px(46) - 1, 4}, cell(i))
-                              .bold()
-                              .pointSize(7)
-                              .align(Qt::AlignRight | Qt::AlignVCenter));
+            r.summary.add(figure.copy(figures[i], {x + 0.5, y, rpt::px(46) - 1, 4}, cell(i)));
         if (!total.isNull()) {
             r.summary.add(
-                rpt::Item::label(QStringLiteral("tg"), {x + 0.5, y, rpt::px(48) - 1, 4}, total)
-                    .bold()
-                    .pointSize(7)
-                    .align(Qt::AlignRight | Qt::AlignVCenter));
-            r.summary.add(rpt::Item::label(QStringLiteral("mg"),
-                                           {x + rpt::px(48) + 0.5, y, rpt::px(48) - 1, 4}, average)
-                              .bold()
-                              .pointSize(7)
-                              .align(Qt::AlignRight | Qt::AlignVCenter));
+                figure.copy(QStringLiteral("tg"), {x + 0.5, y, rpt::px(48) - 1, 4}, total));
+            r.summary.add(figure.copy(QStringLiteral("mg"),
+                                      {x + rpt::px(48) + 0.5, y, rpt::px(48) - 1, 4}, average));
         }
         r.summary.height = y + 5;
     };
     summaryRow(
-        QStringLiteral("TOTAIS"), QStringLiteral("t"), 1,
+        QStringLiteral("TOTAIS"), QStringLiteral("t"), TotalNames, 1,
         [&](int i) {
             return columns[i].count > 0 ? milhar(Fixed::fromInt(columns[i].count), 0) : QString();
         },
         milhar(Fixed::fromInt(all.count), 0), all.average());
     if (kind == 2 || kind == 3)
         summaryRow(
-            QStringLiteral("IDADE MÉDIA"), QStringLiteral("m"), 5,
+            QStringLiteral("IDADE MÉDIA"), QStringLiteral("m"), AverageNames, 5,
             [&](int i) {
                 return columns[i].count > 0 && columns[i].ageSum > 0 ? columns[i].average()
                                                                      : QString();
             },
             QString(), QString());
 
-    static const QString cellNames[MaxColumns] = {
-        QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
-        QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
-        QStringLiteral("a9"), QStringLiteral("a10")};
-    QList<rpt::Row> rows;
-    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-        if (it.value().ages.count == 0)
+    auto texts = std::make_shared<CellTexts>();
+    texts->columns = filled.size();
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.emp != b.emp ? a.emp < b.emp : a.type < b.type;
+    });
+    for (const Line& l : lines) {
+        if (l.ages.count == 0)
             continue;
-        rpt::Row row{{QStringLiteral("em"), it.key().first},
-                     {QStringLiteral("ti"), rowLabel(kind, it.key().second)},
-                     {QStringLiteral("tot"), milhar(Fixed::fromInt(it.value().ages.count), 0)},
-                     {QStringLiteral("med"), it.value().ages.average()}};
-        for (int i = 0; i < MaxColumns; ++i)
-            row.insert(cellNames[i], it.value().cells[i] > 0
-                                         ? milhar(Fixed::fromInt(it.value().cells[i]), 0)
-                                         : QString());
-        rows.append(row);
+        texts->add(l.emp);
+        texts->add(rowLabel(kind, l.type));
+        for (int i = 0; i < MaxColumns; ++i) {
+            if (l.cells[i] > 0)
+                appendMilhar(texts->texts, Fixed::fromInt(l.cells[i]));
+            texts->endCell();
+        }
+        appendMilhar(texts->texts, Fixed::fromInt(l.ages.count));
+        texts->endCell();
+        texts->add(l.ages.average());
+        ++texts->rows;
     }
-    run.rows = rpt::rowsOf(rows);
+    run.rows = rowPlaces(texts->rows);
+    r.detail.beforePrint = fillCells(std::move(texts), std::move(filled));
+    r.detail.hooksKeepStyles = true;
     return run;
 }
 

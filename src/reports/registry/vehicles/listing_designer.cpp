@@ -150,15 +150,21 @@ QString Attribute::spec() const {
 }
 
 QList<Attribute> catalogue(bool comboio) {
-    QList<Attribute> out;
-    int i = 0;
-    for (const ListingField& e : Entries) {
-        out.append(attributeOf(e));
-        if (++i == ComboioAfter && comboio)
-            for (const ListingField& c : Comboio)
-                out.append(attributeOf(c));
-    }
-    return out;
+    // Made once each: the listings ask for it several times a run.
+    const auto make = [](bool withComboio) {
+        QList<Attribute> out;
+        int i = 0;
+        for (const ListingField& e : Entries) {
+            out.append(attributeOf(e));
+            if (++i == ComboioAfter && withComboio)
+                for (const ListingField& c : Comboio)
+                    out.append(attributeOf(c));
+        }
+        return out;
+    };
+    static const QList<Attribute> with = make(true);
+    static const QList<Attribute> without = make(false);
+    return comboio ? with : without;
 }
 
 std::optional<Attribute> attribute(const QList<Attribute>& catalogue, const QString& field) {

@@ -185,13 +185,17 @@ Selection selection(db::Database& db, const Params& p, Order order, const QStrin
     return s;
 }
 
-// A value read as the outputs keep it: dates as dates, texts without their trailing blanks.
-QVariant kept(QVariant value, QChar type) {
-    using namespace reports::text;
-    if (value.isNull())
-        return QVariant();
-    if (type == u'D')
-        return db::toDate(value);
+// A value made as the outputs keep it, where it is: dates as dates, texts without their trailing
+// blanks.
+void keep(QVariant& value, QChar type) {
+    if (value.isNull()) {
+        value = QVariant();
+        return;
+    }
+    if (type == u'D') {
+        value = db::toDate(value);
+        return;
+    }
     if (type == u'C' && value.typeId() == QMetaType::QString) {
         // Kept as read, only its trailing blanks cut, as the data layer reads texts.
         QString& text = *static_cast<QString*>(value.data());
@@ -200,10 +204,14 @@ QVariant kept(QVariant value, QChar type) {
             --n;
         if (n < text.size())
             text.truncate(n);
-        return value;
+        return;
     }
     if (type == u'C')
-        return db::toText(value);
+        value = db::toText(value);
+}
+
+QVariant kept(QVariant value, QChar type) {
+    keep(value, type);
     return value;
 }
 
@@ -212,12 +220,14 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
                  const std::function<void(const VehicleValues&)>& each) {
     Selection s = selection(db, p, order, wanted);
     VehicleValues v{s.columns, {}};
-    v.values.reserve(s.types.size());
+    v.values.resize(s.types.size());
     while (s.q.next()) {
-        v.values.clear();
-        // Each value taken from the driver once.
-        for (qsizetype i = 0; i < s.types.size(); ++i)
-            v.values.append(kept(s.q.value(int(i)), s.types.at(i)));
+        // Each value taken from the driver once, into its place.
+        QVariant* const values = v.values.data();
+        for (qsizetype i = 0; i < s.types.size(); ++i) {
+            values[i] = s.q.value(int(i));
+            keep(values[i], s.types.at(i));
+        }
         each(v);
     }
 }
@@ -293,23 +303,29 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         masks << controls::NumberMask(numberMask(c.decimals));
     // Each column's place among the values, found on the first vehicle.
     QList<qsizetype> at;
+    // One line reused for every vehicle, its room kept from line to line.
     QString line;
+    line.reserve(s + 1);
+    const bool anyFinal = !p.final.trimmed().isEmpty();
     eachVehicle(db, p, Order::Text, fields, [&](const VehicleValues& v) {
-        if (!finalMatches(v, p.final))
+        if (anyFinal && !finalMatches(v, p.final))
             return;
         if (at.isEmpty())
             for (const auto& [c, a] : columns)
                 at << v.indexOf(a.field);
-        line.clear();
-        line.reserve(s + 1);
+        line.resize(0);
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const auto& [c, a] = columns.at(i);
             const QVariant& value = v.at(at.at(i));
             switch (c.type.unicode()) {
             case u'C': {
-                // As fit() gives it, without the texts it makes on the way.
-                const QString text = VehicleValues::textOf(value);
-                const QStringView fitted = QStringView(text).left(c.width).trimmed();
+                // As fit() gives it, without the texts it makes on the way; a text read as it
+                // is held.
+                const QString* held = value.typeId() == QMetaType::QString
+                                          ? static_cast<const QString*>(value.constData())
+                                          : nullptr;
+                const QString made = held ? QString() : VehicleValues::textOf(value);
+                const QStringView fitted = QStringView(held ? *held : made).left(c.width).trimmed();
                 line += fitted;
                 if (c.width > fitted.size())
                     line.resize(line.size() + (c.width - fitted.size()), u' ');
@@ -324,10 +340,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             case u'I': {
                 const bool whole = c.type == u'I' || c.decimals == 0;
                 const Fixed n = whole ? number(value).rounded(0) : number(value);
-                const QString t = masks.at(i).format(n);
-                if (widthOf(c) > t.size())
-                    line.resize(line.size() + (widthOf(c) - t.size()), u' ');
-                line += t;
+                masks.at(i).appendTo(line, n, widthOf(c));
                 break;
             }
             default:
@@ -354,19 +367,28 @@ QString pairName(int index) {
 
 namespace {
 
-// What a column shows in the graphic listing.
-QString shown(const QVariant& value, const ListingColumn& c, const Attribute& a,
-              const controls::NumberMask& mask) {
-    if (a.field == QStringLiteral("C_ARCOND"))
-        return !value.isNull() && number(value) == Fixed() ? QStringLiteral("Sim")
+// What a column shows in the graphic listing, put at the end of `out`: a text as it is held, a
+// number formatted straight in.
+void appendColumnText(QString& out, const QVariant& value, const ListingColumn& c, bool tick,
+                      const controls::NumberMask& mask) {
+    if (tick) {
+        out += !value.isNull() && number(value) == Fixed() ? QStringLiteral("Sim")
                                                            : QStringLiteral("Nao");
-    if (c.type != u'N')
-        return VehicleValues::textOf(value);
+        return;
+    }
+    if (c.type != u'N') {
+        if (value.typeId() == QMetaType::QString)
+            out += *static_cast<const QString*>(value.constData());
+        else
+            out += VehicleValues::textOf(value);
+        return;
+    }
     if (value.isNull())
-        return QString();
+        return;
     if (c.decimals < 1)
-        return QString::number(whole(number(value)));
-    return mask.format(number(value));
+        out += QString::number(whole(number(value)));
+    else
+        mask.appendTo(out, number(value));
 }
 
 // The widest value a column's type and width allow; text keeps the catalogue's width.
@@ -408,41 +430,6 @@ Qt::Alignment alignmentOf(QChar a) {
     return Qt::AlignCenter;
 }
 
-// The texts of the listed vehicles' cells, made as they are read: one after the other in one
-// buffer, where each ends in `ends`, `columns` a vehicle.
-struct CellTexts {
-    QString texts;
-    std::vector<qsizetype> ends;
-    qsizetype columns = 0;
-    qsizetype rows = 0;
-
-    void add(const QString& text) {
-        texts += text;
-        ends.push_back(texts.size());
-    }
-};
-
-// The detail's hook of a layout whose rows are only their place among the listed vehicles: each
-// pair (item, cell) has the detail's item show the vehicle's cell. The texts are not copied: the
-// buffer lives as long as the hook, and stays as read, so the run can be laid out again (print
-// after preview).
-rpt::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
-                        QList<std::pair<qsizetype, qsizetype>> items) {
-    return [cells = std::move(cells), items = std::move(items)](rpt::BandEvent& e) {
-        const qsizetype first = rowPlace(e) * cells->columns;
-        // The band's items made its own once, not looked at again for each cell.
-        rpt::Item* const band = e.band.items.data();
-        for (const auto& [item, cell] : items) {
-            const qsizetype at = first + cell;
-            const qsizetype from = at > 0 ? cells->ends[size_t(at - 1)] : 0;
-            const qsizetype to = cells->ends[size_t(at)];
-            band[item].text = to > from
-                                  ? QString::fromRawData(cells->texts.constData() + from, to - from)
-                                  : QString();
-        }
-    };
-}
-
 // The page of both graphic layouts: header with the company, firm, date and page number.
 LayoutRun page(const QString& title, const QString& subtitle, bool landscape, double height) {
     LayoutRun run;
@@ -473,6 +460,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         ListingColumn column;
         Attribute attribute;
         controls::NumberMask mask;
+        bool tick = false; // shown as "Sim" or "Nao"
     };
     QList<Placed> placed;
     // Millimetres; neighbouring columns a millimetre apart, so values never run together.
@@ -501,7 +489,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         cell.rect.setWidth(width);
         r.pageHeader.add(std::move(heading));
         r.detail.add(std::move(cell));
-        placed.append({c, a, mask});
+        placed.append({c, a, mask, a.field == QStringLiteral("C_ARCOND")});
         left += width + gap;
     }
     QStringList fields = Filters;
@@ -522,7 +510,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 at << v.indexOf(pl.attribute.field);
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            cells->add(shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask));
+            appendColumnText(cells->texts, v.at(at.at(i)), pl.column, pl.tick, pl.mask);
+            cells->endCell();
         }
         ++cells->rows;
     });
@@ -668,7 +657,10 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
             qsizetype n = text.size();
             while (n > 0 && text.at(n - 1) == u' ')
                 --n;
-            out.append(text.constData(), n);
+            // Copied into room made for it: a sheet puts dozens of texts a vehicle.
+            const qsizetype at = out.size();
+            out.resize(at + n);
+            std::copy_n(text.constData(), n, out.data() + at);
             return;
         }
         // An empty text shows nothing whatever the field's type (no date, no number).

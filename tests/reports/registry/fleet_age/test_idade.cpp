@@ -51,6 +51,23 @@ private slots:
         QCOMPARE(m.texts(1, "nome_relat"), QStringList{"RESUMO GERAL DA FROTA"});
     }
 
+    // The same layouts laid out twice (print after preview) show the same lines on every page:
+    // the lines' texts stay with the layouts, not with their first layout.
+    void laidOutTwice() {
+        TestDb t;
+        fixture::idade::fleet(t.db());
+        fleet_age::Params p;
+        p.session = fixture::reportSession();
+        const Composite runs = fleet_age::layouts(t.db(), p);
+        const printing::report::PageModel first = layOut(runs);
+        const printing::report::PageModel second = layOut(runs);
+        QCOMPARE(first.texts(1, "tot"), (QStringList{"2", "12"}));
+        QCOMPARE(second.pageCount(), first.pageCount());
+        for (int page = 1; page <= first.pageCount(); ++page)
+            for (const char* name : {"em", "ti", "a1", "a6", "a10", "tot", "med"})
+                QCOMPARE(second.texts(page, name), first.texts(page, name));
+    }
+
     // The rule counts the company the form hands over, whatever company is logged in: 002 has
     // one vehicle, of 2001.
     void companyOfTheHandedSession() {
