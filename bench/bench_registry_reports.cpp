@@ -2,9 +2,12 @@
 // operating cost per vehicle in both layouts and the maintenance cost by periods over a year, the
 // operating cost per fleet type and model over a month) and the fleet summary over every
 // vehicle with the vehicle listings (text, columns and full sheet), each beside a bare read of the
-// rows the same report implies, on SQLite and on PostgreSQL. Run by bench/run, never by the test
-// suite.
+// rows the same report implies (for the text listing, the same file written too), on SQLite and on
+// PostgreSQL. Run by bench/run, never by the test suite.
+#include "bare_text_file.h"
+#include "core/clock.h"
 #include "core/generic.h"
+#include "db/query.h"
 #include "garage/stock_issues.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "report_bench.h"
@@ -25,9 +28,11 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -297,6 +302,115 @@ void benchSheet(const QString& server, db::Database& db, const std::function<voi
                 int(std::size(statements)));
 }
 
+// The text listing (008) with the driver alone: the vehicles read forward only in code order, a
+// line each, each column formatted by its type into the line, under the header made once.
+class BareListingFile {
+public:
+    BareListingFile(db::Database& db, const vehicle_listing::Params& p, QString sql,
+                    const QStringList& fields, const QString& path)
+        : db_(db)
+        , sql_(std::move(sql))
+        , values_{QStringLiteral("A"), 0, 1, 2}
+        , file_(header(p), path) {
+        size_t room = 0;
+        for (const QString& row : p.rows) {
+            const listing_designer::ListingColumn c = listing_designer::ListingColumn::fromRow(row);
+            columns_.push_back(
+                {int(fields.indexOf(c.field)), c.type.toLatin1(), c.width, c.decimals, widthOf(c)});
+            // A number longer than its column is kept whole.
+            room += size_t(widthOf(c)) + 32;
+        }
+        line_.resize(room);
+        for (int i = 0; i < int(fields.size()); ++i)
+            if (std::none_of(columns_.begin(), columns_.end(),
+                             [i](const Column& c) { return c.at == i; }))
+                unshown_.push_back(i);
+    }
+
+    qint64 operator()() {
+        using T = bench::BareTextFile;
+        db::Query q(db_);
+        bench::runForwardOnly(q, sql_, values_);
+        file_.begin();
+        qint64 rows = 0;
+        while (q.next()) {
+            char* to = line_.data();
+            int n = 0;
+            for (const Column& c : columns_) {
+                const QVariant value = q.raw().value(c.at);
+                switch (c.type) {
+                case 'C':
+                    n += T::fit(to + n, value.toString(), c.width);
+                    break;
+                case 'D':
+                    if (value.isNull() ||
+                        (value.typeId() != QMetaType::QDate && value.toString().size() < 10)) {
+                        std::memset(to + n, ' ', 10);
+                        n += 10;
+                    } else {
+                        n += T::date(to + n, value);
+                    }
+                    break;
+                case 'N':
+                case 'I':
+                    n += c.type == 'I' || c.decimals == 0
+                             ? T::whole(to + n, T::tenThousandths(value), c.room)
+                             : T::number(to + n, T::tenThousandths(value), c.decimals, c.room);
+                    break;
+                default:
+                    std::memset(to + n, ' ', size_t(c.room));
+                    n += c.room;
+                }
+                to[n++] = ' ';
+            }
+            // The filters' fields are read too, as the program reads them.
+            for (const int i : unshown_)
+                (void)q.raw().value(i);
+            file_.write(to, n);
+            ++rows;
+        }
+        file_.finish();
+        return rows;
+    }
+
+private:
+    struct Column {
+        int at; // the field's place in the statement
+        char type;
+        int width, decimals, room;
+    };
+    // A column with decimals takes its point and decimals besides its width.
+    static int widthOf(const listing_designer::ListingColumn& c) {
+        return c.width + (c.decimals > 0 ? c.decimals + 1 : 0);
+    }
+    // The listing's header: the company and firm, the program and date, the title and page, the
+    // headings over their columns and the dashes under them.
+    static QStringList header(const vehicle_listing::Params& p) {
+        QString headings;
+        int s = 0;
+        for (const QString& row : p.rows) {
+            const listing_designer::ListingColumn c = listing_designer::ListingColumn::fromRow(row);
+            headings += generic::ajusta_texto(c.caption.trimmed(), widthOf(c)) + u' ';
+            s += widthOf(c) + 1;
+        }
+        const auto filler = [](int count) { return QString(std::abs(count), u' '); };
+        return {generic::ajusta_texto(p.session.companyName, 40) + filler(s - 57) +
+                    generic::nome_firma.toUpper(),
+                QStringLiteral("DARVO ") + filler(s - 17) +
+                    Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("VEICULOS") + filler(s - 17) + QStringLiteral("Pag 0001"), headings,
+                QString(std::clamp(s - 1, 0, 150), u'-')};
+    }
+
+    db::Database& db_;
+    QString sql_;
+    QVariantList values_;
+    std::vector<Column> columns_;
+    std::vector<int> unshown_; // the filters' fields that no column shows
+    std::vector<char> line_;
+    bench::BareTextFile file_;
+};
+
 void benchVehicleListings(const QString& server, db::Database& db, const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
     vehicle_listing::Params p;
@@ -347,8 +461,17 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
                               QStringLiteral("SELECT ") + shown.join(u',') + from + listed + order,
                               {QStringLiteral("A"), 0, 1, 2});
     };
-    pairs.time(QStringLiteral("listagem de veículos, texto (008)"), writeText,
-               bareOrdered(QStringLiteral("C_COD")), 15);
+    // The bare side writes the same file (the same bytes, checked after the pair).
+    auto bareText = std::make_shared<BareListingFile>(
+        db, p,
+        QStringLiteral("SELECT ") + shown.join(u',') + from + listed + QStringLiteral("C_COD"),
+        shown, spool + QStringLiteral("/veiculos.bare"));
+    pairs.time(
+        QStringLiteral("listagem de veículos, texto (008)"), writeText,
+        [bareText] { return (*bareText)(); }, 15);
+    if (bench::chosen(QStringLiteral("listagem de veículos, texto (008)")))
+        bench::sameFile(server, spool + QStringLiteral("/veiculos"),
+                        spool + QStringLiteral("/veiculos.bare"));
     pairs.time(QStringLiteral("listagem de veículos, colunas"), layOutColumns,
                bareOrdered(listing_designer::ListingColumn::fromRow(p.rows.first()).field), 15);
     benchSheet(server, db, layOutSheet);

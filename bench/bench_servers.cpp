@@ -182,15 +182,17 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
     return {p.at(rounds / 2), b.at(rounds / 2)};
 }
 
-qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values) {
-    db::Query q(db);
-    // A plain statement read forward only: on SQLite a scrollable result keeps a copy of every
-    // row; on PostgreSQL Qt's driver streams the rows of a forward-only result one at a time.
+void runForwardOnly(db::Query& q, const QString& sql, const QVariantList& values) {
     q.raw().setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.bind(v);
     q.exec();
+}
+
+qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values) {
+    db::Query q(db);
+    runForwardOnly(q, sql, values);
     const int n = q.raw().record().count();
     qint64 rows = 0;
     while (q.next()) {

@@ -19,6 +19,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Query;
+}
+
 class QSqlQuery;
 
 // What every benchmark program shares: the servers it measures on, each giving a fresh database
@@ -116,6 +120,10 @@ struct SideBySide {
 };
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
                       int rounds = 3, bool threadTime = false);
+// `sql` run on `q` with `values` bound, its result read forward only: on SQLite a scrollable
+// result keeps a copy of every row; on PostgreSQL Qt's driver streams the rows of a forward-only
+// result one at a time.
+void runForwardOnly(db::Query& q, const QString& sql, const QVariantList& values);
 // Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
 // row count.
 qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values);
