@@ -35,6 +35,7 @@
 #include <vector>
 
 namespace {
+namespace bench_registry_reports {
 
 using bench::bareRead;
 using namespace reports::registry;
@@ -507,9 +508,11 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
     picker.hide();
 }
 
+} // namespace bench_registry_reports
 } // namespace
 
 int main(int argc, char* argv[]) {
+    using namespace bench_registry_reports;
     return bench::garageBenchMain(
         argc, argv, "bench_registry_reports",
         "cost reports over a year (per fleet over a month), the fleet summary and vehicle listings "
