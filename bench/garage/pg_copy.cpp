@@ -34,13 +34,14 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype size) {
     out.append(begin, end - begin);
 }
 
-void appendDigits(QByteArray& out, int value, int width) {
+// Writes `value` at `to`, zeros before it up to `width` characters; returns the end.
+char* appendDigits(char* to, int value, int width) {
     char buffer[16];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)ec;
     for (qsizetype pad = width - (end - buffer); pad > 0; --pad)
-        out.append('0');
-    out.append(buffer, end - buffer);
+        *to++ = '0';
+    return std::copy(buffer, end, to);
 }
 
 template <typename N> void appendNumber(QByteArray& out, N value) {
@@ -80,13 +81,20 @@ PGconn* connectionOf(db::Database& db) {
 } // namespace
 
 void appendValue(QByteArray& out, const QVariant& v) {
-    if (db::boundAsNull(v)) {
+    // A load formats millions of values: each is judged null once (as db::boundAsNull does) and
+    // read in place by its type, without conversions.
+    if (v.isNull()) {
         out.append("\\N", 2);
         return;
     }
+    const void* data = v.constData();
     switch (v.metaType().id()) {
     case QMetaType::QString: {
-        const QString& text = *static_cast<const QString*>(v.constData());
+        const QString& text = *static_cast<const QString*>(data);
+        if (text.isNull()) {
+            out.append("\\N", 2);
+            return;
+        }
         // Codes and names are plain ASCII with nothing to escape: copied as they are, without a
         // UTF-8 copy of their own.
         const qsizetype at = out.size();
@@ -105,29 +113,45 @@ void appendValue(QByteArray& out, const QVariant& v) {
         return;
     }
     case QMetaType::Int:
-        return appendNumber(out, v.toInt());
+        return appendNumber(out, *static_cast<const int*>(data));
     case QMetaType::UInt:
-        return appendNumber(out, v.toUInt());
+        return appendNumber(out, *static_cast<const uint*>(data));
     case QMetaType::LongLong:
-        return appendNumber(out, v.toLongLong());
+        return appendNumber(out, *static_cast<const qlonglong*>(data));
     case QMetaType::ULongLong:
-        return appendNumber(out, v.toULongLong());
+        return appendNumber(out, *static_cast<const qulonglong*>(data));
     case QMetaType::Double:
-        return appendNumber(out, v.toDouble());
+        return appendNumber(out, *static_cast<const double*>(data));
     case QMetaType::Float:
-        return appendNumber(out, v.toFloat());
+        return appendNumber(out, *static_cast<const float*>(data));
     case QMetaType::Bool:
-        out.append(v.toBool() ? 't' : 'f');
+        out.append(*static_cast<const bool*>(data) ? 't' : 'f');
         return;
     case QMetaType::QDate: {
-        const QDate d = *static_cast<const QDate*>(v.constData());
-        appendDigits(out, d.year(), 4);
-        out.append('-');
-        appendDigits(out, d.month(), 2);
-        out.append('-');
-        appendDigits(out, d.day(), 2);
+        const QDate date = *static_cast<const QDate*>(data);
+        if (!date.isValid()) {
+            out.append("\\N", 2);
+            return;
+        }
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        char text[32];
+        char* end = appendDigits(text, year, 4);
+        *end++ = '-';
+        end = appendDigits(end, month, 2);
+        *end++ = '-';
+        end = appendDigits(end, day, 2);
+        out.append(text, end - text);
         return;
     }
+    default:
+        break;
+    }
+    if (db::boundAsNull(v)) {
+        out.append("\\N", 2);
+        return;
+    }
+    switch (v.metaType().id()) {
     case QMetaType::QTime:
         out.append(v.toTime().toString(Qt::ISODateWithMs).toLatin1());
         return;
@@ -137,7 +161,7 @@ void appendValue(QByteArray& out, const QVariant& v) {
     case QMetaType::QByteArray: {
         // bytea's hex input; the backslash itself is escaped for COPY.
         out.append("\\\\x", 3);
-        out.append(static_cast<const QByteArray*>(v.constData())->toHex());
+        out.append(static_cast<const QByteArray*>(data)->toHex());
         return;
     }
     default: {
