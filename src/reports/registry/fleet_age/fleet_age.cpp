@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace reports::registry::fleet_age {
@@ -19,23 +20,19 @@ namespace rpt = printing::report;
 
 constexpr int MaxColumns = 10;
 
-// The names of the columns' cells and headings, and of the summary's figures under them.
-const QString CellNames[MaxColumns] = {
-    QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
-    QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
-    QStringLiteral("a9"), QStringLiteral("a10")};
-const QString HeadingNames[MaxColumns] = {
-    QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3"), QStringLiteral("c4"),
-    QStringLiteral("c5"), QStringLiteral("c6"), QStringLiteral("c7"), QStringLiteral("c8"),
-    QStringLiteral("c9"), QStringLiteral("c10")};
-const QString TotalNames[MaxColumns] = {
-    QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
-    QStringLiteral("t5"), QStringLiteral("t6"), QStringLiteral("t7"), QStringLiteral("t8"),
-    QStringLiteral("t9"), QStringLiteral("t10")};
-const QString AverageNames[MaxColumns] = {
-    QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4"),
-    QStringLiteral("m5"), QStringLiteral("m6"), QStringLiteral("m7"), QStringLiteral("m8"),
-    QStringLiteral("m9"), QStringLiteral("m10")};
+// The names of the columns' cells and headings, and of the summary's figures under them: a
+// letter and the column's number, made once.
+using ColumnNames = std::array<QString, MaxColumns>;
+ColumnNames columnNames(char letter) {
+    ColumnNames names;
+    for (int i = 0; i < MaxColumns; ++i)
+        names[i] = QLatin1Char(letter) + QString::number(i + 1);
+    return names;
+}
+const ColumnNames CellNames = columnNames('a');
+const ColumnNames HeadingNames = columnNames('c');
+const ColumnNames TotalNames = columnNames('t');
+const ColumnNames AverageNames = columnNames('m');
 
 // The scope's vehicles counted per company, fleet type and model, year and models.
 struct Count {
@@ -242,26 +239,25 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
     // Every figure of the summary in one style.
     const rpt::Item figure =
         rpt::Item::label({}, {}, {}).bold().pointSize(7).align(Qt::AlignRight | Qt::AlignVCenter);
-    const auto summaryRow = [&](const QString& label, const QString& prefix,
-                                const QString(&figures)[MaxColumns], double y,
-                                const std::function<QString(int)>& cell, const QString& total,
-                                const QString& average) {
-        double x = rpt::px(35);
-        r.summary.add(
-            rpt::Item::label(prefix + QStringLiteral("_rot"), {x, y, rpt::px(125), 4}, label)
-                .bold()
-                .pointSize(7));
-        x += rpt::px(125);
-        for (int i = 0; i < MaxColumns; ++i, x += rpt::px(46))
-            r.summary.add(figure.copy(figures[i], {x + 0.5, y, rpt::px(46) - 1, 4}, cell(i)));
-        if (!total.isNull()) {
+    const auto summaryRow =
+        [&](const QString& label, const QString& prefix, const ColumnNames& figures, double y,
+            const std::function<QString(int)>& cell, const QString& total, const QString& average) {
+            double x = rpt::px(35);
             r.summary.add(
-                figure.copy(QStringLiteral("tg"), {x + 0.5, y, rpt::px(48) - 1, 4}, total));
-            r.summary.add(figure.copy(QStringLiteral("mg"),
-                                      {x + rpt::px(48) + 0.5, y, rpt::px(48) - 1, 4}, average));
-        }
-        r.summary.height = y + 5;
-    };
+                rpt::Item::label(prefix + QStringLiteral("_rot"), {x, y, rpt::px(125), 4}, label)
+                    .bold()
+                    .pointSize(7));
+            x += rpt::px(125);
+            for (int i = 0; i < MaxColumns; ++i, x += rpt::px(46))
+                r.summary.add(figure.copy(figures[i], {x + 0.5, y, rpt::px(46) - 1, 4}, cell(i)));
+            if (!total.isNull()) {
+                r.summary.add(
+                    figure.copy(QStringLiteral("tg"), {x + 0.5, y, rpt::px(48) - 1, 4}, total));
+                r.summary.add(figure.copy(QStringLiteral("mg"),
+                                          {x + rpt::px(48) + 0.5, y, rpt::px(48) - 1, 4}, average));
+            }
+            r.summary.height = y + 5;
+        };
     summaryRow(
         QStringLiteral("TOTAIS"), QStringLiteral("t"), TotalNames, 1,
         [&](int i) {
