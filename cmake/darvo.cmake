@@ -7,16 +7,28 @@ function(darvo_warnings target)
 
 endfunction()
 
+# darvo_write_changed(<file> <text> [<wrote>]): writes the file only when its text changes, so that
+# what depends on it is not rebuilt for nothing; <wrote> says whether it did.
+function(darvo_write_changed file text)
+  set(before "")
+  if(EXISTS ${file})
+    file(READ ${file} before)
+  endif()
+  set(changed FALSE)
+  if(NOT before STREQUAL text)
+    file(WRITE ${file} "${text}")
+    set(changed TRUE)
+  endif()
+  if(ARGC GREATER 2)
+    set(${ARGV2} ${changed} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # A file added to a globbed folder must reach moc, which Ninja's autogen step does not notice: when
 # the list of `files` changed since the last configure, its timestamp goes so that moc runs again.
 function(darvo_moc_follows_files target files)
-  set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
-  set(before "")
-  if(EXISTS ${list})
-    file(READ ${list} before)
-  endif()
-  if(NOT before STREQUAL files)
-    file(WRITE ${list} "${files}")
+  darvo_write_changed(${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt "${files}" changed)
+  if(changed)
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
   endif()
 endfunction()
@@ -339,13 +351,7 @@ function(darvo_unity target)
       set_source_files_properties(${mocs} PROPERTIES HEADER_FILE_ONLY ON)
     endif()
     set(unit ${dir}/${target}_${index}.cpp)
-    set(before "")
-    if(EXISTS ${unit})
-      file(READ ${unit} before)
-    endif()
-    if(NOT before STREQUAL text)
-      file(WRITE ${unit} "${text}")
-    endif()
+    darvo_write_changed(${unit} "${text}")
     list(APPEND batches ${unit})
     math(EXPR index "${index} + 1")
   endwhile()
@@ -386,23 +392,99 @@ function(darvo_library folder)
   darvo_record_side(${side} ${sources})
 endfunction()
 
-# darvo_record_side(<side> <files...>): notes the side (rules or forms) of files of src/ for the
-# list darvo_write_sides writes.
+# darvo_record_side(<side> <files...>): notes the side (rules or forms) of files of src/ or of the
+# test support, or the program of test files, for the list darvo_write_sides writes.
 function(darvo_record_side side)
   foreach(f IN LISTS ARGN)
     if(f MATCHES "\\.(h|cpp)$")
-      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/src ${f})
-      set_property(GLOBAL APPEND PROPERTY DARVO_SIDE_LINES "${side} ${path}")
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${f})
+      set_property(GLOBAL APPEND PROPERTY DARVO_SIDE_LINES "${path} ${side}")
     endif()
   endforeach()
 endfunction()
 
-# darvo_write_sides(): after the last library, writes <build>/sides.txt, a line "<side> <path from
-# src/>" for every file of src/, which the tests read (DARVO_SIDES) to check a header line's rules.
+# darvo_write_sides(): after the last library, writes <build>/sides.txt, a line "<path> <side or
+# program>" for every file noted by darvo_record_side, sorted, which the tests read (DARVO_SIDES)
+# to check a header line's rules; and stops the configure when it differs from the committed list
+# (DARVO_SIDES_LIST, else cmake/sides.txt), naming each file: a file's side comes from what it
+# includes, here or through another folder's header, so a change there shows as a line of the
+# commit. Without the tests, the listed lines of tests/ are kept as they are.
 function(darvo_write_sides)
+  set(list "${DARVO_SIDES_LIST}")
+  if(NOT list)
+    set(list ${CMAKE_SOURCE_DIR}/cmake/sides.txt)
+  endif()
+  file(RELATIVE_PATH listPath ${CMAKE_SOURCE_DIR} ${list})
+  set(listed "")
+  if(EXISTS ${list})
+    file(STRINGS ${list} listed REGEX "^[^#]")
+  endif()
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  endif()
   get_property(lines GLOBAL PROPERTY DARVO_SIDE_LINES)
+  foreach(top src tests)
+    set(sorted ${lines})
+    list(FILTER sorted INCLUDE REGEX "^${top}/")
+    if(NOT sorted)
+      set(kept ${listed})
+      list(FILTER kept INCLUDE REGEX "^${top}/")
+      list(APPEND lines ${kept})
+    endif()
+  endforeach()
+  list(SORT lines)
   list(JOIN lines "\n" text)
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sides.txt CONTENT "${text}\n")
+  set(text "# Every file of src/ and of the test support with its side, every test file with its \
+program,\n# as the configure sorts them by what they include (cmake/darvo.cmake); it stops when \
+they differ.\n# To take what it computed: cp build/sides.txt ${listPath}\n${text}\n")
+  set(written ${CMAKE_BINARY_DIR}/sides.txt)
+  darvo_write_changed(${written} "${text}")
+  if(lines STREQUAL listed)
+    return()
+  endif()
+  set(paths "")
+  foreach(kind listed lines)
+    foreach(line IN LISTS ${kind})
+      if(line MATCHES "^([^ ]+) (.+)$")
+        set(${kind}_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+        list(APPEND paths ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES paths)
+  list(SORT paths)
+  set(moved "")
+  foreach(path IN LISTS paths)
+    set(was "${listed_${path}}")
+    set(now "${lines_${path}}")
+    if(was STREQUAL now)
+      continue()
+    elseif(NOT now)
+      list(APPEND moved "${path}: listed ${was}, no longer there")
+      continue()
+    elseif(NOT was)
+      set(was "not listed")
+    else()
+      set(was "listed ${was}")
+    endif()
+    set(line "${path}: ${was}, now ${now}")
+    get_property(why GLOBAL PROPERTY "DARVO_WHY_Widgets_${CMAKE_SOURCE_DIR}/${path}")
+    if(why MATCHES "^class " AND NOT now MATCHES "rules$")
+      string(APPEND line " (it declares ${why})")
+    elseif(why AND NOT now MATCHES "rules$")
+      string(APPEND line " (it includes ${why})")
+    endif()
+    list(APPEND moved "${line}")
+  endforeach()
+  # The same lines, out of order or twice.
+  if(NOT moved)
+    set(moved "${listPath}: its lines are not those the configure writes, sorted and once each")
+  endif()
+  list(JOIN moved "\n  " moved)
+  message(FATAL_ERROR "files whose side (or test program) differs from ${listPath}:\n  ${moved}\n\
+A file's side comes from what it includes, here or through another folder's header. A file that \
+moves, comes or goes changes its line in the commit; to take what the configure computed:\n  \
+cp ${written} ${list}")
 endfunction()
 
 # darvo_tests(<folder> DEPS <targets...>): the test_*.cpp files of tests/<folder> and its
@@ -417,10 +499,9 @@ endfunction()
 function(darvo_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" prefix "${folder}")
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
-  darvo_sort("${tests}" "Gui;Test"
-             "${CMAKE_CURRENT_SOURCE_DIR}/${folder};${CMAKE_CURRENT_SOURCE_DIR}/support;\
-${CMAKE_SOURCE_DIR}/src" rules forms)
+  darvo_test_sides(${folder} rules forms)
+  set(tests ${rules} ${forms})
+  list(SORT tests)
   set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TESTS ${rules})
   if(rules)
     set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TEST_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
@@ -451,6 +532,22 @@ DARVO_SIDES=${CMAKE_BINARY_DIR}/sides.txt"
       set_tests_properties(${prefix}/${base} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
+endfunction()
+
+# darvo_test_sides(<folder> <rules> <forms>): sorts the test files of tests/<folder> (darvo_sort,
+# headers looked up in the folder, the test support, src/ and bench/, whose garage generator some
+# tests use) into those of tests_rules and those of the folder's program, tests_<folder>, noted for
+# the list of sides.
+function(darvo_test_sides folder rules forms)
+  string(REPLACE "/" "_" prefix "${folder}")
+  set(dir ${CMAKE_SOURCE_DIR}/tests)
+  darvo_glob(tests ${dir}/${folder}/test_*.cpp)
+  darvo_sort("${tests}" "Gui;Test"
+             "${dir}/${folder};${dir}/support;${CMAKE_SOURCE_DIR}/src;${CMAKE_SOURCE_DIR}/bench" r w)
+  darvo_record_side(tests_rules ${r})
+  darvo_record_side(tests_${prefix} ${w})
+  set(${rules} ${r} PARENT_SCOPE)
+  set(${forms} ${w} PARENT_SCOPE)
 endfunction()
 
 # darvo_rule_tests(): builds tests_rules from the rules' test files of every darvo_tests call,
@@ -677,23 +774,29 @@ header; a header and its source are on one side):\n  ${misplaced}")
   set(${forms} ${w} PARENT_SCOPE)
 endfunction()
 
+# darvo_glob(<out> <patterns...>): the files matching, recursively; a new file sorts itself at the
+# next build (not in script mode, where the sides test runs it).
+function(darvo_glob out)
+  set(follow CONFIGURE_DEPENDS)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    set(follow "")
+  endif()
+  file(GLOB_RECURSE files ${follow} ${ARGN})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 # darvo_sides(<folder> <gui> <rules> <forms>): sorts src/<folder>'s files into rules and forms by
-# darvo_sort, no list kept by hand; with <gui> its rules may also use Qt Gui. Resources go with the
-# forms. The folder is noted (darvo_home) for the subsystems above, whose files follow its sides.
+# darvo_sort (the committed list only checks the outcome: darvo_write_sides); with <gui> its rules
+# may also use Qt Gui. Resources go with the forms. The folder is noted (darvo_home) for the
+# subsystems above, whose files follow its sides.
 function(darvo_sides folder gui rules forms)
   set(allowed "")
   if(gui)
     set(allowed Gui)
   endif()
   darvo_home(${folder} subsystem)
-  # A new file sorts itself at the next build (not in script mode, where the test runs it).
-  set(follow CONFIGURE_DEPENDS)
-  if(CMAKE_SCRIPT_MODE_FILE)
-    set(follow "")
-  endif()
-  file(GLOB_RECURSE files ${follow} ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
-       ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
-  file(GLOB_RECURSE others ${follow} ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
+  darvo_glob(files ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  darvo_glob(others ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
   darvo_sort("${files}" "${allowed}" ${CMAKE_SOURCE_DIR}/src r w)
   darvo_record_side(rules ${r})
   darvo_record_side(forms ${w})

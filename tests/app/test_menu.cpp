@@ -166,16 +166,17 @@ QHash<QString, QString> sourceHeaders() {
 }
 
 // The side of every file of src/ as the configure sorted it ("rules" or "forms"), by path from
-// src/: the list it writes, named by DARVO_SIDES.
+// src/: the list it writes ("<path from the checkout> <side>"), named by DARVO_SIDES.
 QHash<QString, QString> sourceSides() {
     QFile file(qEnvironmentVariable("DARVO_SIDES"));
     QHash<QString, QString> out;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return out;
+    const QString src = QStringLiteral("src/");
     while (!file.atEnd()) {
         const QStringList parts = QString::fromUtf8(file.readLine()).trimmed().split(u' ');
-        if (parts.size() == 2)
-            out.insert(parts.at(1), parts.at(0));
+        if (parts.size() == 2 && parts.at(0).startsWith(src))
+            out.insert(parts.at(0).mid(src.size()), parts.at(1));
     }
     return out;
 }
