@@ -12,6 +12,10 @@ class TestDb;
 
 namespace testsupport {
 
+// What whileHeld returns when the second workstation never waited for the first.
+inline const QString NeverWaited =
+    QStringLiteral("the second workstation never waited for the first's lock");
+
 // Runs `work` at once on `count` workstations, each on a connection of its own to the test
 // database, and waits for them all. `work` gets the workstation's connection and index, and may
 // be called from any thread. What any of them threw comes back, one text a failure.
