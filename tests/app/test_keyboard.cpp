@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -379,7 +381,8 @@ private slots:
     }
 
     // Every button a page shows, focused, is marked as the default and pressed by Enter; the
-    // mark leaves with the focus.
+    // mark leaves with the focus. One the keyboard cannot reach fails by name; only a "..."
+    // button is passed over by Tab, its picker opened by F4 in its field.
     void enterPressesTheFocusedButton_data() { everyForm_data(); }
     void enterPressesTheFocusedButton() {
         QFETCH(QString, form);
@@ -400,13 +403,20 @@ private slots:
         for (QPushButton* b : buttons)
             wasDefault[b] = b->isDefault();
         QStringList faults;
+        QSet<QPushButton*> shown, checked;
         forEachPage(w, [&](const QString& page) {
             for (QPushButton* b : buttons) {
-                if (!b->isVisible() || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus))
+                const bool tab = b->focusPolicy() & Qt::TabFocus;
+                if (!b->isVisible() || !b->isEnabled() || (!tab && b->text() == u"..."))
                     continue;
+                shown.insert(b);
                 b->setFocus(Qt::TabFocusReason);
-                if (QApplication::focusWidget() != b)
+                if (!tab || QApplication::focusWidget() != b) {
+                    faults << QStringLiteral("%1, %2: the keyboard cannot reach it")
+                                  .arg(page, nameOf(b));
                     continue;
+                }
+                checked.insert(b);
                 if (!b->isDefault())
                     faults << QStringLiteral("%1, %2: focused but not marked").arg(page, nameOf(b));
                 QSignalSpy pressed(b, &QAbstractButton::clicked);
@@ -424,7 +434,11 @@ private slots:
             }
         });
         faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        QVERIFY2(faults.isEmpty() && checked == shown,
+                 qPrintable(QStringLiteral("%1 of %2 buttons pressed\n    %3")
+                                .arg(checked.size())
+                                .arg(shown.size())
+                                .arg(faults.join(QStringLiteral("\n    ")))));
     }
 
     // No form opens with the keyboard on its company chooser, where the date or code typed at
@@ -1628,42 +1642,59 @@ private slots:
     }
 
     // In every grid and list of every form Tab and Shift+Tab take the keyboard out of it, to the
-    // controls around it; Ctrl+Tab moves between its cells and keeps the keyboard in it.
+    // controls around it; Ctrl+Tab moves between its cells and keeps the keyboard in it. Each is
+    // tried where the clerk finds it (its page current, its panel shown), and one the keyboard
+    // cannot reach fails by name: the row checks every grid of the form. A grid's headings and
+    // a list kept to display (no keyboard, no selection: a body's vehicles) are no grids.
     void tabLeavesEveryGrid_data() { everyForm_data(); }
     void tabLeavesEveryGrid() {
         QFETCH(QString, form);
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
+        QList<QAbstractItemView*> grids;
+        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+            if (v->window() == w && !qobject_cast<QHeaderView*>(v) &&
+                (v->focusPolicy() != Qt::NoFocus ||
+                 v->selectionMode() != QAbstractItemView::NoSelection))
+                grids << v;
         QStringList faults;
-        forEachPage(w, [&](const QString& page) {
-            for (QAbstractItemView* grid : w->findChildren<QAbstractItemView*>()) {
-                if (grid->window() != w || !grid->isVisible() || !grid->isEnabled() ||
-                    !(grid->focusPolicy() & Qt::TabFocus))
-                    continue;
-                const auto inGrid = [grid] {
-                    QWidget* at = QApplication::focusWidget();
-                    return at && (at == grid || grid->isAncestorOf(at));
-                };
-                const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
-                    {"Tab", Qt::NoModifier},
-                    {"Shift+Tab", Qt::ShiftModifier},
-                    {"Ctrl+Tab", Qt::ControlModifier}};
-                for (const auto& [name, modifiers] : keys) {
-                    grid->setFocus(Qt::OtherFocusReason);
-                    if (QApplication::focusWidget() != grid)
-                        break;
-                    QTest::keyClick(grid, Qt::Key_Tab, modifiers);
-                    const bool stays = modifiers == Qt::ControlModifier;
-                    if (inGrid() != stays)
-                        faults << QStringLiteral("%1, %2: %3 %4 it")
-                                      .arg(page, nameOf(grid), QString::fromLatin1(name),
-                                           stays ? "leaves" : "stays in");
-                }
+        int checked = 0;
+        for (QAbstractItemView* grid : grids) {
+            Reveal reveal(grid, w);
+            // A grid that is itself a page of tabs.
+            if (auto* page = qobject_cast<QStackedWidget*>(grid->parentWidget()))
+                page->setCurrentWidget(grid);
+            settle();
+            grid->setFocus(Qt::OtherFocusReason);
+            if (!(grid->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != grid) {
+                faults << QStringLiteral("%1: the keyboard cannot reach it").arg(nameOf(grid));
+                continue;
             }
-        });
-        faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+            ++checked;
+            const auto inGrid = [grid] {
+                QWidget* at = QApplication::focusWidget();
+                return at && (at == grid || grid->isAncestorOf(at));
+            };
+            const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
+                {"Tab", Qt::NoModifier},
+                {"Shift+Tab", Qt::ShiftModifier},
+                {"Ctrl+Tab", Qt::ControlModifier}};
+            for (const auto& [name, modifiers] : keys) {
+                grid->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+                const bool stays = modifiers == Qt::ControlModifier;
+                if (inGrid() != stays)
+                    faults << QStringLiteral("%1: %2 %3 it")
+                                  .arg(nameOf(grid), QString::fromLatin1(name),
+                                       stays ? "leaves" : "stays in");
+            }
+        }
+        QVERIFY2(faults.isEmpty() && checked == grids.size(),
+                 qPrintable(QStringLiteral("%1 of %2 grids reached\n    %3")
+                                .arg(checked)
+                                .arg(grids.size())
+                                .arg(faults.join(QStringLiteral("\n    ")))));
     }
 
     // Enter goes through the fields a form's action needs, in the order shown, and on to the
@@ -1819,7 +1850,7 @@ private slots:
     }
 
     // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
-    // pages too; Ctrl+Shift+Tab turns it back.
+    // pages too; Ctrl+Shift+Tab turns it back. A field the keyboard cannot reach fails by name.
     void ctrlTabTurnsThePage() {
         OpenForm f(QStringLiteral("TT_cad_veic"), *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
@@ -1832,8 +1863,10 @@ private slots:
             if (!e->isVisible() || !e->isEnabled() || qobject_cast<QComboBox*>(e->parentWidget()))
                 continue;
             e->setFocus(Qt::OtherFocusReason);
-            if (QApplication::focusWidget() != e)
+            if (!(e->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != e) {
+                stuck << e->objectName() + QStringLiteral(" (the keyboard cannot reach it)");
                 continue;
+            }
             ++tried;
             QTest::keyClick(e, Qt::Key_Tab, Qt::ControlModifier);
             const int turned = tabs->currentIndex();

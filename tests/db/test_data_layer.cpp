@@ -43,6 +43,8 @@ private slots:
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
     void changeThatReadsFirstWaitsForTheWriter();
+    void whileHeldTellsWhetherTheTwoCollided_data();
+    void whileHeldTellsWhetherTheTwoCollided();
     void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
     void reusedStatementsOutliveReconnection();
 
@@ -362,6 +364,32 @@ void TestDataLayer::changeThatReadsFirstWaitsForTheWriter() {
     });
     QCOMPARE(failure, QString());
     QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 2}));
+}
+
+// The helper of every concurrency test: a second workstation that never waits for the first's
+// lock did not collide with it, and the helper says so (a test of two at once would otherwise
+// pass with one after the other).
+void TestDataLayer::whileHeldTellsWhetherTheTwoCollided_data() {
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("onPostgres"); // whether it collides there
+    QTest::addColumn<bool>("onSqlite");   // one write lock: any write waits
+    QTest::newRow("the row held") << "UPDATE tx_t SET v = 'b' WHERE id = 1" << true << true;
+    QTest::newRow("another row") << "UPDATE tx_t SET v = 'b' WHERE id = 2" << false << true;
+    QTest::newRow("a read") << "SELECT COUNT(*) FROM tx_t" << false << false;
+}
+
+void TestDataLayer::whileHeldTellsWhetherTheTwoCollided() {
+    QFETCH(QString, second);
+    QFETCH(bool, onPostgres);
+    QFETCH(bool, onSqlite);
+    insert(1, QStringLiteral("a"));
+    insert(2, QStringLiteral("a"));
+    db::Transaction held(t_->db());
+    db::execute(t_->db(), QStringLiteral("UPDATE tx_t SET v = 'x' WHERE id = 1"));
+    const QString failure = testsupport::whileHeld(
+        *t_, held, [&](db::Database& station) { db::execute(station, second); });
+    QCOMPARE(failure,
+             (TestDb::postgres() ? onPostgres : onSqlite) ? QString() : testsupport::NeverWaited);
 }
 
 void TestDataLayer::reusedStatementHeldIsNotSharedAndIsResetWhenLeft() {
