@@ -77,6 +77,8 @@ private slots:
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
+    void readKeptPastItsChangeLeavesTheNextWhole_data();
+    void readKeptPastItsChangeLeavesTheNextWhole();
 
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
@@ -1161,6 +1163,44 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
 // Rows written several to a statement come back in order, with their values, whatever the count
 // against the rows per statement (none, a part, exactly full, one over, several statements and a
 // remainder), with few columns and with enough to shrink the statement.
+void TestDataLayer::readKeptPastItsChangeLeavesTheNextWhole_data() {
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("its change rolled back") << false;
+    QTest::newRow("its change committed") << true;
+}
+
+// A read begun in a change and dropped only inside the next one: the change under way keeps its
+// work whether the read's rows went with a rollback or were kept by a commit, and nothing of the
+// read stays on the server.
+void TestDataLayer::readKeptPastItsChangeLeavesTheNextWhole() {
+    QFETCH(bool, committed);
+    db::Database& d = t_->db();
+    fillReadTable(1500);
+    auto read = std::make_unique<Query>(d);
+    {
+        db::Transaction first(d);
+        db::forwardOnly(*read);
+        read->exec(QStringLiteral("SELECT id FROM fo ORDER BY id"));
+        QVERIFY(read->next());
+        if (t_->dialect() == db::Dialect::Postgres)
+            QCOMPARE(openCursors(), 1);
+        if (committed)
+            first.commit();
+    }
+    try {
+        db::Transaction second(d);
+        insert(1, QStringLiteral("before"));
+        read.reset();
+        insert(2, QStringLiteral("after"));
+        second.commit();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(QStringLiteral("the next change failed: ") + e.message()));
+    }
+    QCOMPARE(notices_, QStringList());
+    QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 2}));
+    QCOMPARE(openCursors(), 0);
+}
+
 void TestDataLayer::insertRowsKeepsEveryRow_data() {
     QTest::addColumn<int>("extra"); // text columns besides id, n, d
     QTest::addColumn<int>("perStatement");
