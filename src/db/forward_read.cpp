@@ -262,11 +262,10 @@ private:
             }
             break;
         case Phase::Cursor:
-            // A cursor that failed went with the failure; otherwise it is closed. A failure here
-            // (the connection gone, the change aborted) leaves nothing to close.
+            // A cursor that failed went with the failure; otherwise it is closed.
             if (!failure_.isValid() && c) {
                 db_->freeConnection(owner());
-                PQclear(PQexec(c, ("CLOSE " + name_).constData()));
+                closeCursor(c);
             }
             break;
         case Phase::Committing: // its result was read by commitEnded
@@ -297,6 +296,25 @@ private:
         if (phase_ == Phase::Committing)
             commitEnded();
         moveTo(Phase::Closed);
+    }
+
+    // Inside a transaction the cursor may be gone already: declared in a change that rolled back
+    // since, or in a savepoint undone. Its CLOSE would then abort the transaction under way, whose
+    // next statement would fail in its stead; so the CLOSE runs in a savepoint of its own, undone
+    // when it fails. Elsewhere a failed CLOSE (the connection gone, the change aborted already)
+    // harms nothing.
+    void closeCursor(PGconn* c) {
+        if (PQtransactionStatus(c) != PQTRANS_INTRANS) {
+            PQclear(PQexec(c, ("CLOSE " + name_).constData()));
+            return;
+        }
+        PGresult* r =
+            PQexec(c, ("SAVEPOINT darvo_close; CLOSE " + name_ + "; RELEASE SAVEPOINT darvo_close")
+                          .constData());
+        const bool closed = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!closed)
+            PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT darvo_close; RELEASE SAVEPOINT darvo_close"));
     }
 
     PGconn* connection() {
