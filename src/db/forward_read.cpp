@@ -209,41 +209,16 @@ private:
     //                             the batch in hand)
     //   Cursor -> LastBatch       a short batch fetched, or the fetch failed
     //   any -> Closed             read to the end, failed, run again, finished or destroyed
-    enum class Phase {
-        Closed,     // nothing to read
-        Streaming,  // rows come one at a time; the connection runs nothing else meanwhile
-        Kept,       // the rest of the rows are in kept_
-        Committing, // a batch in hand; the commit of the read's own transaction on its way
-        Cursor,     // a batch in hand, the rest in the server's cursor
-        LastBatch,  // the batch in hand is the last; no cursor left on the server
-    };
+    // (checkPhaseChange holds this table.)
+    using Phase = ReadPhase;
 
     const void* owner() const { return static_cast<const QSqlResult*>(this); }
     PGconn* conn() const { return static_cast<PGconn*>(postgresConnection(driver())); }
     bool streamed() const { return phase_ == Phase::Streaming || phase_ == Phase::Kept; }
     bool shortBatch() const { return batch_.size() < Batch; }
 
-    // The changes of phase the table above allows; a read committing is closed once its commit
-    // is read (close).
-    static bool allowed(Phase from, Phase to) {
-        switch (to) {
-        case Phase::Closed:
-            return from != Phase::Committing;
-        case Phase::Streaming:
-        case Phase::Cursor:
-            return from == Phase::Closed || (to == Phase::Cursor && from == Phase::Committing);
-        case Phase::Committing:
-            return from == Phase::Closed;
-        case Phase::Kept:
-            return from == Phase::Streaming;
-        case Phase::LastBatch:
-            return from == Phase::Committing || from == Phase::Cursor;
-        }
-        return false;
-    }
-
     void moveTo(Phase next) {
-        Q_ASSERT(allowed(phase_, next));
+        checkPhaseChange(phase_, next);
         PGconn* c = conn();
         switch (phase_) {
         case Phase::Streaming:
@@ -688,6 +663,30 @@ private:
 };
 
 } // namespace
+
+// The changes of phase the table of ForwardResult allows; a read committing is closed once its
+// commit is read (close).
+void checkPhaseChange(ReadPhase from, ReadPhase to) {
+    const auto allowed = [&] {
+        switch (to) {
+        case ReadPhase::Closed:
+            return from != ReadPhase::Committing;
+        case ReadPhase::Streaming:
+        case ReadPhase::Cursor:
+            return from == ReadPhase::Closed ||
+                   (to == ReadPhase::Cursor && from == ReadPhase::Committing);
+        case ReadPhase::Committing:
+            return from == ReadPhase::Closed;
+        case ReadPhase::Kept:
+            return from == ReadPhase::Streaming;
+        case ReadPhase::LastBatch:
+            return from == ReadPhase::Committing || from == ReadPhase::Cursor;
+        }
+        return false;
+    };
+    Q_ASSERT(allowed());
+    (void)allowed;
+}
 
 void forwardOnly(Query& q, ReadPlan plan) {
     QSqlQuery& raw = q.raw();
