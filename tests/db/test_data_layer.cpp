@@ -19,6 +19,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using db::Query;
@@ -79,6 +80,8 @@ private slots:
     void forwardOnlyReadGivesThePlainReadsValues();
     void readKeptPastItsChangeLeavesTheNextWhole_data();
     void readKeptPastItsChangeLeavesTheNextWhole();
+    void phaseChangesOutsideTheReadsTableAreCaught_data();
+    void phaseChangesOutsideTheReadsTableAreCaught();
 
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
@@ -1199,6 +1202,31 @@ void TestDataLayer::readKeptPastItsChangeLeavesTheNextWhole() {
     QCOMPARE(notices_, QStringList());
     QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 2}));
     QCOMPARE(openCursors(), 0);
+}
+
+void TestDataLayer::phaseChangesOutsideTheReadsTableAreCaught_data() {
+    using P = db::ReadPhase;
+    QTest::addColumn<db::ReadPhase>("from");
+    QTest::addColumn<db::ReadPhase>("to");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("streamed rows kept") << P::Streaming << P::Kept << true;
+    QTest::newRow("committed with rows left") << P::Committing << P::Cursor << true;
+    QTest::newRow("closed before its commit is read") << P::Committing << P::Closed << false;
+    QTest::newRow("kept rows streamed again") << P::Kept << P::Streaming << false;
+    QTest::newRow("the last batch back to the cursor") << P::LastBatch << P::Cursor << false;
+    QTest::newRow("closed rows kept") << P::Closed << P::Kept << false;
+}
+
+// A change of a read's phase that its table does not allow is caught in the build the program
+// and the tests run, not only where assertions are compiled in.
+void TestDataLayer::phaseChangesOutsideTheReadsTableAreCaught() {
+    QFETCH(db::ReadPhase, from);
+    QFETCH(db::ReadPhase, to);
+    QFETCH(bool, allowed);
+    if (allowed)
+        QVERIFY_THROWS_NO_EXCEPTION(db::checkPhaseChange(from, to));
+    else
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, db::checkPhaseChange(from, to));
 }
 
 void TestDataLayer::insertRowsKeepsEveryRow_data() {
