@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstring>
 #include <libpq-fe.h>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -665,7 +667,8 @@ private:
 } // namespace
 
 // The changes of phase the table of ForwardResult allows; a read committing is closed once its
-// commit is read (close).
+// commit is read (close). Checked in every build: a read changes phase a few times, never on
+// every row.
 void checkPhaseChange(ReadPhase from, ReadPhase to) {
     const auto allowed = [&] {
         switch (to) {
@@ -684,8 +687,27 @@ void checkPhaseChange(ReadPhase from, ReadPhase to) {
         }
         return false;
     };
-    Q_ASSERT(allowed());
-    (void)allowed;
+    if (allowed())
+        return;
+    const auto name = [](ReadPhase p) -> std::string {
+        switch (p) {
+        case ReadPhase::Closed:
+            return "Closed";
+        case ReadPhase::Streaming:
+            return "Streaming";
+        case ReadPhase::Kept:
+            return "Kept";
+        case ReadPhase::Committing:
+            return "Committing";
+        case ReadPhase::Cursor:
+            return "Cursor";
+        case ReadPhase::LastBatch:
+            return "LastBatch";
+        }
+        return std::to_string(int(p));
+    };
+    throw std::logic_error("forward read: no change of phase from " + name(from) + " to " +
+                           name(to));
 }
 
 void forwardOnly(Query& q, ReadPlan plan) {

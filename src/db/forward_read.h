@@ -37,7 +37,8 @@ enum class ReadPhase {
     LastBatch,  // the batch in hand is the last; no cursor left on the server
 };
 
-// Every change of a read's phase is checked here against the changes the read allows.
+// Every change of a read's phase passes here: one the read does not allow throws
+// std::logic_error naming both phases, in every build.
 void checkPhaseChange(ReadPhase from, ReadPhase to);
 
 // libpq's handle of a PostgreSQL connection of Qt's driver; null for another server or a closed
