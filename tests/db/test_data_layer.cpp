@@ -43,6 +43,7 @@ private slots:
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
+    void changeOpensTheConnectionLeftClosed();
     void changeThatReadsFirstWaitsForTheWriter();
     void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
     void reusedStatementsOutliveReconnection();
@@ -348,6 +349,22 @@ void TestDataLayer::transactionLostIsNotCommitted() {
     insert(2, QStringLiteral("b"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, tx.commit());
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+// The notice leaves the connection closed when the server did not answer while it was open; once
+// the server is back, the next change opens it again and is written, with no notice.
+void TestDataLayer::changeOpensTheConnectionLeftClosed() {
+    db::Database& d = t_->db();
+    d.close();
+    try {
+        db::Transaction tx(d);
+        insert(1, QStringLiteral("a"));
+        tx.commit();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(QStringLiteral("the change failed: ") + e.message()));
+    }
+    QCOMPARE(notices_, QStringList());
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{1});
 }
 
 // A change that reads before it writes, as every next number and "already done" check does:
