@@ -296,8 +296,18 @@ bool Database::ensureOpen(QString* error) {
 }
 
 void Database::begin() {
-    if (depth_++ > 0)
+    if (depth_ > 0) {
+        ++depth_;
         return;
+    }
+    // The notice leaves the connection closed when the server did not answer while it was open;
+    // the server may be back by now. A server still away is a lost connection, as before.
+    if (!isOpen()) {
+        QString error;
+        if (!open(&error))
+            ErrorPolicy::report(*this, ErrorKind::ConnectionLost, error);
+    }
+    ++depth_;
     freeConnection();
     failed_ = false;
     ++epoch_;

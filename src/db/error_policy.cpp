@@ -54,10 +54,12 @@ ErrorKind classify(const QSqlError& error, ServerKind dialect) {
         return ErrorKind::DuplicateKey;
     if (busy(error, dialect))
         return ErrorKind::Busy;
-    // Qt's SQLite driver gives every statement that fails as it runs the type of a connection
-    // error: an embedded file has no connection to lose.
-    if ((error.type() == QSqlError::ConnectionError && dialect != ServerKind::Sqlite) ||
-        code == u"08006" || code == u"08003" || code == u"57P01")
+    // A connection exception (SQLSTATE class 08) or the server shutting down or starting
+    // (57P01-57P03). Qt's type of error does not tell: drivers give a fetch that failed the type
+    // of a connection error. A connection the driver no longer holds open is lost too (report).
+    const bool sqlState = code.size() == 5;
+    if (sqlState &&
+        (code.startsWith(u"08") || code == u"57P01" || code == u"57P02" || code == u"57P03"))
         return ErrorKind::ConnectionLost;
     return ErrorKind::Other;
 }

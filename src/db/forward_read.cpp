@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstring>
 #include <libpq-fe.h>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -209,41 +211,16 @@ private:
     //                             the batch in hand)
     //   Cursor -> LastBatch       a short batch fetched, or the fetch failed
     //   any -> Closed             read to the end, failed, run again, finished or destroyed
-    enum class Phase {
-        Closed,     // nothing to read
-        Streaming,  // rows come one at a time; the connection runs nothing else meanwhile
-        Kept,       // the rest of the rows are in kept_
-        Committing, // a batch in hand; the commit of the read's own transaction on its way
-        Cursor,     // a batch in hand, the rest in the server's cursor
-        LastBatch,  // the batch in hand is the last; no cursor left on the server
-    };
+    // (checkPhaseChange holds this table.)
+    using Phase = ReadPhase;
 
     const void* owner() const { return static_cast<const QSqlResult*>(this); }
     PGconn* conn() const { return static_cast<PGconn*>(postgresConnection(driver())); }
     bool streamed() const { return phase_ == Phase::Streaming || phase_ == Phase::Kept; }
     bool shortBatch() const { return batch_.size() < Batch; }
 
-    // The changes of phase the table above allows; a read committing is closed once its commit
-    // is read (close).
-    static bool allowed(Phase from, Phase to) {
-        switch (to) {
-        case Phase::Closed:
-            return from != Phase::Committing;
-        case Phase::Streaming:
-        case Phase::Cursor:
-            return from == Phase::Closed || (to == Phase::Cursor && from == Phase::Committing);
-        case Phase::Committing:
-            return from == Phase::Closed;
-        case Phase::Kept:
-            return from == Phase::Streaming;
-        case Phase::LastBatch:
-            return from == Phase::Committing || from == Phase::Cursor;
-        }
-        return false;
-    }
-
     void moveTo(Phase next) {
-        Q_ASSERT(allowed(phase_, next));
+        checkPhaseChange(phase_, next);
         PGconn* c = conn();
         switch (phase_) {
         case Phase::Streaming:
@@ -262,11 +239,10 @@ private:
             }
             break;
         case Phase::Cursor:
-            // A cursor that failed went with the failure; otherwise it is closed. A failure here
-            // (the connection gone, the change aborted) leaves nothing to close.
+            // A cursor that failed went with the failure; otherwise it is closed.
             if (!failure_.isValid() && c) {
                 db_->freeConnection(owner());
-                PQclear(PQexec(c, ("CLOSE " + name_).constData()));
+                closeCursor(c);
             }
             break;
         case Phase::Committing: // its result was read by commitEnded
@@ -297,6 +273,25 @@ private:
         if (phase_ == Phase::Committing)
             commitEnded();
         moveTo(Phase::Closed);
+    }
+
+    // Inside a transaction the cursor may be gone already: declared in a change that rolled back
+    // since, or in a savepoint undone. Its CLOSE would then abort the transaction under way, whose
+    // next statement would fail in its stead; so the CLOSE runs in a savepoint of its own, undone
+    // when it fails. Elsewhere a failed CLOSE (the connection gone, the change aborted already)
+    // harms nothing.
+    void closeCursor(PGconn* c) {
+        if (PQtransactionStatus(c) != PQTRANS_INTRANS) {
+            PQclear(PQexec(c, ("CLOSE " + name_).constData()));
+            return;
+        }
+        PGresult* r =
+            PQexec(c, ("SAVEPOINT darvo_close; CLOSE " + name_ + "; RELEASE SAVEPOINT darvo_close")
+                          .constData());
+        const bool closed = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!closed)
+            PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT darvo_close; RELEASE SAVEPOINT darvo_close"));
     }
 
     PGconn* connection() {
@@ -670,6 +665,50 @@ private:
 };
 
 } // namespace
+
+// The changes of phase the table of ForwardResult allows; a read committing is closed once its
+// commit is read (close). Checked in every build: a read changes phase a few times, never on
+// every row.
+void checkPhaseChange(ReadPhase from, ReadPhase to) {
+    const auto allowed = [&] {
+        switch (to) {
+        case ReadPhase::Closed:
+            return from != ReadPhase::Committing;
+        case ReadPhase::Streaming:
+        case ReadPhase::Cursor:
+            return from == ReadPhase::Closed ||
+                   (to == ReadPhase::Cursor && from == ReadPhase::Committing);
+        case ReadPhase::Committing:
+            return from == ReadPhase::Closed;
+        case ReadPhase::Kept:
+            return from == ReadPhase::Streaming;
+        case ReadPhase::LastBatch:
+            return from == ReadPhase::Committing || from == ReadPhase::Cursor;
+        }
+        return false;
+    };
+    if (allowed())
+        return;
+    const auto name = [](ReadPhase p) -> std::string {
+        switch (p) {
+        case ReadPhase::Closed:
+            return "Closed";
+        case ReadPhase::Streaming:
+            return "Streaming";
+        case ReadPhase::Kept:
+            return "Kept";
+        case ReadPhase::Committing:
+            return "Committing";
+        case ReadPhase::Cursor:
+            return "Cursor";
+        case ReadPhase::LastBatch:
+            return "LastBatch";
+        }
+        return std::to_string(int(p));
+    };
+    throw std::logic_error("forward read: no change of phase from " + name(from) + " to " +
+                           name(to));
+}
 
 void forwardOnly(Query& q, ReadPlan plan) {
     QSqlQuery& raw = q.raw();

@@ -26,6 +26,21 @@ enum class ReadPlan { AllRows, FirstRowsSoon };
 // Values are bound by position.
 void forwardOnly(Query& q, ReadPlan plan = ReadPlan::AllRows);
 
+// Where the rows of a forward-only read on PostgreSQL are; the read moves from one phase to the
+// next as its rows come.
+enum class ReadPhase {
+    Closed,     // nothing to read
+    Streaming,  // rows come one at a time; the connection runs nothing else meanwhile
+    Kept,       // the rest of the rows are in the read's own memory
+    Committing, // a batch in hand; the commit of the read's own transaction on its way
+    Cursor,     // a batch in hand, the rest in the server's cursor
+    LastBatch,  // the batch in hand is the last; no cursor left on the server
+};
+
+// Every change of a read's phase passes here: one the read does not allow throws
+// std::logic_error naming both phases, in every build.
+void checkPhaseChange(ReadPhase from, ReadPhase to);
+
 // libpq's handle of a PostgreSQL connection of Qt's driver; null for another server or a closed
 // connection. The type is libpq's PGconn.
 void* postgresConnection(const QSqlDriver* driver);

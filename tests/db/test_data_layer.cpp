@@ -19,6 +19,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using db::Query;
@@ -42,6 +43,7 @@ private slots:
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
+    void changeOpensTheConnectionLeftClosed();
     void changeThatReadsFirstWaitsForTheWriter();
     void whileHeldTellsWhetherTheTwoCollided_data();
     void whileHeldTellsWhetherTheTwoCollided();
@@ -79,6 +81,10 @@ private slots:
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
+    void readKeptPastItsChangeLeavesTheNextWhole_data();
+    void readKeptPastItsChangeLeavesTheNextWhole();
+    void phaseChangesOutsideTheReadsTableAreCaught_data();
+    void phaseChangesOutsideTheReadsTableAreCaught();
 
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
@@ -345,6 +351,22 @@ void TestDataLayer::transactionLostIsNotCommitted() {
     insert(2, QStringLiteral("b"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, tx.commit());
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+// The notice leaves the connection closed when the server did not answer while it was open; once
+// the server is back, the next change opens it again and is written, with no notice.
+void TestDataLayer::changeOpensTheConnectionLeftClosed() {
+    db::Database& d = t_->db();
+    d.close();
+    try {
+        db::Transaction tx(d);
+        insert(1, QStringLiteral("a"));
+        tx.commit();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(QStringLiteral("the change failed: ") + e.message()));
+    }
+    QCOMPARE(notices_, QStringList());
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{1});
 }
 
 // A change that reads before it writes, as every next number and "already done" check does:
@@ -1189,6 +1211,69 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
 // Rows written several to a statement come back in order, with their values, whatever the count
 // against the rows per statement (none, a part, exactly full, one over, several statements and a
 // remainder), with few columns and with enough to shrink the statement.
+void TestDataLayer::readKeptPastItsChangeLeavesTheNextWhole_data() {
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("its change rolled back") << false;
+    QTest::newRow("its change committed") << true;
+}
+
+// A read begun in a change and dropped only inside the next one: the change under way keeps its
+// work whether the read's rows went with a rollback or were kept by a commit, and nothing of the
+// read stays on the server.
+void TestDataLayer::readKeptPastItsChangeLeavesTheNextWhole() {
+    QFETCH(bool, committed);
+    db::Database& d = t_->db();
+    fillReadTable(1500);
+    auto read = std::make_unique<Query>(d);
+    {
+        db::Transaction first(d);
+        db::forwardOnly(*read);
+        read->exec(QStringLiteral("SELECT id FROM fo ORDER BY id"));
+        QVERIFY(read->next());
+        if (t_->dialect() == db::Dialect::Postgres)
+            QCOMPARE(openCursors(), 1);
+        if (committed)
+            first.commit();
+    }
+    try {
+        db::Transaction second(d);
+        insert(1, QStringLiteral("before"));
+        read.reset();
+        insert(2, QStringLiteral("after"));
+        second.commit();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(QStringLiteral("the next change failed: ") + e.message()));
+    }
+    QCOMPARE(notices_, QStringList());
+    QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 2}));
+    QCOMPARE(openCursors(), 0);
+}
+
+void TestDataLayer::phaseChangesOutsideTheReadsTableAreCaught_data() {
+    using P = db::ReadPhase;
+    QTest::addColumn<db::ReadPhase>("from");
+    QTest::addColumn<db::ReadPhase>("to");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("streamed rows kept") << P::Streaming << P::Kept << true;
+    QTest::newRow("committed with rows left") << P::Committing << P::Cursor << true;
+    QTest::newRow("closed before its commit is read") << P::Committing << P::Closed << false;
+    QTest::newRow("kept rows streamed again") << P::Kept << P::Streaming << false;
+    QTest::newRow("the last batch back to the cursor") << P::LastBatch << P::Cursor << false;
+    QTest::newRow("closed rows kept") << P::Closed << P::Kept << false;
+}
+
+// A change of a read's phase that its table does not allow is caught in the build the program
+// and the tests run, not only where assertions are compiled in.
+void TestDataLayer::phaseChangesOutsideTheReadsTableAreCaught() {
+    QFETCH(db::ReadPhase, from);
+    QFETCH(db::ReadPhase, to);
+    QFETCH(bool, allowed);
+    if (allowed)
+        QVERIFY_THROWS_NO_EXCEPTION(db::checkPhaseChange(from, to));
+    else
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, db::checkPhaseChange(from, to));
+}
+
 void TestDataLayer::insertRowsKeepsEveryRow_data() {
     QTest::addColumn<int>("extra"); // text columns besides id, n, d
     QTest::addColumn<int>("perStatement");

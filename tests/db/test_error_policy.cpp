@@ -1,4 +1,5 @@
 #include "db/error_policy.h"
+#include "db/forward_read.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
@@ -8,8 +9,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <optional>
 
 // What a database error does (notice, cancellation), the handler of last resort and the
 // reconnecting notice itself.
@@ -27,6 +30,10 @@ private slots:
     void handleException();
     void runHandledReportsWhatEscapes();
     void busyDatabaseIsSaidInWordsOfTheProgram();
+    void lostConnectionToldByItsCode_data();
+    void lostConnectionToldByItsCode();
+    void fetchFailingPartWayKeepsTheConnection_data();
+    void fetchFailingPartWayKeepsTheConnection();
 
     void noticeClosesAtFirstTickWhenAlive();
     void noticeCountsAttemptsUntilReconnected();
@@ -202,6 +209,93 @@ void TestErrorPolicy::busyDatabaseIsSaidInWordsOfTheProgram() {
     QCOMPARE(notices_, QStringList());
     if (!TestDb::postgres())
         raw.exec(QStringLiteral("ROLLBACK"));
+}
+
+void TestErrorPolicy::lostConnectionToldByItsCode_data() {
+    QTest::addColumn<int>("type"); // QSqlError::ErrorType
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<ServerKind>("server");
+    QTest::addColumn<bool>("lost");
+    const int statement = QSqlError::StatementError;
+    const int connection = QSqlError::ConnectionError;
+    // Drivers give a fetch that failed the type of a connection error.
+    QTest::newRow("a failed fetch, PostgreSQL")
+        << connection << "22012" << ServerKind::Postgres << false;
+    QTest::newRow("a failed fetch, SQLite") << connection << "1" << ServerKind::Sqlite << false;
+    QTest::newRow("a failed fetch, SQL Server")
+        << connection << "8134" << ServerKind::SqlServer << false;
+    QTest::newRow("a statement cancelled") << statement << "57014" << ServerKind::Postgres << false;
+    QTest::newRow("connection failure") << statement << "08006" << ServerKind::Postgres << true;
+    QTest::newRow("protocol violation") << statement << "08P01" << ServerKind::Postgres << true;
+    QTest::newRow("communication link failure")
+        << statement << "08S01" << ServerKind::SqlServer << true;
+    QTest::newRow("administrator shutdown") << statement << "57P01" << ServerKind::Postgres << true;
+    QTest::newRow("crash shutdown") << statement << "57P02" << ServerKind::Postgres << true;
+    QTest::newRow("cannot connect now") << statement << "57P03" << ServerKind::Postgres << true;
+}
+
+// A lost connection is told by the server's code (or by a connection no longer open, see
+// fetchFailingPartWayKeepsTheConnection), never by the driver's type of error.
+void TestErrorPolicy::lostConnectionToldByItsCode() {
+    QFETCH(int, type);
+    QFETCH(QString, code);
+    QFETCH(ServerKind, server);
+    QFETCH(bool, lost);
+    const QSqlError error(QStringLiteral("driver"), QStringLiteral("server"),
+                          QSqlError::ErrorType(type), code);
+    QCOMPARE(db::classify(error, server) == db::ErrorKind::ConnectionLost, lost);
+}
+
+void TestErrorPolicy::fetchFailingPartWayKeepsTheConnection_data() {
+    QTest::addColumn<bool>("inChange");
+    QTest::addColumn<bool>("firstRowsSoon");
+    QTest::newRow("streamed") << false << false;
+    QTest::newRow("in a change") << true << false;
+    QTest::newRow("first rows soon") << false << true;
+}
+
+// A read that fails part way through its rows is the statement's failure, on every server: the
+// notice gives the server's words, and the connection, its session and the change under way stay.
+void TestErrorPolicy::fetchFailingPartWayKeepsTheConnection() {
+    QFETCH(bool, inChange);
+    QFETCH(bool, firstRowsSoon);
+    db::Database& d = t_->db();
+    constexpr int Rows = 2500;
+    constexpr int Failing = 1500;
+    // SQLite divides by zero into NULL; an integer that overflows fails the row. Rows in the order
+    // they are made: a sort would fail before the first row.
+    const QString sql =
+        TestDb::postgres()
+            ? QStringLiteral("SELECT g, 1 / (g - ?) FROM generate_series(1, ?) g")
+            : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s "
+                             "WHERE g < ?) SELECT g, abs(CASE WHEN g = ? THEN "
+                             "-9223372036854775807 - 1 ELSE g END) FROM s");
+    const QVariant first = TestDb::postgres() ? Failing : Rows;
+    const QVariant second = TestDb::postgres() ? Rows : Failing;
+    db::execute(d, QStringLiteral("CREATE TEMPORARY TABLE session_mark (id INTEGER)"));
+    std::optional<db::Transaction> change;
+    if (inChange)
+        change.emplace(d);
+    db::Query q(d);
+    db::forwardOnly(q, firstRowsSoon ? db::ReadPlan::FirstRowsSoon : db::ReadPlan::AllRows);
+    int read = 0;
+    QString said;
+    try {
+        q.exec(sql, {first, second});
+        while (q.next())
+            QCOMPARE(q.integer(0), ++read);
+        QFAIL("the read ended without its failure");
+    } catch (const db::Cancelled& e) {
+        said = e.message();
+    }
+    QVERIFY2(read >= 1000 && read < Failing, qPrintable(QString::number(read)));
+    QCOMPARE(notices_, QStringList{said});
+    QVERIFY(said != db::connectionLostMessage());
+    QVERIFY(d.isOpen());
+    QCOMPARE(d.inTransaction(), inChange);
+    change.reset();
+    QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM session_mark")).toInt(), 0);
+    QCOMPARE(notices_.size(), 1);
 }
 
 void TestErrorPolicy::noticeClosesAtFirstTickWhenAlive() {

@@ -103,12 +103,15 @@ void TestReconnect::reconnectsAfterServerRestart() {
 }
 
 void TestReconnect::savesAfterServerRestart_data() {
-    QTest::addColumn<bool>("midSave");     // the restart comes between two statements of a save
-    QTest::addColumn<bool>("noticeWaits"); // the notice runs until reconnected; else "x" at once
-    QTest::newRow("between saves, notice closed through x") << false << false;
-    QTest::newRow("between saves, notice waits") << false << true;
-    QTest::newRow("in a save, notice closed through x") << true << false;
-    QTest::newRow("in a save, notice waits") << true << true;
+    QTest::addColumn<bool>("midSave");       // the restart comes between two statements of a save
+    QTest::addColumn<bool>("noticeWaits");   // the notice runs until reconnected; else "x" at once
+    QTest::addColumn<bool>("downMeanwhile"); // the server is down until the notice is closed
+    QTest::newRow("between saves, notice closed through x") << false << false << false;
+    QTest::newRow("between saves, notice waits") << false << true << false;
+    QTest::newRow("in a save, notice closed through x") << true << false << false;
+    QTest::newRow("in a save, notice waits") << true << true << false;
+    // The notice leaves the connection closed; the server is back before the next save.
+    QTest::newRow("in a save, server down until the notice closes") << true << false << true;
 }
 
 // A run of saves through the forms' write cycle while the server restarts: the save that meets
@@ -118,6 +121,7 @@ void TestReconnect::savesAfterServerRestart_data() {
 void TestReconnect::savesAfterServerRestart() {
     QFETCH(bool, midSave);
     QFETCH(bool, noticeWaits);
+    QFETCH(bool, downMeanwhile);
     TestDb t(false);
     db::Database& d = t.db();
     db::execute(d, QStringLiteral("CREATE TABLE rs (id INTEGER PRIMARY KEY, part INTEGER)"));
@@ -130,6 +134,9 @@ void TestReconnect::savesAfterServerRestart() {
             return int(QDialog::Rejected);
         shown << notice->findChild<QLabel*>(QStringLiteral("des_erro"))->text();
         auto* pode = notice->findChild<QLabel*>(QStringLiteral("pode_fechar"));
+        // The first notice only: a later one would leave the server down after a failure.
+        if (downMeanwhile && shown.size() == 1 && !TestDb::stopServer())
+            throw std::runtime_error("the server did not stop");
         for (int i = 0; noticeWaits && i < 10 && pode->text() != u"S"; ++i)
             notice->tick();
         if (pode->text() != u"S")
@@ -163,6 +170,10 @@ void TestReconnect::savesAfterServerRestart() {
     QCOMPARE(met, ui::WriteOutcome::Failed);
     QCOMPARE(shown, QStringList{db::connectionLostMessage()});
     QCOMPARE(dialogs.texts(), QStringList()); // no other box, no server text
+    if (downMeanwhile) {
+        QVERIFY(!d.isOpen());
+        QVERIFY(TestDb::restartServer());
+    }
     // The next saves are written.
     QCOMPARE(save(3, false), ui::WriteOutcome::Written);
     QCOMPARE(save(4, false), ui::WriteOutcome::Written);

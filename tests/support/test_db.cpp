@@ -386,6 +386,15 @@ TestDb::~TestDb() {
 }
 
 bool TestDb::restartServer() {
+    return controlServer(QStringLiteral("restart"));
+}
+
+bool TestDb::stopServer() {
+    return controlServer(QStringLiteral("stop"));
+}
+
+// pg_ctl's restart reads the options the server was started with, and starts a stopped one.
+bool TestDb::controlServer(const QString& action) {
     if (!postgres())
         return false;
     const QString ctl = env("DARVO_TEST_PG_CTL");
@@ -396,7 +405,7 @@ bool TestDb::restartServer() {
                      QStringLiteral("--"),   ctl,
                      QStringLiteral("-D"),   data,
                      QStringLiteral("-w"),   QStringLiteral("-m"),
-                     QStringLiteral("fast"), QStringLiteral("restart")};
+                     QStringLiteral("fast"), action};
     // The restarted server writes to a log of its own: left on our output it would keep the test
     // runner's pipe open after the test ends.
     args << QStringLiteral("-l") << data + QStringLiteral("/restart.log");

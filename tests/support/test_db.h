@@ -24,8 +24,10 @@ public:
     // The settings that open this database (for a second connection or a configuration file).
     db::ConnectionSettings settings() const { return db_->settings(); }
 
-    // Restarts the PostgreSQL server (tests that use it run alone). False when not on PostgreSQL.
+    // Restarts the PostgreSQL server, or starts it with its options when stopped; stops it (tests
+    // that use them run alone). False when not on PostgreSQL.
     static bool restartServer();
+    static bool stopServer();
 
     // How a PostgreSQL database stood when its test began: its tables, the count of its catalogs'
     // rows (dropping an object deletes some) and the last transaction before the test (making or
@@ -39,6 +41,7 @@ public:
     };
 
 private:
+    static bool controlServer(const QString& action);
     bool emptyForReuse(bool* keepConnection);
     QTemporaryDir dir_;
     QString pgName_;
