@@ -269,9 +269,9 @@ QPushButton* reachable(QLineEdit* field) {
 
 // A code field and its "..." button shown for the moment when the form keeps them hidden (the
 // work order's executor on the services tab, by a parameter).
-class Shown {
+class Unhidden {
 public:
-    explicit Shown(QLineEdit* field) {
+    explicit Unhidden(QLineEdit* field) {
         for (QWidget* w : std::initializer_list<QWidget*>{field, formrules::searchButtonOf(field)})
             if (w && w->isHidden()) {
                 w->show();
@@ -279,13 +279,13 @@ public:
             }
         settle();
     }
-    ~Shown() {
+    ~Unhidden() {
         for (const QPointer<QWidget>& w : hidden_)
             if (w)
                 w->hide();
     }
-    Shown(const Shown&) = delete;
-    Shown& operator=(const Shown&) = delete;
+    Unhidden(const Unhidden&) = delete;
+    Unhidden& operator=(const Unhidden&) = delete;
 
 private:
     QList<QPointer<QWidget>> hidden_;
@@ -295,7 +295,7 @@ private:
 // empty when it opens none that does.
 QString pickerOf(QWidget* form, QLineEdit* field, ScriptedDialogs& d) {
     Reveal reveal(field, form);
-    Shown shown(field);
+    Unhidden unhidden(field);
     QPushButton* b = reachable(field);
     if (!b || !b->isVisibleTo(form))
         return {};
@@ -1565,7 +1565,7 @@ private slots:
         QWidget* w = f.form.get();
         auto* written = fixture::child<QLineEdit>(*w, field);
         Reveal reveal(written, w);
-        Shown shown(written);
+        Unhidden unhidden(written);
         QVERIFY2(reachable(written), "the field has no search button");
         // The plain text fields filled, as a stored record fills them: the keyboard arriving
         // at one must select what it shows.
