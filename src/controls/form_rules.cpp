@@ -598,13 +598,16 @@ void setNotTyped(QWidget* control) {
     control->setProperty(NotTypedProperty, true);
 }
 
+bool notTyped(const QWidget* control) {
+    return control->property(NotTypedProperty).toBool();
+}
+
 QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
     const auto excluded = [&](const QWidget* w) {
         for (const QWidget* e : except)
             if (e == w || e->isAncestorOf(w))
                 return true;
-        return qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr ||
-               w->property(NotTypedProperty).toBool();
+        return qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr || notTyped(w);
     };
     QList<QWidget*> fields;
     for (QWidget* w : form->findChildren<QWidget*>())

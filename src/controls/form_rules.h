@@ -78,6 +78,7 @@ private:
 // A control whose value the program sets for itself (the company combo follows the company the
 // program works in): never among the value fields, so no guard takes it for typing.
 void setNotTyped(QWidget* control);
+bool notTyped(const QWidget* control);
 
 // The value fields of `form`'s own window (line edits, check boxes, radio buttons, combos),
 // less those in `except`, the parts of them (a combo's line) and those set not typed.

@@ -26,12 +26,13 @@ bool writesNothing(const QString& code) {
 }
 
 // A control the clerk fills: a tab bar (or the tab widget that hands it the keyboard) takes the
-// keyboard but only turns the pages, so a pick before a set of tabs goes on into the page shown.
+// keyboard but only turns the pages, so a pick before a set of tabs goes on into the page shown;
+// the company chooser follows the company the program works in.
 bool fills(const QWidget* w) {
     const QWidget* taking = w;
     while (taking->focusProxy())
         taking = taking->focusProxy();
-    return takesInput(w) && !qobject_cast<const QTabBar*>(taking);
+    return takesInput(w) && !qobject_cast<const QTabBar*>(taking) && !formrules::notTyped(w);
 }
 
 // Selects a field's text when the field gets the keyboard back with its window: the window
@@ -122,14 +123,15 @@ QWidget* keyboardAfterPick(const Target& target) {
         return nullptr;
     // Left blank (nothing chosen, or the code refused); a masked code keeps its separators.
     const QString text = field->text();
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }) ||
+        target.focus == field)
         return field;
     // A button named as the next step (the order's "&Incluir") is pressed by Enter.
     const auto reached = [](const QWidget* w) {
         return fills(w) || (qobject_cast<const QPushButton*>(w) && w->isEnabled() &&
                             w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus));
     };
-    if (target.focus && target.focus != field && reached(target.focus))
+    if (target.focus && reached(target.focus))
         return target.focus;
     if (QWidget* next = nextInput(field, fills))
         return next;

@@ -19,9 +19,10 @@ class QPushButton;
 namespace lookups {
 
 // Where a picker returns its choice for one caller code: the field it writes, the exit handler
-// it runs after writing (empty: none), and the control that is filled next (null: the one after
-// the field). A form registers its targets itself; a picker never touches a form's widgets other
-// than through this.
+// it runs after writing (empty: none), and where the keyboard goes then, as the caller's table
+// says: the control it names, the field itself where the focus stays there, or null where the
+// table names none (the next field to fill). A form registers its targets itself; a picker never
+// touches a form's widgets other than through this.
 struct Target {
     QPointer<QLineEdit> field;
     std::function<void()> exit;
@@ -60,14 +61,15 @@ inline void registerCaller(const QString& picker, const QString& code, Target ta
 }
 
 // The return of a picker: writes `value` into the target of `code`, runs its exit handler and
-// puts the keyboard on the next field to fill (keyboardAfterPick), its text selected so that
-// the next key replaces it. False (nothing written) when the code has no row.
+// puts the keyboard where the target says (keyboardAfterPick), its text selected so that the
+// next key replaces it. False (nothing written) when the code has no row.
 bool returnTo(const QString& picker, const QString& code, const QString& value);
 
 // Where the keyboard goes once a pick was written into `target`'s field and its exit ran: back
-// to the field when it was left empty (nothing chosen, or the code refused), else the target's
-// control when it takes the keyboard, else the control after the field that takes input (a tab
-// bar passed over: the page it shows comes next).
+// to the field when it was left empty (nothing chosen, or the code refused) or when the focus
+// stays there, else the target's control when it takes the keyboard then (one named only while
+// enabled may not), else the next field to fill: the control after the field that takes input,
+// never the company chooser (a tab bar passed over: the page it shows comes next).
 QWidget* keyboardAfterPick(const Target& target);
 
 // Runs a picker modally through the dialog seam and frees it, also when the run ends by an
@@ -85,8 +87,8 @@ int openPicker(QWidget* owner, const QString& code, Target target,
 }
 
 // A "..." button that opens the picker of a code field: a click (or F4 in the field) hands
-// `open` the field's target (the field, its exit, then `next`) and runs it the way the event loop
-// runs a handler, so a database error ends only that click.
+// `open` the field's target (the field, its exit, then `next`: Target::focus) and runs it the
+// way the event loop runs a handler, so a database error ends only that click.
 void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
                    std::function<void(Target)> open);
 

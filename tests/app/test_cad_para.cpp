@@ -242,7 +242,7 @@ private slots:
     }
 
     // The eighth rows open the pickers with their own codes and get the answers back; the
-    // keyboard goes on past the last cost centre to the check box under the rows.
+    // keyboard stays on the field filled.
     void eighthRowButtons() {
         Editor f;
         auto* paginas = child<QTabWidget>(f.e, "paginas");
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(child<QLabel>(f.e, "des_mat8")->text(), QStringLiteral("ARLA 32"));
         QCOMPARE(child<EditControl>(f.e, "cc8")->text(), QStringLiteral("0099"));
         QCOMPARE(child<QLabel>(f.e, "des_cc8")->text(), QStringLiteral("ARLA"));
-        QCOMPARE(f.e.focusWidget(), child<QWidget>(f.e, "assoc_aba_est"));
+        QCOMPARE(f.e.focusWidget(), child<QWidget>(f.e, "cc8"));
     }
 };
 

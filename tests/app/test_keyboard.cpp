@@ -269,28 +269,234 @@ QPushButton* reachable(QLineEdit* field) {
     return b;
 }
 
-// Whether the "..." button of `field` opens a picker that writes into that field, with a row to
-// pick.
-bool pickerTarget(QWidget* form, QLineEdit* field, ScriptedDialogs& d) {
+// A code field and its "..." button shown for the moment when the form keeps them hidden (the
+// work order's executor on the services tab, by a parameter).
+class Unhidden {
+public:
+    explicit Unhidden(QLineEdit* field) {
+        for (QWidget* w : std::initializer_list<QWidget*>{field, formrules::searchButtonOf(field)})
+            if (w && w->isHidden()) {
+                w->show();
+                hidden_ << w;
+            }
+        settle();
+    }
+    ~Unhidden() {
+        for (const QPointer<QWidget>& w : hidden_)
+            if (w)
+                w->hide();
+    }
+    Unhidden(const Unhidden&) = delete;
+    Unhidden& operator=(const Unhidden&) = delete;
+
+private:
+    QList<QPointer<QWidget>> hidden_;
+};
+
+// The picker and caller code that the "..." button of `field` opens to write into that field;
+// empty when it opens none that does.
+QString pickerOf(QWidget* form, QLineEdit* field, ScriptedDialogs& d) {
     Reveal reveal(field, form);
+    Unhidden unhidden(field);
     QPushButton* b = reachable(field);
-    if (!b || !b->isVisible())
-        return false;
-    bool writes = false;
+    if (!b || !b->isVisibleTo(form))
+        return {};
+    QString opened;
     d.onModal = [&](QDialog* dialog) {
         const std::optional<lookups::Target> t = lookups::CallerTable::instance().find(
             dialog->objectName(), generic::origem_consulta.str());
-        auto* p = qobject_cast<lookups::Picker*>(dialog);
-        if (writes || !t || !p || t->field != field)
-            return int(QDialog::Rejected);
-        // Only a list with a row to pick (one that waits for a day typed first lists nothing).
-        p->show();
-        writes = !p->currentKey().trimmed().isEmpty();
+        if (opened.isEmpty() && t && t->field == field && qobject_cast<lookups::Picker*>(dialog))
+            opened = dialog->objectName() + u' ' + generic::origem_consulta.trimmed();
         return int(QDialog::Rejected);
     };
     b->click();
     d.onModal = nullptr;
-    return writes;
+    return opened;
+}
+
+// While it lives, every question is answered as the clerk who agrees answers it (OK, Yes);
+// the rest goes to `script`, which also keeps every message.
+class Agreeing : public dialogs::Provider {
+public:
+    explicit Agreeing(ScriptedDialogs& script)
+        : script_(script) {
+        dialogs::setProvider(this);
+    }
+    ~Agreeing() override { dialogs::setProvider(&script_); }
+    Agreeing(const Agreeing&) = delete;
+    Agreeing& operator=(const Agreeing&) = delete;
+    dialogs::Answer message(QWidget* parent, const dialogs::Message& m) override {
+        script_.message(parent, m);
+        return m.buttons == dialogs::Buttons::OkCancel || m.buttons == dialogs::Buttons::Ok
+                   ? dialogs::Answer::Ok
+                   : dialogs::Answer::Yes;
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        return script_.openFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        return script_.saveFileName(parent, caption, dir, filter);
+    }
+    int execModal(QDialog* dialog) override { return script_.execModal(dialog); }
+    void beep() override { script_.beep(); }
+
+private:
+    ScriptedDialogs& script_;
+};
+
+// One caller of a picker: the picker (its form name), its caller code, the caller's form and the
+// field written, and the "focus afterwards" of the caller's table as written there (empty where
+// no table names one).
+struct CallerRow {
+    const char *picker, *code, *form, *field, *focus;
+};
+
+const QList<CallerRow>& callerTable() {
+    static const QList<CallerRow> rows = {
+        {"TT_con_func", "A", "TT_dig_serv", "rev", "`tip`"},
+        {"TT_con_func", "B", "TT_dig_serv", "mot", "`lin`"},
+        {"TT_con_func", "F", "TT_dig_ocor", "mot", "`loc`"},
+        {"TT_con_func", "G", "TT_dig_ocor", "mec", "`lib`"},
+        {"TT_con_func", "H", "TT_dig_aba", "mot", "none"},
+        {"TT_con_func", "I", "TT_I_estoque", "fun", "none"},
+        {"TT_con_func", "K", "TT_fechamento", "fun", "none"},
+        {"TT_con_func", "J", "TT_dig_serv2a", "rev", "`tip`"},
+        {"TT_con_func", "K", "TT_dig_serv2a", "exe", "`Incluir`, only when enabled"},
+        {"TT_con_func", "L", "TT_dig_serv2a", "exe_cod", "`exe_d1`"},
+        {"TT_con_func", "M", "Tdvo_mov", "mot1", "none"},
+        {"TT_con_func", "N", "Tdvo_mov", "mot2", "none"},
+        {"TT_con_linh", "A", "TT_dig_serv", "lin", "`tem`"},
+        {"TT_con_linh", "C", "TT_dig_serv2a", "lin", "none"},
+        {"TT_con_linh", "D", "Tdvo_mov", "lin1", "none"},
+        {"TT_con_linh", "E", "Tdvo_mov", "lin2", "none"},
+        {"TT_fornec2", "A", "TT_cad_veic", "cha_for", "`cha_dat`"},
+        {"TT_fornec2", "B", "TT_cad_veic", "car_for", "`car_dat`"},
+        {"TT_fornec2", "D", "TT_dig_reti", "ret", "`vlr`"},
+        {"TT_fornec2", "E", "TT_cad_bateria", "forn", "`dtcomp`"},
+        {"TT_fornec2", "F", "TT_cad_componente", "forn", "`comp`"},
+        {"TT_con_itens", "A", "TT_cad_componente", "mat", "`forn`"},
+        {"TT_con_itens", "B", "TT_cad_para", "mat1", "the same field"},
+        {"TT_con_itens", "C", "TT_cad_para", "mat2", "the same field"},
+        {"TT_con_itens", "D", "TT_cad_para", "mat3", "the same field"},
+        {"TT_con_itens", "E", "TT_cad_para", "mat4", "the same field"},
+        {"TT_con_itens", "F", "TT_cad_para", "mat5", "the same field"},
+        {"TT_con_itens", "G", "TT_cad_para", "mat6", "the same field"},
+        {"TT_con_itens", "H", "TT_cad_para", "mat7", "the same field"},
+        {"TT_con_itens", "I", "TT_cad_para", "mat8", "the same field"},
+        {"TT_con_itens", "1", "TT_cad_veic", "mat1", "the same field"},
+        {"TT_con_itens", "2", "TT_cad_veic", "mat2", "the same field"},
+        {"TT_con_itens", "3", "TT_cad_veic", "mat3", "the same field"},
+        {"TT_con_itens", "4", "TT_cad_veic", "mat4", "the same field"},
+        {"TT_con_itens", "5", "TT_cad_veic", "mat5", "the same field"},
+        {"TT_con_itens", "6", "TT_cad_veic", "mat6", "the same field"},
+        {"TT_con_itens", "7", "TT_cad_veic", "mat7", "the same field"},
+        {"TT_con_itens", "8", "TT_cad_veic", "mat8", "the same field"},
+        {"TT_con_centro", "A", "TT_cad_para", "cc1", "the same field"},
+        {"TT_con_centro", "B", "TT_cad_para", "cc2", "the same field"},
+        {"TT_con_centro", "C", "TT_cad_para", "cc3", "the same field"},
+        {"TT_con_centro", "D", "TT_cad_para", "cc4", "the same field"},
+        {"TT_con_centro", "E", "TT_cad_para", "cc5", "the same field"},
+        {"TT_con_centro", "F", "TT_cad_para", "cc6", "the same field"},
+        {"TT_con_centro", "G", "TT_cad_para", "cc7", "the same field"},
+        {"TT_con_centro", "H", "TT_cad_para", "cc8", "the same field"},
+        {"TT_con_veic", "A", "TT_cad_veic", "Ecodi", "`placa`"},
+        {"TT_con_veic", "B", "TT_dig_esp", "car", "`od`"},
+        {"TT_con_veic", "C", "TT_dig_aba", "car", "`car`"},
+        {"TT_con_veic", "D", "TT_dig_serv", "car", "`mot`, when it is enabled"},
+        {"TT_con_veic", "E", "TT_cad_km", "car", "`km`"},
+        {"TT_con_veic", "G", "TT_dig_taco", "car", "`oco`"},
+        {"TT_con_veic", "I", "TT_cad_bateria", "carro", "`km`"},
+        {"TT_con_veic", "J", "TT_dig_retidos", "car", "`setor`"},
+        {"TT_con_veic", "L", "TT_dig_ocor", "car", "`hor1`"},
+        {"TT_con_veic", "M", "TT_cad_componente", "car", "`col`"},
+        {"TT_con_veic", "O", "Tdvo_mov", "car1", "unchanged"},
+        {"TT_con_veic", "P", "Tdvo_mov", "car2", "unchanged"},
+        {"TT_con_chas", "A", "TT_cad_cha", "Ecodi", "`Edesc`"},
+        {"TT_con_chas", "1", "TT_cad_serv", "cha1", "that field"},
+        {"TT_con_chas", "2", "TT_cad_serv", "cha2", "that field"},
+        {"TT_con_chas", "3", "TT_cad_serv", "cha3", "that field"},
+        {"TT_con_chas", "4", "TT_cad_serv", "cha4", "that field"},
+        {"TT_con_chas", "5", "TT_cad_serv", "cha5", "that field"},
+        {"TT_con_chas", "6", "TT_cad_serv", "cha6", "that field"},
+        {"TT_con_chas", "7", "TT_cad_serv", "cha7", "that field"},
+        {"TT_con_chas", "8", "TT_cad_serv", "cha8", "that field"},
+        {"TT_con_chas", "9", "TT_cad_serv", "cha9", "that field"},
+        {"TT_con_chas", "10", "TT_cad_serv", "cha10", "that field"},
+        {"TT_con_chas", "11", "TT_cad_serv", "cha11", "that field"},
+        {"TT_con_chas", "12", "TT_cad_serv", "cha12", "that field"},
+        {"TT_con_chas", "13", "TT_cad_serv", "cha13", "that field"},
+        {"TT_con_chas", "14", "TT_cad_serv", "cha14", "that field"},
+        {"TT_con_chas", "15", "TT_cad_serv", "cha15", "that field"},
+        {"TT_con_chas", "B", "TT_cad_veic", "cha_mar", "`cha_num`"},
+        {"TT_con_chas", "C", "Tdvo_custo2_por_carro", "cha1", "`cha2`"},
+        {"TT_con_chas", "D", "Tdvo_custo2_por_carro", "cha2", "`cha1`"},
+        {"TT_con_chas", "E", "Tdvo_custo_manut_tessa", "cha1", "`cha2`"},
+        {"TT_con_chas", "F", "Tdvo_custo_manut_tessa", "cha2", "`cha1`"},
+        {"TT_con_carr", "A", "TT_cad_carr", "Ecodi", "`Edesc`"},
+        {"TT_con_carr", "B", "TT_cad_veic", "car_mar", "`car_num`"},
+        {"TT_con_frei", "A", "TT_cad_frei", "Ecodi", "`Edesc`"},
+        {"TT_con_frei", "B", "TT_cad_veic", "mec_fre", "`mec_tra`"},
+        {"TT_con_tran", "A", "TT_cad_tran", "Ecodi", "`Edesc`"},
+        {"TT_con_tran", "B", "TT_cad_veic", "mec_tra", "`mec_car`"},
+        {"TT_con_mott", "C", "TT_cad_veic", "mot_tip", "`mot_pot`"},
+        {"TT_con_mott", "D", "TT_tip_componente", "Ecodi", "`Edesc`"},
+        {"TT_con_motm", "C", "TT_cad_veic", "mot_mar", "`mot_tip`"},
+        {"TT_con_motm", "D", "TT_mar_componente", "Ecodi", "`Edesc`"},
+        {"TT_con_motm", "E", "TT_cad_componente", "marc", "`tipo`"},
+        {"TT_con_moto", "A", "TT_cad_componente", "codi", "`marc`"},
+        {"TT_con_moto", "B", "TT_dig_reti", "mot", "`ret`"},
+        {"TT_con_moto", "C", "TT_dig_troc", "ret", "`col`"},
+        {"TT_con_moto", "D", "TT_dig_troc", "col", "unchanged"},
+        {"TT_con_bateria", "A", "TT_cad_bateria", "seq", "`marca`"},
+        {"TT_con_setor", "A", "TT_cad_setor", "Ecodi", "`Edesc`"},
+        {"TT_con_setor", "B", "TT_cad_serv", "setor", "`grupo`"},
+        {"TT_con_setor", "D", "TT_dig_serv", "setor", "`grupo`"},
+        {"TT_con_setor", "F", "TT_dig_retidos", "setor", "`grupo`"},
+        {"TT_con_setor", "G", "TT_dig_serv2a", "setor", "`grupo`"},
+        {"TT_con_setor", "H", "Tdvo_mov", "set1", "unchanged"},
+        {"TT_con_setor", "I", "Tdvo_mov", "set2", "unchanged"},
+        {"TT_con_grupo", "A", "TT_cad_grupo", "Ecodi", "`Edesc`"},
+        {"TT_con_grupo", "B", "TT_cad_serv", "grupo", "`grupo`"},
+        {"TT_con_grupo", "D", "TT_dig_serv", "grupo", "`tip2`"},
+        {"TT_con_grupo", "F", "TT_dig_retidos", "grupo", "`des`"},
+        {"TT_con_grupo", "G", "TT_dig_serv2a", "grupo", "`tip2`"},
+        {"TT_con_grupo", "H", "Tdvo_mov", "gru1", "unchanged"},
+        {"TT_con_grupo", "I", "Tdvo_mov", "gru2", "unchanged"},
+        {"TT_con_pane", "A", "TT_cad_pane", "Ecodi", "`Edesc`"},
+        {"TT_con_pane", "B", "TT_dig_ocor", "mti", "`des`"},
+        {"TT_con_serv", "A", "TT_cad_serv", "cod", "`des1`"},
+        {"TT_con_serv", "C", "TT_cad_km", "cod", "`car`"},
+        {"TT_con_serv", "E", "TT_dig_serv2a", "cod", "unchanged"},
+        {"TT_con_serv", "F", "Tass_servicos", "cod", "unchanged"},
+        {"TT_con_serv", "G", "Tdvo_mov", "ser1", "unchanged"},
+        {"TT_con_serv", "H", "Tdvo_mov", "ser2", "unchanged"},
+        {"TT_con_serv", "I", "Tdvo_motor", "ser", "`fai`"},
+        {"TT_con_serv", "C", "TT_i_ajuste3", "ser1", ""},
+        {"TT_con_serv", "C", "TT_i_ajuste3", "ser2", ""},
+        {"TT_con_tanque", "A", "TT_cad_tanque", "cod", "`des`"},
+        {"TT_con_tanque", "B", "TT_dig_aba", "ctan", "`cbom`"},
+        {"TT_con_tanque", "C", "TT_dig_aba", "rtan", "`rbom`"},
+        {"TT_con_tanque", "E", "TT_dig_mbom", "tan", "unchanged"},
+        {"TT_con_tanque", "F", "TT_dig_odom", "tan", "`doc`"},
+        {"TT_con_tanque", "G", "TT_i_shell", "tan", "`dat1`"},
+        {"TT_con_tanque", "H", "TT_i_shell", "rtan", "`rbom`"},
+        {"TT_con_tanque", "I", "TT_dig_serv2a", "rtan", "`rbom`"},
+        {"TT_con_tanque", "J", "TT_ipiranga", "tan", "as the implementer chooses"},
+        {"TT_con_bomb", "A", "TT_cad_bomb", "cod", "`des`"},
+        {"TT_con_bomb", "B", "TT_dig_aba", "cbom", "unchanged"},
+        {"TT_con_bomb", "C", "TT_dig_aba", "rbom", "`car`"},
+        {"TT_con_bomb", "E", "TT_dig_mbom", "bom", "`ini`"},
+        {"TT_con_bomb", "F", "TT_i_shell", "rbom", "`dat1`"},
+        {"TT_con_bomb", "G", "TT_dig_serv2a", "rbom", "`rbom`"},
+        {"TT_con_bomb", "K", "TT_ipiranga", "bom", "as the implementer chooses"},
+        {"TT_con_ocor", "A", "TT_dig_ocor", "cod", "`dat`"},
+        {"TT_con_mov", "A", "TT_dig_serv", "ose", ""},
+        {"TT_con_OS", "B", "TT_dig_serv2a", "ose", "unchanged"},
+        {"Tcon_oco_tacografo", "A", "TT_cad_oco_tacografo", "cod", "`des`"},
+    };
+    return rows;
 }
 
 // Types `key` ("field=text") into its field as the clerk does, over what it shows, and leaves
@@ -1342,46 +1548,41 @@ private slots:
         QVERIFY(value->text() != shown);
     }
 
-    // Every field of every form that F4 opens a picker from, on the demo garage (whose pickers
-    // list rows): once a row is picked the keyboard is on the next field to fill, not left on
-    // the code, and what that field shows is selected, so the next key replaces it (the plain
-    // text fields are filled first, as a stored record would fill them). A code the field's exit
-    // refused leaves the keyboard on the field.
-    void pickLeavesTheKeyboardOnTheNextField_data() {
+    // Where the keyboard goes after a pick, for every caller code of every picker: the
+    // "focus afterwards" of the caller's table, as written there. None, unchanged or the same
+    // field: it stays on the code picked. A control named only when enabled, one named but not
+    // reachable then, and a caller whose table names none: the next field to fill, never the
+    // company chooser nor a read-only panel. In every case what the keyboard lands on is
+    // selected, so the next key replaces it.
+    void pickLeavesTheKeyboardWhereTheCallerSays_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("field");
-        int found = 0;
-        for (const QString& name : app::FormRegistry::instance().names()) {
-            OpenForm f(name, demo(), true);
-            if (!f.form)
-                continue;
-            QWidget* w = f.form.get();
-            QStringList fields;
-            for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-                if (e->window() != w || e->objectName().isEmpty() ||
-                    fields.contains(e->objectName()))
-                    continue;
-                if (pickerTarget(w, e, f.dialogs))
-                    fields << e->objectName();
-            }
-            for (const QString& field : fields) {
-                QTest::newRow(qPrintable(name + u' ' + field)) << name << field;
-                ++found;
-            }
-        }
-        if (found == 0)
-            qFatal("no field opens a picker");
+        QTest::addColumn<QString>("focus");
+        for (const CallerRow& r : callerTable())
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                         .arg(QLatin1String(r.picker), QLatin1String(r.code),
+                                              QLatin1String(r.form), QLatin1String(r.field))))
+                << QString::fromLatin1(r.picker) << QString::fromLatin1(r.code)
+                << QString::fromLatin1(r.form) << QString::fromLatin1(r.field)
+                << QString::fromUtf8(r.focus);
     }
-    void pickLeavesTheKeyboardOnTheNextField() {
+    void pickLeavesTheKeyboardWhereTheCallerSays() {
+        QFETCH(QString, picker);
+        QFETCH(QString, code);
         QFETCH(QString, form);
         QFETCH(QString, field);
+        QFETCH(QString, focus);
         OpenForm f(form, demo(), true);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        auto* code = fixture::child<QLineEdit>(*w, field);
-        Reveal reveal(code, w);
-        QPushButton* search = reachable(code);
-        QVERIFY(search);
+        auto* written = fixture::child<QLineEdit>(*w, field);
+        Reveal reveal(written, w);
+        Unhidden unhidden(written);
+        QVERIFY2(reachable(written), "the field has no search button");
+        // The plain text fields filled, as a stored record fills them: the keyboard arriving
+        // at one must select what it shows.
         for (QLineEdit* e : w->findChildren<QLineEdit*>())
             if (e->window() == w && e->metaObject() == &QLineEdit::staticMetaObject &&
                 lookups::takesInput(e) && e->text().isEmpty() &&
@@ -1390,55 +1591,147 @@ private slots:
         // Leaving the field the form opens on may send the keyboard on (a request's number
         // proposed, its day next); a form that takes its day first keeps the keyboard on it
         // until one is typed.
-        for (int tries = 0; tries < 3 && QApplication::focusWidget() != code; ++tries) {
+        for (int tries = 0; tries < 3 && QApplication::focusWidget() != written; ++tries) {
             if (auto* day = qobject_cast<TDataEdit*>(QApplication::focusWidget());
-                day && day != code && !day->date().isValid())
+                day && day != written && !day->date().isValid())
                 QTest::keyClicks(day, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
-            code->setFocus(Qt::OtherFocusReason);
+            written->setFocus(Qt::OtherFocusReason);
         }
-        QCOMPARE(QApplication::focusWidget(), code);
-        bool picked = false;
+        QCOMPARE(QApplication::focusWidget(), written);
+        // Blank until a pick is taken.
+        written->clear();
+        // The clerk agrees to what the exit asks (another company's vehicle, a record over what
+        // was typed) and picks row after row until the exit takes one (a tank kept for diesel
+        // is refused where lubricant goes).
+        Agreeing agreeing(f.dialogs);
+        QString opened, openedAs, chosen;
+        int skip = 0, rows = 0;
         f.dialogs.onModal = [&](QDialog* d) {
             auto* p = qobject_cast<lookups::Picker*>(d);
-            if (picked || !p)
+            if (!p)
                 return int(QDialog::Rejected);
+            opened = d->objectName();
+            openedAs = generic::origem_consulta.trimmed();
+            // Shown as its modal run shows it: the caller knows the keyboard went to a box of
+            // its own.
+            d->setWindowModality(Qt::ApplicationModal);
             d->show();
             d->activateWindow();
             if (!QTest::qWaitForWindowActive(d))
                 return int(QDialog::Rejected);
-            for (int r = 0; r < p->model()->rowCount() && !picked; ++r)
-                if (!p->model()->index(r, 0).data().toString().trimmed().isEmpty()) {
+            // A look-up of the day's records: a year of them.
+            if (auto* day = d->findChild<TDataEdit*>(QStringLiteral("dat1"));
+                day && p->model()->rowCount() == 0) {
+                day->setDate(QDate::currentDate().addYears(-1));
+                day->leave();
+            }
+            rows = p->model()->rowCount();
+            chosen.clear();
+            for (int r = 0, keyed = 0; r < rows && chosen.isEmpty(); ++r)
+                if (!p->model()->index(r, 0).data().toString().trimmed().isEmpty() &&
+                    keyed++ == skip) {
                     p->grid()->setCurrentIndex(p->model()->index(r, 0));
-                    picked = true;
+                    chosen = p->currentKey();
                 }
-            if (picked)
+            if (!chosen.isEmpty())
                 QTest::keyClick(p->grid(), Qt::Key_Return);
             // The window system's own answer to the closing: the keyboard goes nowhere.
             QApplication::setActiveWindow(nullptr);
             return d->result();
         };
-        QTest::keyClick(code, Qt::Key_F4);
-        QVERIFY2(picked, "the picker lists nothing to pick");
-        QTRY_COMPARE(QApplication::activeWindow(), w);
-        settle();
+        const auto blank = [&] {
+            return QString(written->text())
+                .remove(QRegularExpression(QStringLiteral("\\W")))
+                .isEmpty();
+        };
+        do {
+            QTest::keyClick(written, Qt::Key_F4);
+            QCOMPARE(opened, picker);
+            QCOMPARE(openedAs, code);
+            QVERIFY2(!chosen.isEmpty(), qPrintable(QStringLiteral("none of %1 rows taken: %2")
+                                                       .arg(rows)
+                                                       .arg(f.dialogs.texts().join(u'/'))));
+            QTRY_COMPARE(QApplication::activeWindow(), w);
+            settle();
+            ++skip;
+        } while (blank());
+        // The table's column: the control named (when it takes the keyboard then, or when
+        // enabled where it says so), the code itself, or the next field to fill.
+        QWidget* expected = nullptr;
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("^`(\\w+)`")).match(focus);
+        if (focus == u"none" || focus == u"unchanged" || focus == u"the same field" ||
+            focus == u"that field")
+            expected = written;
+        else if (named.hasMatch()) {
+            // A button's name as the form spells it (`Incluir` is "incluir").
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (!expected &&
+                    c->objectName().compare(named.captured(1), Qt::CaseInsensitive) == 0)
+                    expected = c;
+            QVERIFY2(expected,
+                     qPrintable(named.captured(1) + QStringLiteral(" is not on the form")));
+            const bool takes = lookups::takesInput(expected) ||
+                               (qobject_cast<QPushButton*>(expected) && expected->isEnabled() &&
+                                expected->isVisibleTo(w));
+            if (!takes) {
+                QVERIFY2(focus.contains(QStringLiteral("when")),
+                         qPrintable(named.captured(1) + QStringLiteral(" takes no keyboard")));
+                expected = nullptr;
+            }
+        } else
+            QVERIFY2(focus.isEmpty() || focus == u"as the implementer chooses",
+                     qPrintable(QStringLiteral("\"%1\" is no focus").arg(focus)));
         QWidget* at = QApplication::focusWidget();
         QVERIFY(at && at->window() == w);
-        // A code left blank (a masked one keeps its separators): nothing was taken.
-        if (QString(code->text())
-                .remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")))
-                .isEmpty()) {
-            QCOMPARE(fixture::focusName(), field);
-            return;
+        if (expected)
+            QCOMPARE(nameOf(at), nameOf(expected));
+        else {
+            // The next field to fill: the first after the code that takes input, past tab
+            // bars, the company chooser and read-only panels.
+            const auto fillable = [](const QWidget* c) {
+                const QWidget* taking = c;
+                while (taking->focusProxy())
+                    taking = taking->focusProxy();
+                return lookups::takesInput(c) && !qobject_cast<const QTabBar*>(taking) &&
+                       !qobject_cast<const CompanyCombo*>(c);
+            };
+            QVERIFY2(at != written, "the keyboard stays on the code picked");
+            QVERIFY2(fillable(at), qPrintable(nameOf(at) + QStringLiteral(" is no field to fill")));
+            for (QWidget* c = written->nextInFocusChain(); c != at; c = c->nextInFocusChain())
+                QVERIFY2(
+                    c->window() != w || !fillable(c),
+                    qPrintable(QStringLiteral("%1 passed over for %2").arg(nameOf(c), nameOf(at))));
         }
-        QVERIFY2(at != code, "the keyboard stays on the code picked");
-        QVERIFY2(lookups::takesInput(at) || qobject_cast<QPushButton*>(at),
-                 qPrintable(nameOf(at) + QStringLiteral(" takes no input")));
-        QVERIFY2(!qobject_cast<QTabBar*>(at), "the keyboard is on a bar of tabs");
-        // All it shows (a masked field's blanks too).
+        // All it shows (a masked field's blanks too), so that the next key replaces it.
         if (auto* e = qobject_cast<QLineEdit*>(at))
-            QVERIFY2(e->selectedText() == e->displayText(),
-                     qPrintable(QStringLiteral("%1 shows \"%2\", \"%3\" selected")
-                                    .arg(nameOf(e), e->displayText(), e->selectedText())));
+            QTRY_VERIFY2(e->selectedText() == e->displayText(),
+                         qPrintable(QStringLiteral("%1 shows \"%2\", \"%3\" selected")
+                                        .arg(nameOf(e), e->displayText(), e->selectedText())));
+    }
+
+    // The table above holds every field of every form whose "..." button opens a picker that
+    // writes into it, under the picker and code the button opens, and only those.
+    void everyPickedFieldIsInTheCallerTable_data() { everyForm_data(); }
+    void everyPickedFieldIsInTheCallerTable() {
+        QFETCH(QString, form);
+        OpenForm f(form, demo(), true);
+        QVERIFY(f.form);
+        QWidget* w = f.form.get();
+        QStringList found;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->window() == w && !e->objectName().isEmpty())
+                if (const QString opened = pickerOf(w, e, f.dialogs); !opened.isEmpty())
+                    found << opened + u' ' + e->objectName();
+        QStringList listed;
+        for (const CallerRow& r : callerTable())
+            if (form == QLatin1String(r.form))
+                listed << QStringLiteral("%1 %2 %3")
+                              .arg(QLatin1String(r.picker), QLatin1String(r.code),
+                                   QLatin1String(r.field));
+        found.sort();
+        listed.sort();
+        QCOMPARE(found, listed);
     }
 
     // In a grid cell being edited Esc cancels the edit and leaves the form open.

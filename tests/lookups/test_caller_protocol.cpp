@@ -7,6 +7,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/company_combo.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -169,35 +170,46 @@ private slots:
         QCOMPARE(f.form.field->text(), QString());
     }
 
-    // One rule for every caller: after a pick the keyboard is on the next field to fill, its
-    // text selected so that the next key replaces it (a description filled by the exit is not
-    // appended to), also once the caller's window is active again after the picker.
-    void keyboardGoesToTheNextFieldToFill_data() {
+    // After a pick the keyboard goes where the caller's table says: the control it names, or
+    // the code itself where it says the focus stays; where it names none (or a control that
+    // takes no keyboard then) the next field to fill, past read-only panels, buttons and the
+    // company chooser. What it lands on is selected, so the next key replaces it (a picked code
+    // is not appended to, a description filled by the exit neither), also once the caller's
+    // window is active again after the picker.
+    void keyboardGoesWhereTheCallerSays_data() {
         QTest::addColumn<QString>("named");    // the target's control
         QTest::addColumn<QString>("disabled"); // a control disabled before the pick
         QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("chooser"); // the company chooser right after the code
         QTest::addColumn<QString>("lands");
         QTest::newRow("the control named") << "qtd"
-                                           << "" << false << "qtd";
+                                           << "" << false << false << "qtd";
         QTest::newRow("none named: the field after, past panels and buttons")
             << ""
-            << "" << false << "des";
-        QTest::newRow("the code field itself named") << "cod"
-                                                     << "" << false << "des";
+            << "" << false << false << "des";
+        QTest::newRow("none named: past the company chooser") << ""
+                                                              << "" << false << true << "des";
+        QTest::newRow("the code itself named: the focus stays") << "cod"
+                                                                << "" << false << false << "cod";
         QTest::newRow("the control named is disabled") << "qtd"
-                                                       << "qtd" << false << "des";
+                                                       << "qtd" << false << false << "des";
+        QTest::newRow("the control named is disabled, the chooser next")
+            << "qtd"
+            << "qtd" << false << true << "des";
         QTest::newRow("a button named") << "incluir"
-                                        << "" << false << "incluir";
+                                        << "" << false << false << "incluir";
         QTest::newRow("the code refused") << "qtd"
-                                          << "" << true << "cod";
+                                          << "" << true << false << "cod";
     }
-    void keyboardGoesToTheNextFieldToFill() {
+    void keyboardGoesWhereTheCallerSays() {
         QFETCH(QString, named);
         QFETCH(QString, disabled);
         QFETCH(bool, refuse);
+        QFETCH(bool, chooser);
         QFETCH(QString, lands);
         TestDb t;
         fixture::costCentre(t.db(), QStringLiteral("0010"), QStringLiteral("MANUTENCAO"));
+        fixture::costCentre(t.db(), QStringLiteral("0020"), QStringLiteral("ALFA"));
         lookups::CallerTable::instance().clear();
         QWidget form;
         auto* l = new QVBoxLayout(&form);
@@ -217,6 +229,12 @@ private slots:
         incluir->setObjectName(QStringLiteral("incluir"));
         for (QWidget* w : std::initializer_list<QWidget*>{cod, search, panel, des, qtd, incluir})
             l->addWidget(w);
+        if (chooser) {
+            auto* empresas = new CompanyCombo(&form);
+            l->insertWidget(1, empresas);
+            QWidget::setTabOrder(cod, empresas);
+            QWidget::setTabOrder(empresas, search);
+        }
         // The exit shows what the code holds: a description the clerk may type over.
         QObject::connect(cod, &EditControl::exited, &form, [&] {
             if (refuse)
@@ -253,6 +271,9 @@ private slots:
             if (e == des) {
                 QTest::keyClicks(des, QStringLiteral("FREIO"));
                 QCOMPARE(des->text(), QStringLiteral("FREIO"));
+            } else if (e == cod && !refuse) {
+                QTest::keyClicks(cod, QStringLiteral("0020"));
+                QCOMPARE(cod->text(), QStringLiteral("0020"));
             }
         }
     }

@@ -204,11 +204,11 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     connect(rtan_.campo, &EditControl::exited, this, db::handled(this, &TT_i_shell::rtanExit));
     connect(rbom_.campo, &EditControl::exited, this, db::handled(this, &TT_i_shell::rbomExit));
     lookups::connectPicker<lookups::TT_con_tanque>(tan_.consulta, this, QStringLiteral("G"),
-                                                   tan_.campo, nullptr, db_);
+                                                   tan_.campo, dat1_, db_);
     lookups::connectPicker<lookups::TT_con_tanque>(rtan_.consulta, this, QStringLiteral("H"),
-                                                   rtan_.campo, nullptr, db_);
+                                                   rtan_.campo, rbom_.campo, db_);
     lookups::connectPicker<lookups::TT_con_bomb>(rbom_.consulta, this, QStringLiteral("F"),
-                                                 rbom_.campo, nullptr, db_);
+                                                 rbom_.campo, dat1_, db_);
     connect(arquivo, &QPushButton::clicked, this,
             db::handled(this, &TT_i_shell::SpeedButton4Click));
     connect(gravar_, &QCheckBox::clicked, this, db::handled(this, &TT_i_shell::gravarClick));

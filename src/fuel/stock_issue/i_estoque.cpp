@@ -56,8 +56,8 @@ RequesterField::RequesterField(db::Database& db, const QString& pickerCode, QWid
     grid->addWidget(fun_, row, 1);
     grid->addWidget(consulta, row, 2);
     grid->addWidget(des_fun_, row, 3, 1, 2);
-    // The chosen number goes into the field and the keyboard on to the next; the form's other
-    // values stay as typed.
+    // The chosen number goes into the field, where the keyboard stays; the form's other values
+    // stay as typed.
     connect(consulta, &QPushButton::clicked, this, [this, pickerCode] {
         db::runHandled(
             [&] {

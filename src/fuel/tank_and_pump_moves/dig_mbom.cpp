@@ -49,10 +49,10 @@ TT_dig_mbom::TT_dig_mbom(db::Database& db, QWidget* parent)
     connect(ini_, &EditControl::exited, this, &TT_dig_mbom::iniExit);
     connect(enc_, &EditControl::exited, this, &TT_dig_mbom::iniExit);
     connect(consultaMov, &QPushButton::clicked, this, handled(&TT_dig_mbom::openReadings));
-    lookups::connectPicker<lookups::TT_con_bomb>(consultaBom, this, QStringLiteral("E"), cod_,
-                                                 nullptr, database());
+    lookups::connectPicker<lookups::TT_con_bomb>(consultaBom, this, QStringLiteral("E"), cod_, ini_,
+                                                 database());
     lookups::connectPicker<lookups::TT_con_tanque>(consultaTan, this, QStringLiteral("E"), tan_,
-                                                   nullptr, database());
+                                                   tan_, database());
 }
 
 void TT_dig_mbom::openReadings() {

@@ -60,7 +60,7 @@ TT_dig_odom::TT_dig_odom(db::Database& db, QWidget* parent)
     connect(saldos_, &QPushButton::clicked, this, handled(&TT_dig_odom::SaldosClick));
     connect(consultaMov, &QPushButton::clicked, this, handled(&TT_dig_odom::openMovements));
     lookups::connectPicker<lookups::TT_con_tanque>(consultaTan, this, QStringLiteral("F"), cod_,
-                                                   nullptr, database());
+                                                   doc_, database());
 }
 
 void TT_dig_odom::openMovements() {

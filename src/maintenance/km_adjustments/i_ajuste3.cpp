@@ -51,7 +51,7 @@ TT_i_ajuste3::TT_i_ajuste3(db::Database& db, QWidget* parent)
         g->addWidget(painel, linha, 3);
         TTextEdit* c = campo;
         connect(c, &EditControl::exited, this, [this, c] { ser1Exit(c); });
-        lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("C"), c, c, db_);
+        lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("C"), c, nullptr, db_);
         ++linha;
     }
     g->setColumnStretch(3, 1);

@@ -144,8 +144,8 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_km::LimparClick);
     lookups::connectPicker<TT_con_serv>(consultaSer, this, QStringLiteral("C"), cod_, car_, db_);
-    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("E"), car_,
-                                                  nullptr, db_);
+    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("E"), car_, km_,
+                                                  db_);
     connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_km::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, &TT_cad_km::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);

@@ -231,7 +231,7 @@ QWidget* TT_cad_serv::buildGroupingPanel(QWidget* tab) {
     connect(setor_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::setorExit));
     connect(grupo_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::grupoExit));
     registry::connectCataloguePicker(sectorPicker(), consultaSetor, this, QStringLiteral("B"),
-                                     setor_, nullptr, db_);
+                                     setor_, grupo_, db_);
     connect(consultaGrupo, &QPushButton::clicked, this,
             db::handled(this, &TT_cad_serv::consultaGrupoClick));
     return agrup;
@@ -681,14 +681,14 @@ void TT_cad_serv::LimparClick() {
 
 void TT_cad_serv::consultaGrupoClick() {
     registry::openCataloguePicker(groupPicker(), this, QStringLiteral("B"),
-                                  {grupo_, lookups::leaving(grupo_), nullptr}, db_);
+                                  {grupo_, lookups::leaving(grupo_), grupo_}, db_);
 }
 
 void TT_cad_serv::chamaClick(int row) {
     // Rows 1 to 15 are caller codes "1" to "15"; the picker writes the code without the exit, so
     // a duplicate is caught when the field is left.
     registry::openCataloguePicker(registry::chassisPicker(), this, QString::number(row + 1),
-                                  {cha_[row], {}, nullptr}, db_);
+                                  {cha_[row], {}, cha_[row]}, db_);
 }
 
 } // namespace maintenance

@@ -129,8 +129,8 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
             tip2_->setCurrentIndex(index);
     });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
-    lookups::connectPicker<lookups::TT_con_func>(motSearch_, this, QStringLiteral("B"), mot_,
-                                                 setor_, db_);
+    lookups::connectPicker<lookups::TT_con_linh>(linSearch_, this, QStringLiteral("A"), lin_, tem_,
+                                                 db_);
     for (QLineEdit* e : findChildren<QLineEdit*>())
         enter->watch(e);
     for (QComboBox* c : findChildren<QComboBox*>())
@@ -211,19 +211,19 @@ QWidget* TT_dig_serv::buildReferencePanel() {
     auto* botCar = busca(ref, QStringLiteral("bot_car"), QStringLiteral("Consulta Veículos"));
     desCar1_ = registry::parts::panel(QStringLiteral("des_car1"), ref);
     lin_ = code(ref, QStringLiteral("lin"), 3);
-    auto* botLin = busca(ref, QStringLiteral("bot_lin"), QStringLiteral("Consulta Linhas"));
+    // Its pick goes on to the measures: wired once they are built.
+    linSearch_ = busca(ref, QStringLiteral("bot_lin"), QStringLiteral("Consulta Linhas"));
     desLin_ = registry::parts::panel(QStringLiteral("des_lin"), ref);
     mot_ = code(ref, QStringLiteral("mot"), 6);
-    // Its pick goes on to the defect's sector: wired once the defects are built.
-    motSearch_ = busca(ref, QStringLiteral("bot_mot"), QStringLiteral("Consulta Funcionários"));
+    auto* botMot = busca(ref, QStringLiteral("bot_mot"), QStringLiteral("Consulta Funcionários"));
     desMot_ = registry::parts::panel(QStringLiteral("des_mot"), ref);
     cha_ = named(new TCurrencyEdit(ref), QStringLiteral("cha"));
     cha_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     cha_->setEnabled(false);
     const QList<std::tuple<QString, QWidget*, QWidget*, QWidget*>> referencia{
         {QStringLiteral("Veículo:"), car_, botCar, desCar1_},
-        {QStringLiteral("Linha:"), lin_, botLin, desLin_},
-        {QStringLiteral("Motorista:"), mot_, motSearch_, desMot_},
+        {QStringLiteral("Linha:"), lin_, linSearch_, desLin_},
+        {QStringLiteral("Motorista:"), mot_, botMot, desMot_},
         {QStringLiteral("Km Chassi:"), cha_, nullptr, nullptr},
     };
     for (int row = 0; row < referencia.size(); ++row) {
@@ -240,9 +240,9 @@ QWidget* TT_dig_serv::buildReferencePanel() {
     connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
     connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
     connect(lin_, &EditControl::exited, this, db::handled(this, [this] { linExit(); }));
-    lookups::connectPicker<registry::TT_con_veic>(botCar, this, QStringLiteral("D"), car_, lin_,
+    lookups::connectPicker<registry::TT_con_veic>(botCar, this, QStringLiteral("D"), car_, mot_,
                                                   db_);
-    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("A"), lin_, mot_,
+    lookups::connectPicker<lookups::TT_con_func>(botMot, this, QStringLiteral("B"), mot_, lin_,
                                                  db_);
     return ref;
 }
@@ -286,7 +286,7 @@ QWidget* TT_dig_serv::buildDefectsPanel() {
     registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("D"), setor_,
                                      grupo_, db_);
     registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("D"), grupo_,
-                                     desc_, db_);
+                                     tip2_, db_);
     return boxDef;
 }
 

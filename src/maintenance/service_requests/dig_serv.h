@@ -105,7 +105,7 @@ private:
     QLineEdit* desc_;
     TCurrencyEdit* cha_;
     ui::RowsGrid* lanca_;
-    QPushButton *excluir_, *incluir_, *fechar_, *motSearch_;
+    QPushButton *excluir_, *incluir_, *fechar_, *linSearch_;
     QGroupBox* telaImp_;
     QLabel* serLabel_;
     formrules::TypedGuard typed_{this};

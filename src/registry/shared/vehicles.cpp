@@ -170,7 +170,7 @@ struct GuardedCounter {
     int tab;
 };
 const GuardedCounter Counters[] = {
-    {"C_KM", "cha_km", 1}, {"C_MCA", "c_mca", 5}, {"C_MME", "mec_med", 5}};
+    {"C_KM", "cha_km", 1}, {"C_MCA", "mec_car", 5}, {"C_MME", "mec_med", 5}};
 
 const GuardedCounter* counterFor(const QString& n) {
     for (const GuardedCounter& c : Counters)

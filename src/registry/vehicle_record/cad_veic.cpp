@@ -36,6 +36,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace registry {
 
@@ -230,23 +232,28 @@ TTextEdit* TT_cad_veic::catalogueField(const QString& name, int width, const QSt
                            p->clear();
                    }});
     connect(e, &EditControl::exited, this, [this, name] { catalogueExit(name); });
-    // Which picker each field opens, and its caller code.
-    decltype(&chassisPicker()) spec = nullptr;
-    QString code = QStringLiteral("B");
-    if (name == u"cha_mar")
-        spec = &chassisPicker();
-    else if (name == u"car_mar")
-        spec = &bodyPicker();
-    else if (name == u"mec_fre")
-        spec = &brakePicker();
-    else if (name == u"mec_tra")
-        spec = &transmissionPicker();
-    else if (name == u"mot_mar")
-        spec = &componentBrandPicker(), code = QStringLiteral("C");
-    else
-        spec = &componentTypePicker(), code = QStringLiteral("C");
-    connect(button, &QPushButton::clicked, this, [this, spec, code, e] {
-        openCataloguePicker(*spec, this, code, {e, lookups::leaving(e), {}}, db_);
+    // Which picker each field opens, its caller code and the field the keyboard goes to after a
+    // pick (made later on the page: found when the picker opens).
+    static const struct {
+        const char *field, *code, *next;
+        const CataloguePickerSpec& (*spec)();
+    } pickers[] = {
+        {"cha_mar", "B", "cha_num", chassisPicker},
+        {"car_mar", "B", "car_num", bodyPicker},
+        {"mec_fre", "B", "mec_tra", brakePicker},
+        {"mec_tra", "B", "mec_car", transmissionPicker},
+        {"mot_mar", "C", "mot_tip", componentBrandPicker},
+        {"mot_tip", "C", "mot_pot", componentTypePicker},
+    };
+    const auto* picker = std::find_if(std::begin(pickers), std::end(pickers), [&](const auto& k) {
+        return name == QLatin1String(k.field);
+    });
+    if (picker == std::end(pickers))
+        return e;
+    connect(button, &QPushButton::clicked, this, [this, picker, e] {
+        openCataloguePicker(
+            picker->spec(), this, QString::fromLatin1(picker->code),
+            {e, lookups::leaving(e), findChild<QWidget*>(QLatin1String(picker->next))}, db_);
     });
     return e;
 }
@@ -271,13 +278,14 @@ QGroupBox* TT_cad_veic::purchase(QString Vehicle::*nf, QString Vehicle::*supplie
     g->addWidget(button, 1, 2);
     g->addWidget(nome, 1, 3, 1, 2);
     e->installEventFilter(this);
-    connect(button, &QPushButton::clicked, this, [this, e, chassis] {
+    g->addWidget(new QLabel(QStringLiteral("Data Compra:"), box), 2, 0);
+    QWidget* dat = date(day, prefix + QStringLiteral("_dat"), box);
+    g->addWidget(dat, 2, 1);
+    connect(button, &QPushButton::clicked, this, [this, e, chassis, dat] {
         lookups::openPicker<lookups::TT_fornec2>(
             this, chassis ? QStringLiteral("A") : QStringLiteral("B"),
-            {e, [this, chassis] { chassis ? cha_forExit() : car_forExit(); }, {}}, db_);
+            {e, [this, chassis] { chassis ? cha_forExit() : car_forExit(); }, dat}, db_);
     });
-    g->addWidget(new QLabel(QStringLiteral("Data Compra:"), box), 2, 0);
-    g->addWidget(date(day, chassis ? QStringLiteral("c_cda") : QStringLiteral("c_ada"), box), 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Valor:"), box), 3, 0);
     g->addWidget(decimal(value, chassis ? QStringLiteral("c_cvd") : QStringLiteral("c_ava"),
                          QStringLiteral(",0.00;(,0.00)"), box),

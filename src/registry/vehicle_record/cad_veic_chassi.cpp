@@ -21,7 +21,7 @@ QWidget* TT_cad_veic::chassiTab() {
     auto* g = new QGridLayout(id);
     catalogueField(QStringLiteral("cha_mar"), 3, QStringLiteral("Marca:"), g, 0, id);
     g->addWidget(new QLabel(QStringLiteral("Número:"), id), 1, 0);
-    g->addWidget(text(&Vehicle::C_CNU, QStringLiteral("c_cnu"), 20, id), 1, 1);
+    g->addWidget(text(&Vehicle::C_CNU, QStringLiteral("cha_num"), 20, id), 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Fabricação:"), id), 2, 0);
     g->addWidget(integer(&Vehicle::C_CFA, QStringLiteral("c_cfa"), 4, id), 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Ano Modelo:"), id), 3, 0);

@@ -22,7 +22,7 @@ QWidget* TT_cad_veic::mecanicaTab() {
     auto* oleo = new QGroupBox(QStringLiteral(" Acumalado desde a última troca de óleo "), page);
     auto* go = new QGridLayout(oleo);
     go->addWidget(new QLabel(QStringLiteral("Combustível:"), oleo), 0, 0);
-    go->addWidget(integer(&Vehicle::C_MCA, QStringLiteral("c_mca"), 6, oleo), 0, 1);
+    go->addWidget(integer(&Vehicle::C_MCA, QStringLiteral("mec_car"), 6, oleo), 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Lts."), oleo), 0, 2);
     go->addWidget(new QLabel(QStringLiteral("Reposição:"), oleo), 1, 0);
     TCurrencyEdit* mecMed =

@@ -16,7 +16,7 @@ QWidget* TT_cad_veic::motorTab() {
     catalogueField(QStringLiteral("mot_mar"), 3, QStringLiteral("Marca:"), g, 0, page);
     catalogueField(QStringLiteral("mot_tip"), 2, QStringLiteral("Tipo:"), g, 1, page);
     g->addWidget(new QLabel(QStringLiteral("Potência:"), page), 2, 0);
-    g->addWidget(integer(&Vehicle::C_POT, QStringLiteral("c_pot"), 8, page), 2, 1);
+    g->addWidget(integer(&Vehicle::C_POT, QStringLiteral("mot_pot"), 8, page), 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Cap do Cárter:"), page), 3, 0);
     g->addWidget(integer(&Vehicle::C_MTA, QStringLiteral("c_mta"), 3, page), 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Comprimento:"), page), 4, 0);

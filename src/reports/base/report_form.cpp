@@ -1,6 +1,7 @@
 #include "reports/base/report_form.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -142,6 +143,8 @@ QPushButton* ReportForm::makeLookupButton(QLineEdit* field, const QString& hint)
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
+    // F4 in the field opens it.
+    formrules::setSearchButton(field, b);
     return b;
 }
 
@@ -276,9 +279,11 @@ bool ReportForm::event(QEvent* e) {
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::WindowDeactivate) {
         // A box or look-up of this form's own: when it closes, the keyboard goes back where the
-        // form put it (the field a refusal names), not to the first field.
+        // form or the look-up put it (the field a refusal names), not to the first field; the
+        // window system may first hand the keyboard to no window at all.
         QWidget* modal = QApplication::activeModalWidget();
-        backFromModal_ = modal && modal != this;
+        if (modal && modal != this)
+            backFromModal_ = true;
     }
     if (e->type() == QEvent::WindowActivate) {
         if (firstField_ && firstField_->isEnabled() && !backFromModal_)

@@ -83,12 +83,14 @@ protected:
 
     // A look-up button ("...", with its hint) beside a code field: sets origem_consulta to
     // `callerCode`, opens the picker P and writes the chosen code into `field`; no exit handler of
-    // the report runs, the focus goes to `next` when given.
+    // the report runs, and the keyboard goes to `next` (the field itself: it stays there), or
+    // without one to the next field to fill. F4 in the field opens it too.
     template <class P>
     QPushButton* lookupButton(QLineEdit* field, const QString& callerCode, const QString& hint,
                               QWidget* next = nullptr) {
         QPushButton* b = makeLookupButton(field, hint);
         connect(b, &QPushButton::clicked, this, [this, field, callerCode, next] {
+            backFromModal_ = true;
             lookups::openPicker<P>(this, callerCode, lookups::Target{field, {}, next}, db_);
         });
         return b;
@@ -97,7 +99,8 @@ protected:
     QPushButton* lookupButton(QLineEdit* field, const QString& hint,
                               std::function<void(lookups::Target)> open, QWidget* next = nullptr) {
         QPushButton* b = makeLookupButton(field, hint);
-        connect(b, &QPushButton::clicked, this, [field, next, open] {
+        connect(b, &QPushButton::clicked, this, [this, field, next, open] {
+            backFromModal_ = true;
             open(lookups::Target{field, {}, next});
         });
         return b;
@@ -175,7 +178,9 @@ private:
     QPushButton* imprimir_ = nullptr;
     QPushButton* cancelar_ = nullptr;
     QWidget* firstField_ = nullptr;
-    bool backFromModal_ = false; // deactivated by a box or modal form over this one
+    // Deactivated by a box or modal form over this one, or a look-up opened: the next activation
+    // leaves the keyboard where it is.
+    bool backFromModal_ = false;
     std::function<bool()> enabling_;
     std::function<QString()> whyOff_;
     printing::report::PageModel lastModel_;

@@ -651,8 +651,8 @@ private slots:
 
     // Esc in the password panel closes the panel only: the form stays with the checks' results.
     // Enter moves on from "Consolidar" and both tolerances, and the check box reached so shows
-    // its focus. After the employee picker the keyboard is on "Consolidar", the field after
-    // "Registro", and typed values stay.
+    // its focus. After the employee picker the keyboard stays on "Registro", its number
+    // selected, and typed values stay.
     void closingKeys() {
         TestDb t;
         closableDay(t.db());
@@ -697,7 +697,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         QCOMPARE(d.modalForms, QStringList{lookups::TT_con_func::FormName});
         QCOMPARE(fixture::text(f, "fun"), QString("000123"));
-        QCOMPARE(focusName(), QString("consolidar"));
+        QCOMPARE(focusName(), QString("fun"));
+        QCOMPARE(child<QLineEdit>(f, "fun")->selectedText(), QString("000123"));
         QCOMPARE(value(f, "toler1"), fx(25));
     }
 };

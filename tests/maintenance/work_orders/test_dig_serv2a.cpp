@@ -811,8 +811,7 @@ private slots:
         QCOMPARE(text(f, field), kept);
         QCOMPARE(d.lastText(), refusal);
     }
-    // The tank's pick goes on to the pump; the pump, last of the header, on past the tabs' bar
-    // into the page shown.
+    // The tank's pick goes on to the pump; the pump's leaves the keyboard on the pump.
     void reposicaoPelosSeletores_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("picker");
@@ -824,7 +823,7 @@ private slots:
                               << "rtan" << QStringList{"001", "002"} << "rbom";
         QTest::newRow("pump") << "SpeedButton4"
                               << "TT_con_bomb"
-                              << "rbom" << QStringList{"001", "002"} << "setor";
+                              << "rbom" << QStringList{"001", "002"} << "rbom";
     }
     void reposicaoPelosSeletores() {
         QFETCH(QString, button);

@@ -468,7 +468,7 @@ void TestCatalogueForms::searchButtonReturnsIntoTheCode() {
 }
 
 // Another form's field registered under a code gets the row's code and its exit runs, the code
-// compared whole; the keyboard goes on to the field after the code, though the code named itself.
+// compared whole; the keyboard stays on the code, where the caller says it stays.
 void TestCatalogueForms::pickerReturnsIntoARegisteredCaller() {
     fixture::seedCatalogues(db());
     QWidget caller;
@@ -490,7 +490,7 @@ void TestCatalogueForms::pickerReturnsIntoARegisteredCaller() {
     QCOMPARE(ten->text(), QStringLiteral("001"));
     QCOMPARE(one->text(), QString());
     QCOMPARE(exits, 1);
-    QCOMPARE(caller.focusWidget(), next);
+    QCOMPARE(caller.focusWidget(), static_cast<QWidget*>(ten));
 }
 
 // Opened from the menu the picker only shows: "&Ok" closes and writes nothing.

@@ -59,7 +59,8 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
         connect(e, &QLineEdit::editingFinished, this,
                 [e] { e->setText(registry::padVehicleCode(e->text())); });
 
-    // Look-ups: the picker writes the code; no exit handler of this form runs.
+    // Look-ups: the picker writes the code, where the keyboard stays; no exit handler of this
+    // form runs.
     const QString veic = QStringLiteral("Consulta Veículos");
     const QString func = QStringLiteral("Consulta Funcionários");
     const QString linh = QStringLiteral("Consulta Linhas");
@@ -73,22 +74,22 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
         QLineEdit* field;
         QPushButton* button;
     } buttons[] = {
-        {car1_, lookupButton<registry::TT_con_veic>(car1_, QStringLiteral("O"), veic)},
-        {car2_, lookupButton<registry::TT_con_veic>(car2_, QStringLiteral("P"), veic)},
-        {mot1_, lookupButton<lookups::TT_con_func>(mot1_, QStringLiteral("M"), func)},
-        {mot2_, lookupButton<lookups::TT_con_func>(mot2_, QStringLiteral("N"), func)},
-        {lin1_, lookupButton<lookups::TT_con_linh>(lin1_, QStringLiteral("D"), linh)},
-        {lin2_, lookupButton<lookups::TT_con_linh>(lin2_, QStringLiteral("E"), linh)},
+        {car1_, lookupButton<registry::TT_con_veic>(car1_, QStringLiteral("O"), veic, car1_)},
+        {car2_, lookupButton<registry::TT_con_veic>(car2_, QStringLiteral("P"), veic, car2_)},
+        {mot1_, lookupButton<lookups::TT_con_func>(mot1_, QStringLiteral("M"), func, mot1_)},
+        {mot2_, lookupButton<lookups::TT_con_func>(mot2_, QStringLiteral("N"), func, mot2_)},
+        {lin1_, lookupButton<lookups::TT_con_linh>(lin1_, QStringLiteral("D"), linh, lin1_)},
+        {lin2_, lookupButton<lookups::TT_con_linh>(lin2_, QStringLiteral("E"), linh, lin2_)},
         {set1_, lookupButton(set1_, QStringLiteral("Consulta Setores"),
-                             catalogue(::maintenance::sectorPicker(), QStringLiteral("H")))},
+                             catalogue(::maintenance::sectorPicker(), QStringLiteral("H")), set1_)},
         {set2_, lookupButton(set2_, QStringLiteral("Consulta Setores"),
-                             catalogue(::maintenance::sectorPicker(), QStringLiteral("I")))},
+                             catalogue(::maintenance::sectorPicker(), QStringLiteral("I")), set2_)},
         {gru1_, lookupButton(gru1_, QStringLiteral("Consulta Grupos"),
-                             catalogue(::maintenance::groupPicker(), QStringLiteral("H")))},
+                             catalogue(::maintenance::groupPicker(), QStringLiteral("H")), gru1_)},
         {gru2_, lookupButton(gru2_, QStringLiteral("Consulta Grupos"),
-                             catalogue(::maintenance::groupPicker(), QStringLiteral("I")))},
-        {ser1_, lookupButton<::maintenance::TT_con_serv>(ser1_, QStringLiteral("G"), serv)},
-        {ser2_, lookupButton<::maintenance::TT_con_serv>(ser2_, QStringLiteral("H"), serv)},
+                             catalogue(::maintenance::groupPicker(), QStringLiteral("I")), gru2_)},
+        {ser1_, lookupButton<::maintenance::TT_con_serv>(ser1_, QStringLiteral("G"), serv, ser1_)},
+        {ser2_, lookupButton<::maintenance::TT_con_serv>(ser2_, QStringLiteral("H"), serv, ser2_)},
     };
     for (const auto& b : buttons) {
         int row = 0, column = 0, rs = 0, cs = 0;
