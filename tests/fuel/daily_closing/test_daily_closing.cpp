@@ -274,7 +274,9 @@ private slots:
         QTest::newRow("stock issues of two companies")
             << QStringList{"issue 001 0", "issue 002 0"} << "001" << issueShort;
         QTest::newRow("stock issues from a tank of another warehouse")
-            << QStringList{"issue 001 0", "issue 002 0"} << "003" << issueShort;
+            << QStringList{"issue 001 0", "issue 002 0"} << "003"
+            << QStringLiteral("Saldo de Oleo Diesel do almoxarifado D02 (item 01-01-0001) ficaria "
+                              "negativo\nProcesso não realizado.");
     }
     void sharedBalancesStayWhole() {
         QFETCH(QStringList, jobs);
