@@ -20,6 +20,7 @@
 #include "core/session.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "enter_path.h"
 #include "form_driver.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
@@ -1924,18 +1925,7 @@ private slots:
         auto* first = fixture::child<QWidget>(*w, start);
         first->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), first);
-        QStringList went;
-        for (const QString& keys : typed) {
-            QWidget* at = QApplication::focusWidget();
-            if (auto* field = qobject_cast<QLineEdit*>(at); field && !keys.isEmpty()) {
-                field->selectAll();
-                QTest::keyClicks(field, keys);
-            }
-            QTest::keyClick(at, Qt::Key_Return);
-            settle();
-            went << fixture::focusName();
-        }
-        QCOMPARE(went, path);
+        QCOMPARE(enterPathTyping(typed), path);
         QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.texts().join(u" | ")));
     }
 

@@ -12,6 +12,7 @@
 #include "core/refusal.h"
 #include "core/session.h"
 #include "db/query.h"
+#include "enter_path.h"
 #include "form_steps.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -628,17 +629,7 @@ private slots:
         child<QWidget>(f, start)->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(f, start));
         QCOMPARE(child<QPushButton>(f, "incluir")->isEnabled(), order);
-        QStringList went;
-        for (const QString& keys : typed) {
-            QWidget* at = QApplication::focusWidget();
-            if (auto* field = qobject_cast<QLineEdit*>(at); field && !keys.isEmpty()) {
-                field->selectAll();
-                QTest::keyClicks(field, keys);
-            }
-            QTest::keyClick(at, Qt::Key_Return);
-            went << fixture::focusName();
-        }
-        QCOMPARE(went, path);
+        QCOMPARE(enterPathTyping(typed), path);
         QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join(u" | ")));
     }
 
