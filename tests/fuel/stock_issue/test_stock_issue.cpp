@@ -269,9 +269,7 @@ private slots:
         db::Database& db = t.db();
         fixture::stockSide(db);
         fixture::issueParameters(db, cc1, {});
-        db::execute(db, "INSERT INTO ESTALMOX (A_CO, A_NO, A_EMP) VALUES ('D02', 'PATIO', '000')");
-        fixture::tank(db, "003", "D", "D02");
-        fixture::stockItem(db, "D02", fixture::Diesel, 1000, 5, 6);
+        fixture::yardWarehouse(db);
         fixture::fuelling(db, D, {.car = "1001", .dta = "003", .odi = 100, .rep = 2});
         fixture::fuelling(db, D, {.car = "1002", .dta = "003", .odi = 50});
         const auto holding = [&](double d02, double l01) {
