@@ -104,7 +104,11 @@ QChar TDataEdit::filterKey(QChar typed) const {
 bool TDataEdit::normalise() {
     const auto done = completed(text(), tag(), Clock::today());
     if (done) {
-        setText(*done);
+        // Today's date in a day left empty is the field's own proposal.
+        if (text().trimmed() == QStringLiteral("/  /") && *done != Blank)
+            propose(*done);
+        else
+            setText(*done);
         return true;
     }
     dialogs::information(QStringLiteral("Data informada, incoerente..."), this);

@@ -71,6 +71,7 @@ void EditControl::setMaxLength(int length) {
 }
 
 void EditControl::setText(const QString& text) {
+    proposal_.clear();
     if (template_.isEmpty()) {
         QLineEdit::setText(text);
         return;
@@ -78,6 +79,11 @@ void EditControl::setText(const QString& text) {
     QLineEdit::setText(conformToMask(text));
     if (QLineEdit::text() == template_)
         setCursorPosition(0);
+}
+
+void EditControl::propose(const QString& text) {
+    setText(text);
+    proposal_ = QLineEdit::text();
 }
 
 void EditControl::setMaskTemplate(const QString& blankTemplate) {

@@ -39,6 +39,10 @@ public:
     void setAcceptsNegative(bool on) { acceptsNegative_ = on; }
     static inline const QString NegativeRefused = QStringLiteral("O valor não pode ser negativo.");
 
+    // The field shows what its own exit wrote into it when it was left empty (today's date in a
+    // day left blank): the program's value, not the clerk's typing.
+    bool showsProposal() const { return !proposal_.isEmpty() && QLineEdit::text() == proposal_; }
+
     // The blank text of a masked control; empty for the others.
     const QString& maskTemplate() const { return template_; }
     // The author's-note key state: empty at first, else three slots for K, V and T.
@@ -67,6 +71,8 @@ protected:
 
     // The character that goes on for a typed one: itself, another one, or null (discarded).
     virtual QChar filterKey(QChar typed) const = 0;
+    // The exit writes a value of the control's own into a field left empty.
+    void propose(const QString& text);
     // A refused value keeps the focus in the field, which counts as entered again.
     void keepFocus();
     // The refusal of a negative value where none is accepted: the message, then keepFocus().
@@ -94,6 +100,7 @@ private:
     int maxLength_ = 0;
     QString template_;
     QString keys_;
+    QString proposal_;
     int noteRange_ = 830;
     int noteWrapAt_ = 552;
     bool keysSurviveFocus_ = false;

@@ -578,9 +578,17 @@ void ShownValues::restore() const {
 }
 
 bool ShownValues::typedOver() const {
-    for (qsizetype i = 0; i < fields_.size(); ++i)
-        if (fields_.at(i) && valueOf(fields_.at(i)) != texts_.at(i))
-            return true;
+    for (qsizetype i = 0; i < fields_.size(); ++i) {
+        const QWidget* f = fields_.at(i);
+        if (!f || valueOf(f) == texts_.at(i))
+            continue;
+        // A field kept empty that its exit filled of its own (today's date in a day left for a
+        // button) holds nothing the clerk typed.
+        const auto* e = qobject_cast<const EditControl*>(f);
+        if (texts_.at(i).isEmpty() && e && e->showsProposal())
+            continue;
+        return true;
+    }
     return false;
 }
 

@@ -65,7 +65,8 @@ public:
     void keep(const QList<QLineEdit*>& fields);
     // Remembers what those of `fields` already kept show now; the others stay as kept.
     void keepAgain(const QList<QWidget*>& fields);
-    // Something shown differs from what was kept.
+    // Something shown differs from what was kept; a field kept empty that shows what its own
+    // exit proposed (EditControl::showsProposal()) does not.
     bool typedOver() const;
     // Shows again what was kept.
     void restore() const;

@@ -33,13 +33,16 @@ constexpr const char* ActionAfterAFieldProperty = "enterMovesFocus_actionAfterAF
 
 } // namespace
 
-void EnterMovesFocus::thenTo(QWidget* field, const QList<QPushButton*>& actions) {
+void EnterMovesFocus::thenTo(QWidget* field, const QList<QPushButton*>& actions,
+                             QWidget* otherwise) {
     watch(field);
     QList<QPointer<QPushButton>>& to = actions_[field];
     for (QPushButton* b : actions) {
         to << b;
         b->setProperty(ActionAfterAFieldProperty, true);
     }
+    if (otherwise)
+        otherwise_.insert(field, otherwise);
 }
 
 bool EnterMovesFocus::isActionAfterAField(const QWidget* button) {
@@ -85,6 +88,11 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
                     action->setFocus(Qt::TabFocusReason);
                     return true;
                 }
+            if (QWidget* otherwise = otherwise_.value(watched);
+                otherwise && takesInput(otherwise)) {
+                otherwise->setFocus(Qt::TabFocusReason);
+                return true;
+            }
             if (QWidget* next = nextInput(w))
                 next->setFocus(Qt::TabFocusReason);
             return true;

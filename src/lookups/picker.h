@@ -38,8 +38,9 @@ public:
         : QObject(parent) {}
     void watch(QWidget* control);
     // Enter in `field` goes on to the first of `actions` that is enabled (the action the field
-    // completes, once it may run), else to the next field as usual.
-    void thenTo(QWidget* field, const QList<QPushButton*>& actions);
+    // completes, once it may run), else to `otherwise` when given, else to the next field as
+    // usual.
+    void thenTo(QWidget* field, const QList<QPushButton*>& actions, QWidget* otherwise = nullptr);
     // A button that Enter goes on to after a field.
     static bool isActionAfterAField(const QWidget* button);
 
@@ -48,6 +49,7 @@ protected:
 
 private:
     QHash<const QObject*, QList<QPointer<QPushButton>>> actions_;
+    QHash<const QObject*, QPointer<QWidget>> otherwise_;
 };
 
 // The shape of every look-up picker: a read-only grid over one list, "&Retorna" on the left and

@@ -101,11 +101,20 @@ ReportPreview::ReportPreview(const PageModel& model, QWidget* parent, bool offer
     bar->addSeparator();
     action("imprimir", QStringLiteral("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
            [this] { guarded([this] { printWithDialog(model_, this, copies_); }); });
-    action("exportarPdf", QStringLiteral("Exportar para PDF"), QKeySequence(),
-           [this] { guarded([this] { exportPdf(model_, this); }); });
+    // Where the file went is said here, where the clerk is, whichever window the file dialog
+    // left active.
+    const auto exporter = [this](QString (*to)(const PageModel&, QWidget*)) {
+        return [this, to] {
+            guarded([this, to] {
+                if (const QString said = to(model_, this); !said.isEmpty())
+                    status_->showMessage(said);
+            });
+        };
+    };
+    action("exportarPdf", QStringLiteral("Exportar para PDF"), QKeySequence(), exporter(exportPdf));
     if (offerTextExport)
         action("exportarTexto", QStringLiteral("Exportar para Texto"), QKeySequence(),
-               [this] { guarded([this] { exportTextFile(model_, this); }); });
+               exporter(exportTextFile));
 
     view_ = new PageView(model_, this);
     view_->setObjectName(QStringLiteral("pagina_visual"));

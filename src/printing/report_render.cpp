@@ -2,7 +2,6 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
-#include "core/session.h"
 #include "printing/print_failure.h"
 #include "printing/report_preview.h"
 
@@ -153,30 +152,30 @@ bool savePdf(const PageModel& model, const QString& path) {
 
 namespace {
 
-// Asks for the file, writes it with `save` and says where it went, or why it did not.
-bool exportTo(const QString& caption, const QString& filter, const QString& written,
-              const std::function<bool(const QString&)>& save, QWidget* parent) {
+// Asks for the file and writes it with `save`: `written` with the file's path, or empty when
+// nothing was written (a failure is shown over `parent`).
+QString exportTo(const QString& caption, const QString& filter, const QString& written,
+                 const std::function<bool(const QString&)>& save, QWidget* parent) {
     const QString path = dialogs::saveFileName(caption, {}, filter, parent);
     if (path.isEmpty())
-        return false;
+        return {};
     if (!save(path)) {
         reportUnwritten(path, parent);
-        return false;
+        return {};
     }
-    Session::instance().tellDone(written.arg(QDir::toNativeSeparators(path)));
-    return true;
+    return written.arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
 
-bool exportPdf(const PageModel& model, QWidget* parent) {
+QString exportPdf(const PageModel& model, QWidget* parent) {
     return exportTo(
         QStringLiteral("Exportar para PDF"), QStringLiteral("PDF (*.pdf)"),
         QStringLiteral("PDF gravado em %1"), [&](const QString& p) { return savePdf(model, p); },
         parent);
 }
 
-bool exportTextFile(const PageModel& model, QWidget* parent) {
+QString exportTextFile(const PageModel& model, QWidget* parent) {
     return exportTo(
         QStringLiteral("Exportar para Texto"), QStringLiteral("Texto (*.txt)"),
         QStringLiteral("Texto gravado em %1"), [&](const QString& p) { return saveText(model, p); },

@@ -20,6 +20,7 @@
 #include "core/session.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "enter_path.h"
 #include "form_driver.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
@@ -1548,6 +1549,215 @@ private slots:
         QVERIFY(value->text() != shown);
     }
 
+    // A save, a deletion or "&Limpar" leaves nothing typed, nor does a form just opened: the
+    // clerk closes the form at once with the mouse on "&Sair" (which takes the keyboard from the
+    // field the form went back to, an empty day among them) and is asked nothing. `keys` are
+    // typed and left to show a stored record, `typed` typed over its values without leaving;
+    // `button` (none: the form as it opened) is clicked with the mouse, its questions `asked`
+    // answered OK; `written` ("query=value") shows that it acted.
+    void actionLeavesNothingTyped_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("written");
+        const auto vehicle = [](const QString& code) {
+            return QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON, C_KM) "
+                                  "VALUES ('001', '%1', 'PLA0000', 'CHASSI', 'A', 1000)")
+                .arg(code.leftJustified(8));
+        };
+        const QString include = QStringLiteral("Você Confirma a Inclusão ?");
+        const QString erase = QStringLiteral("Você Confirma a Exclusão ?");
+        const auto retained = [&](const QString& car, const QString& code) {
+            return QStringList{
+                vehicle(car),
+                QStringLiteral("INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('%1', 'SETOR')")
+                    .arg(code),
+                QStringLiteral("INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('%1', 'GRUPO')")
+                    .arg(code),
+                QStringLiteral("INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES) "
+                               "VALUES ('001', '2024-04-16', '%1', '%2', '%2', 'RETIDO')")
+                    .arg(car.leftJustified(8), code)};
+        };
+        const auto retainedKeys = [](const QString& car, const QString& code) {
+            return QStringList{"dat=16042024", "car=" + car, "setor=" + code, "grupo=" + code};
+        };
+        QTest::newRow("retained vehicle, opened")
+            << "TT_dig_retidos" << QStringList{} << QStringList{} << QStringList{} << QString()
+            << QStringList{} << QString();
+        QTest::newRow("tachograph, opened")
+            << "TT_dig_taco" << QStringList{} << QStringList{} << QStringList{} << QString()
+            << QStringList{} << QString();
+        QTest::newRow("retained vehicle, saved")
+            << "TT_dig_retidos" << retained("V41", "41") << retainedKeys("V41", "41")
+            << QStringList{"des=REVISTO"} << "alterar" << QStringList{}
+            << "SELECT T_DES FROM MANTECNI WHERE T_CAR = 'V41'=REVISTO";
+        QTest::newRow("retained vehicle, deleted")
+            << "TT_dig_retidos" << retained("V42", "42") << retainedKeys("V42", "42")
+            << QStringList{} << "excluir" << QStringList{erase}
+            << "SELECT COUNT(*) FROM MANTECNI WHERE T_CAR = 'V42'=0";
+        QTest::newRow("retained vehicle, cleared")
+            << "TT_dig_retidos" << retained("V43", "43") << retainedKeys("V43", "43")
+            << QStringList{"des=REVISTO"} << "limpar" << QStringList{}
+            << "SELECT T_DES FROM MANTECNI WHERE T_CAR = 'V43'=RETIDO";
+        QTest::newRow("impeded vehicle, deleted")
+            << "TT_carros_impedidos"
+            << QStringList{vehicle("V44"),
+                           "INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, "
+                           "CI_MOT) VALUES ('001', '2024-04-17', 'V44     ', 1, 'MOTIVO')"}
+            << QStringList{"car=V44", "dat=17042024"} << QStringList{} << "excluir"
+            << QStringList{erase}
+            << "SELECT COUNT(*) FROM MANCARROS_IMPEDIDOS WHERE CI_CAR = 'V44'=0";
+        QTest::newRow("engine overhaul, cleared")
+            << "TT_dig_reti"
+            << QStringList{"INSERT INTO MANRETIF (R_EMP, R_DAT, R_DOC, R_MOT, R_TIP) VALUES "
+                           "('001', '2024-04-18', 'NF45      ', 'M45', 'R')"}
+            << QStringList{"dat=18042024", "doc=NF45"} << QStringList{} << "limpar" << QStringList{}
+            << QString();
+        QTest::newRow("engine swap, cleared")
+            << "TT_dig_troc"
+            << QStringList{"INSERT INTO MANTROCA (T_EMP, T_DAT, T_DOC, T_RET, T_CAR, T_COL) VALUES "
+                           "('001', '2024-04-19', '0046', 'M46', 'V46', 'M47')"}
+            << QStringList{"dat=19042024", "doc=46"} << QStringList{} << "limpar" << QStringList{}
+            << QString();
+        QTest::newRow("tachograph, cleared")
+            << "TT_dig_taco" << QStringList{vehicle("V47")}
+            << QStringList{"dat=20042024", "car=V47"} << QStringList{"obs=OBS"} << "limpar"
+            << QStringList{} << QString();
+        QTest::newRow("tachograph occurrence, saved")
+            << "TT_cad_oco_tacografo"
+            << QStringList{"INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES "
+                           "(48, 'TIPO', 0)"}
+            << QStringList{"cod=48"} << QStringList{"des=OUTRO"} << "alterar" << QStringList{}
+            << "SELECT OT_DES FROM MANOCOTACOG WHERE OT_COD = 48=OUTRO";
+        QTest::newRow("special km, saved")
+            << "TT_dig_esp" << QStringList{vehicle("V49")} << QStringList{"dat=21042024", "car=V49"}
+            << QStringList{"od=25"} << "incluir" << QStringList{include}
+            << "SELECT C_KM FROM MANCARRO WHERE C_COD = 'V49'=1025";
+        QTest::newRow("special km, deleted")
+            << "TT_dig_esp"
+            << QStringList{vehicle("V50"),
+                           "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HKM) VALUES "
+                           "('001', '2024-04-22', 'V50     ', 9, 30)"}
+            << QStringList{"dat=22042024", "car=V50"} << QStringList{} << "Alterar" << QStringList{}
+            << "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = 'V50'=0";
+        QTest::newRow("odometer replacement, saved")
+            << "TT_dig_troca_hodometro" << QStringList{vehicle("9751")}
+            << QStringList{"dat=23042024", "car=9751"} << QStringList{"hod=300"} << "Incluir"
+            << QStringList{include}
+            << "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO WHERE TH_CAR = '9751'=1";
+        QTest::newRow("odometer replacement, deleted")
+            << "TT_dig_troca_hodometro"
+            << QStringList{vehicle("9752"),
+                           "INSERT INTO MAN_TROCA_HODOMETRO (TH_EMP, TH_DAT, TH_CAR, TH_HOD, "
+                           "TH_IND) VALUES ('001', '2024-04-24', '9752    ', 300, 1)"}
+            << QStringList{"dat=24042024", "car=9752"} << QStringList{} << "Excluir"
+            << QStringList{erase}
+            << "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO WHERE TH_CAR = '9752'=0";
+        QTest::newRow("km plan, saved")
+            << "TT_cad_km"
+            << QStringList{vehicle("V53"),
+                           "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('053', 'SERVICO')",
+                           "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM) VALUES "
+                           "('001', 'V53     ', '053', 5000)"}
+            << QStringList{"cod=053", "car=V53"} << QStringList{"km=6000"} << "alterar"
+            << QStringList{} << "SELECT K_KM FROM MANKMSER WHERE K_SER = '053'=6000";
+        QTest::newRow("service catalogue, cleared")
+            << "TT_cad_serv"
+            << QStringList{"INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('054', 'SERVICO')"}
+            << QStringList{"cod=54"} << QStringList{"des1=OUTRO"} << "limpar" << QStringList{}
+            << "SELECT S_DE1 FROM MANSERVI WHERE S_COD = '054'=SERVICO";
+        // A vehicle of a chassis, as the fuelling entry takes it.
+        const auto fuelled = [](const QString& code) {
+            return QStringList{
+                QStringLiteral("INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES "
+                               "('001', '%1', 'VOLVO', 'B10M')")
+                    .arg(code.right(2).rightJustified(3, u'0')),
+                QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_PLA, C_CMA, C_TAN, "
+                               "C_MTA, C_KM) VALUES ('001', '%1', 'A', 'PLA0000', '%2', 300, 30, "
+                               "1000)")
+                    .arg(code.leftJustified(8), code.right(2).rightJustified(3, u'0'))};
+        };
+        QTest::newRow("fuelling entry, deleted")
+            << "TT_dig_aba"
+            << (fuelled("V56")
+                << "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_DTA, A_DBO, A_ODI, A_HIN, "
+                   "A_HFI, A_HKM) VALUES ('001', '2024-04-25', 'V56     ', 1, '001', '002', 40, "
+                   "800, 1000, 200)")
+            << QStringList{"dat=25042024", "car=V56", "seq=1"} << QStringList{} << "excluir"
+            << QStringList{erase} << "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = 'V56'=0";
+        QTest::newRow("fuelling entry, cleared")
+            << "TT_dig_aba" << fuelled("V57") << QStringList{"dat=26042024", "car=V57"}
+            << QStringList{"odi=40"} << "limpar" << QStringList{} << QString();
+        QTest::newRow("service request, cleared")
+            << "TT_dig_serv" << QStringList{} << QStringList{} << QStringList{"desc=FREIO"}
+            << "limpar" << QStringList{} << QString();
+        QTest::newRow("work order, cleared")
+            << "TT_dig_serv2a" << QStringList{} << QStringList{} << QStringList{"desc=FREIO"}
+            << "limpar" << QStringList{} << QString();
+        QTest::newRow("closed work order, cleared")
+            << "TT_dig_serv3"
+            << QStringList{vehicle("V58"),
+                           "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, "
+                           "M_CAR, M_CHA) VALUES ('001', 9858, 'F', 'P', '2024-04-20', '07:00', "
+                           "2, 'V58', 0)"}
+            << QStringList{"ose=9858"} << QStringList{} << "limpar" << QStringList{} << QString();
+        QTest::newRow("vehicle transfer, cleared")
+            << "TT_i_venda" << QStringList{vehicle("V59")} << QStringList{"car=V59"}
+            << QStringList{"sop=01042024"} << "limpar" << QStringList{} << QString();
+        QTest::newRow("battery, saved")
+            << "TT_cad_bateria"
+            << QStringList{"INSERT INTO MANBATER (B_EM, B_NO, B_MA) VALUES "
+                           "('001', '00000000000000000055', 'MARCA')"}
+            << QStringList{"seq=55"} << QStringList{"marca=OUTRA"} << "alterar" << QStringList{}
+            << "SELECT B_MA FROM MANBATER WHERE B_NO = '00000000000000000055'=OUTRA";
+    }
+    void actionLeavesNothingTyped() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, button);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, written);
+        OpenForm f(form, *garage_, rows);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        for (const QString& k : keys)
+            typeKey(*w, k, true);
+        for (const QString& t : typed)
+            typeKey(*w, t, false);
+        QCOMPARE(f.dialogs.texts().join(u'|'), QString());
+
+        if (!button.isEmpty()) {
+            auto* act = fixture::child<QPushButton>(*w, button);
+            QVERIFY(act->isEnabled());
+            for (qsizetype i = 0; i < asked.size(); ++i)
+                f.dialogs.answer(dialogs::Answer::Ok);
+            QTest::mouseClick(act, Qt::LeftButton);
+            settle();
+            QCOMPARE(f.dialogs.texts().join(u'|'), asked.join(u'|'));
+            if (!written.isEmpty())
+                QCOMPARE(db::scalar(f.t.db(), written.section(u'=', 0, -2)).toString().trimmed(),
+                         written.section(u'=', -1));
+            f.dialogs.clear();
+        }
+
+        QPushButton* sair = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == u"&Sair" && b->window() == w && b->isVisible())
+                sair = b;
+        QVERIFY(sair);
+        const QString from = fixture::focusName();
+        QTest::mouseClick(sair, Qt::LeftButton);
+        settle();
+        QVERIFY2(f.dialogs.texts().isEmpty(),
+                 qPrintable(from + QStringLiteral(": ") + f.dialogs.texts().join(u'|')));
+        QVERIFY(!w->isVisible());
+    }
+
     // Where the keyboard goes after a pick, for every caller code of every picker: the
     // "focus afterwards" of the caller's table, as written there. None, unchanged or the same
     // field: it stays on the code picked. A control named only when enabled, one named but not
@@ -2039,23 +2249,13 @@ private slots:
         auto* first = fixture::child<QWidget>(*w, start);
         first->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), first);
-        QStringList went;
-        for (const QString& keys : typed) {
-            QWidget* at = QApplication::focusWidget();
-            if (auto* field = qobject_cast<QLineEdit*>(at); field && !keys.isEmpty()) {
-                field->selectAll();
-                QTest::keyClicks(field, keys);
-            }
-            QTest::keyClick(at, Qt::Key_Return);
-            settle();
-            went << fixture::focusName();
-        }
-        QCOMPARE(went, path);
+        QCOMPARE(enterPathTyping(typed), path);
         QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.texts().join(u" | ")));
     }
 
     // The stock issue asked for without its warehouse says so and gives the keyboard to the
     // warehouse; a warehouse chosen there, Enter goes on to the fields below it.
+
     void stockIssueWithoutAWarehouse() {
         Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         OpenForm f(QStringLiteral("TT_I_estoque"), *garage_);

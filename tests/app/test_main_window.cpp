@@ -2,11 +2,13 @@
 #include "app/main_menu.h"
 #include "app/menu_princ.h"
 #include "app_fixture.h"
+#include "controls/form_rules.h"
 #include "core/session.h"
 #include "db/database.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/scratch.h"
+#include "followup/retained_vehicles/dig_retidos.h"
 #include "form_driver.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -56,6 +58,8 @@ private slots:
     void closePaths_data();
     void closePaths();
     void quittingClosesFormsThenTheConnection();
+    void quittingOverTypedValuesAsks_data();
+    void quittingOverTypedValuesAsks();
     void helpFollowsTheFocus_data();
     void helpFollowsTheFocus();
     void helpInsideAMenu();
@@ -268,6 +272,56 @@ void TestMainWindow::quittingClosesFormsThenTheConnection() {
     QCOMPARE(dialogs.texts(), QStringList());
     QVERIFY(t.db().open());
     QCOMPARE(sessionRows(), 0);
+}
+
+// clang-format off
+void TestMainWindow::quittingOverTypedValuesAsks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("F10") << "F10";
+    QTest::newRow("menu Fim") << "quit";
+    QTest::newRow("close box") << "window";
+}
+// clang-format on
+
+// Quitting with typed values in an open form asks first: "No" keeps the form with what was
+// typed, and the program open on its connection; "Yes" lets them go and quits.
+void TestMainWindow::quittingOverTypedValuesAsks() {
+    QFETCH(QString, path);
+    TestDb t;
+    fixture::garage(t.db());
+    ScriptedDialogs dialogs;
+    Desk d(t.db());
+    d.logIn(QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("123"));
+    followup::TT_dig_retidos form(t.db(), &d.window);
+    form.show();
+    auto* des = form.findChild<QLineEdit*>(QStringLiteral("des"));
+    des->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(des, QStringLiteral("FREIO"));
+    const auto quit = [&] {
+        d.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.window));
+        if (path == u"F10")
+            QTest::keyClick(&d.window, Qt::Key_F10);
+        else if (path == u"quit")
+            d.window.mainMenu()->action(path)->trigger();
+        else
+            d.window.close();
+    };
+    dialogs.clear();
+    quit();
+    QCOMPARE(dialogs.texts(), QStringList{formrules::DiscardTyped});
+    QVERIFY(d.window.isVisible());
+    QVERIFY(form.isVisible());
+    QCOMPARE(des->text(), QStringLiteral("FREIO"));
+    QVERIFY(t.db().isOpen());
+
+    dialogs.clear();
+    dialogs.answer(dialogs::Answer::Yes);
+    quit();
+    QCOMPARE(dialogs.texts(), QStringList{formrules::DiscardTyped});
+    QVERIFY(!d.window.isVisible());
+    QVERIFY(!form.isVisible());
+    QVERIFY(!t.db().isOpen());
 }
 
 // clang-format off

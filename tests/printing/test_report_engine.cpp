@@ -958,6 +958,53 @@ private slots:
         QCOMPARE(script.modalForms.size(), 1);
     }
 
+    // An export from the preview says where it wrote the file in the preview's own status bar,
+    // whichever window the system made active meanwhile; one that wrote nothing says why in a
+    // box over the preview and claims nothing in its status bar.
+    void exportIsSaidInThePreview_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("said"); // %1: the file's path
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("PDF") << "exportarPdf"
+                             << "relatorio.pdf"
+                             << "PDF gravado em %1" << QString();
+        QTest::newRow("text") << "exportarTexto"
+                              << "relatorio.txt"
+                              << "Texto gravado em %1" << QString();
+        QTest::newRow("PDF, folder missing") << "exportarPdf"
+                                             << "no/such/folder/relatorio.pdf" << QString()
+                                             << "Não foi possível gravar o arquivo %1";
+        QTest::newRow("no file chosen") << "exportarPdf" << QString() << QString() << QString();
+    }
+    void exportIsSaidInThePreview() {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+        ScriptedDialogs script;
+        script.answerFile(path);
+        const PageModel m = layout(fleetReport(), rowsOf(vehicles(QStringLiteral("A"), 3)));
+        std::unique_ptr<ReportPreview> preview(createPreview(m, nullptr, true));
+        preview->show();
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        preview->findChild<QAction*>(action)->trigger();
+
+        auto* status = preview->findChild<QStatusBar*>(QStringLiteral("status"));
+        QVERIFY(status);
+        const QString native = QDir::toNativeSeparators(path);
+        QCOMPARE(status->currentMessage(), said.isEmpty() ? QString() : said.arg(native));
+        QCOMPARE(QFile::exists(path), !said.isEmpty());
+        QCOMPARE(script.texts().size(), failure.isEmpty() ? 0 : 1);
+        if (!failure.isEmpty())
+            QVERIFY2(script.texts().first().startsWith(failure.arg(path)),
+                     qPrintable(script.texts().first()));
+    }
+
     // A print the printer cannot take is reported, never passed over in silence; one that goes
     // out says nothing.
     void printFailureIsReported_data() {

@@ -60,6 +60,53 @@ QList<Refusal> negativeBalances(const PerProduct& balance, const PerProduct& tot
     return refusals;
 }
 
+// What each diesel warehouse and each lubricant warehouse issues per vehicle, of diesel and of
+// top-up oil.
+struct TankLitres {
+    QMap<QString, Fixed> diesel, lubricant;
+};
+
+TankLitres tankLitres(const IssueDay& day) {
+    TankLitres t;
+    for (const IssueRow& l : day.rows) {
+        if (l.vehicle.isEmpty())
+            continue;
+        t.diesel[l.dieselWarehouse] += l.quantity[0];
+        t.lubricant[l.lubricantWarehouse] += l.quantity[1];
+    }
+    return t;
+}
+
+// The balance of an item in a warehouse; none when the warehouse does not hold the item.
+using BalanceOf =
+    std::function<std::optional<Fixed>(const QString& warehouse, const QString& item)>;
+
+// Per vehicle, diesel and top-up oil leave the warehouses of their tanks, which need not be the
+// exit warehouse: the first of those whose balance would not cover what it issues, as the message
+// that names the warehouse and the item (the exit warehouse's message would blame a balance that
+// suffices).
+std::optional<QString> tankWarehouseShort(const TankLitres& litres, const TextPerProduct& items,
+                                          const BalanceOf& balanceOf) {
+    const auto shortIn = [&](const QMap<QString, Fixed>& issued, int k) -> std::optional<QString> {
+        const QString& item = items[std::size_t(k)];
+        if (noItem(item))
+            return std::nullopt;
+        for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
+            const QString warehouse = it.key().trimmed();
+            const std::optional<Fixed> held = balanceOf(warehouse, item);
+            if (it.value() > Fixed() && held && *held - it.value() < Fixed())
+                return QStringLiteral("%1 do almoxarifado %2 (item %3) ficaria negativo\n"
+                                      "Processo não realizado.")
+                    .arg(QString::fromUtf8(products()[std::size_t(k)].balanceText), warehouse,
+                         item);
+        }
+        return std::nullopt;
+    };
+    if (std::optional<QString> diesel = shortIn(litres.diesel, 0))
+        return diesel;
+    return shortIn(litres.lubricant, 1);
+}
+
 const QString Inclusao = QStringLiteral("inclusão");
 const QString Update = QStringLiteral("atualização");
 
@@ -242,6 +289,15 @@ QList<Refusal> checkIssue(db::Database& db, IssueRequest& g) {
             return {{{}, m}};
         }
     }
+    if (g.costCentres[0].trimmed().isEmpty()) {
+        const BalanceOf read = [&](const QString& warehouse, const QString& item) {
+            const std::optional<ItemBalance> s = readItemBalance(db, warehouse, item);
+            return s ? std::optional<Fixed>(s->IE_SA) : std::nullopt;
+        };
+        if (const std::optional<QString> refused =
+                tankWarehouseShort(tankLitres(g.movements), g.items, read))
+            return {{{}, *refused}};
+    }
     return {};
 }
 
@@ -300,18 +356,12 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
     std::optional<QString> failure;
     QList<IssuedDocument> documents;
     const bool perVehicle = g.costCentres[0].trimmed().isEmpty();
-    // What each diesel warehouse and each lubricant warehouse issues of diesel and top-up oil.
-    QMap<QString, Fixed> dieselLitres, lubricantLitres;
+    const TankLitres litres = perVehicle ? tankLitres(g.movements) : TankLitres{};
     QStringList series{g.warehouse.trimmed()};
     if (perVehicle) {
         series.clear();
-        for (const IssueRow& l : g.movements.rows) {
-            if (l.vehicle.isEmpty())
-                continue;
-            dieselLitres[l.dieselWarehouse] += l.quantity[0];
-            lubricantLitres[l.lubricantWarehouse] += l.quantity[1];
-            series << l.dieselWarehouse.trimmed();
-        }
+        for (auto it = litres.diesel.cbegin(); it != litres.diesel.cend(); ++it)
+            series << it.key().trimmed();
         series.sort();
         series.removeDuplicates();
     }
@@ -329,9 +379,9 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
     for (int k = 0; k < ProductCount; ++k)
         if (!noItem(g.items[std::size_t(k)]))
             balances.insert({g.warehouse.trimmed(), g.items[std::size_t(k)]}, std::nullopt);
-    for (auto it = dieselLitres.cbegin(); it != dieselLitres.cend(); ++it)
+    for (auto it = litres.diesel.cbegin(); it != litres.diesel.cend(); ++it)
         balances.insert({it.key().trimmed(), g.items[0]}, std::nullopt);
-    for (auto it = lubricantLitres.cbegin(); it != lubricantLitres.cend(); ++it)
+    for (auto it = litres.lubricant.cbegin(); it != litres.lubricant.cend(); ++it)
         balances.insert({it.key().trimmed(), g.items[1]}, std::nullopt);
     for (auto it = balances.begin(); it != balances.end(); ++it)
         it.value() = lockItemBalance(db, it.key().first, it.key().second);
@@ -349,25 +399,12 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
     if (const QList<Refusal> negative = negativeBalances(balance, g.movements.totals);
         !negative.isEmpty())
         return negative.first().message;
-    // Per vehicle, diesel and top-up oil leave the warehouses of the tanks, which need not be the
-    // exit warehouse validated above: each of those balances, as locked, must cover its litres.
-    const auto coveredBy = [&](const QMap<QString, Fixed>& litres, int k) {
-        const auto i = std::size_t(k);
-        for (auto it = litres.cbegin(); it != litres.cend(); ++it) {
-            PerProduct held{}, taken{};
-            if (const std::optional<ItemBalance> s =
-                    balances.value({it.key().trimmed(), g.items[i]})) {
-                held[i] = s->IE_SA;
-                taken[i] = it.value();
-            }
-            if (const QList<Refusal> negative = negativeBalances(held, taken); !negative.isEmpty())
-                return std::optional<QString>(negative.first().message);
-        }
-        return std::optional<QString>();
+    // The tanks' warehouses as locked, checked as the form's checks did before.
+    const BalanceOf locked = [&](const QString& warehouse, const QString& item) {
+        const std::optional<ItemBalance> s = balances.value({warehouse, item});
+        return s ? std::optional<Fixed>(s->IE_SA) : std::nullopt;
     };
-    if (std::optional<QString> refused = coveredBy(dieselLitres, 0))
-        return refused;
-    if (std::optional<QString> refused = coveredBy(lubricantLitres, 1))
+    if (std::optional<QString> refused = tankWarehouseShort(litres, g.items, locked))
         return refused;
     const PerProduct initial = balance;
     const auto movements = [&](const QString& warehouse, const QString& doc, int k,
@@ -412,9 +449,9 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
             }
         }
         // Each warehouse that issued diesel or top-up oil loses what it issued, once.
-        const auto issue = [&](const QMap<QString, Fixed>& litres, int k) {
+        const auto issue = [&](const QMap<QString, Fixed>& issued, int k) {
             const auto i = std::size_t(k);
-            for (auto it = litres.cbegin(); it != litres.cend(); ++it) {
+            for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
                 const std::optional<ItemBalance> s =
                     balances.value({it.key().trimmed(), g.items[i]});
                 if (!s)
@@ -430,7 +467,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
             }
             return true;
         };
-        if (!issue(dieselLitres, 0) || !issue(lubricantLitres, 1))
+        if (!issue(litres.diesel, 0) || !issue(litres.lubricant, 1))
             return failure;
         for (int k = 2; k < ProductCount; ++k) {
             const auto i = std::size_t(k);

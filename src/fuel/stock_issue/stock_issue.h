@@ -96,7 +96,9 @@ struct IssueRequest {
 };
 
 // "&Fechar": the checks before the generation, in order. Each refusal stops it; the stock
-// validation (which may itself refuse several times) also fills the cost basis.
+// validation (which may itself refuse several times) also fills the cost basis. Last, per vehicle,
+// the warehouses of the tanks must cover the diesel and top-up oil they issue: one that would go
+// below zero is refused by its name and the item's.
 QList<Refusal> checkIssue(db::Database& db, IssueRequest& g);
 
 // The day's exit documents of the stock issue for the company in the warehouses the generation
@@ -116,7 +118,8 @@ inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas 
 // in the exit warehouse. The balances and costs are read again with their rows locked, and each
 // balance is lowered in SQL by what was issued, so issues of other companies or workstations
 // sharing the warehouses are kept; a balance that would now go below zero (the exit
-// warehouse's, or a tank warehouse's that issues diesel or top-up oil) refuses. The day's
+// warehouse's, or a tank warehouse's that issues diesel or top-up oil, named as checkIssue
+// names it) refuses. The day's
 // documents are looked for again under the series locks: one that another workstation wrote
 // since the question (any but `reissuing`) refuses the whole generation, naming it. Everything
 // or nothing: the first failure rolls back and is returned with its numbered message. On success

@@ -274,7 +274,9 @@ private slots:
         QTest::newRow("stock issues of two companies")
             << QStringList{"issue 001 0", "issue 002 0"} << "001" << issueShort;
         QTest::newRow("stock issues from a tank of another warehouse")
-            << QStringList{"issue 001 0", "issue 002 0"} << "003" << issueShort;
+            << QStringList{"issue 001 0", "issue 002 0"} << "003"
+            << QStringLiteral("Saldo de Oleo Diesel do almoxarifado D02 (item 01-01-0001) ficaria "
+                              "negativo\nProcesso não realizado.");
     }
     void sharedBalancesStayWhole() {
         QFETCH(QStringList, jobs);
@@ -285,9 +287,7 @@ private slots:
         fixture::stockSide(db);
         fixture::issueParameters(db, {}, {});
         fixture::pump(db, "001", "D");
-        db::execute(db, "INSERT INTO ESTALMOX (A_CO, A_NO, A_EMP) VALUES ('D02', 'PATIO', '000')");
-        fixture::tank(db, "003", "D", "D02");
-        fixture::stockItem(db, "D02", fixture::Diesel, 1000, 5, 6);
+        fixture::yardWarehouse(db);
         // Each job issues 600 of the 1000 litres of diesel of its tank's warehouse: its own
         // vehicle's day.
         struct Job {

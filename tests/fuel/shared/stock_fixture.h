@@ -48,6 +48,15 @@ inline void stockSide(db::Database& db) {
                     {QDate(2024, 1, 1), QString::fromLatin1(doc)});
 }
 
+// A second diesel warehouse, "D02" (the yard), with the diesel tank "003" in it and 1000 litres
+// of diesel: fuellings from that tank issue from a warehouse other than the exit warehouse.
+inline void yardWarehouse(db::Database& db) {
+    db::execute(db, QStringLiteral("INSERT INTO ESTALMOX (A_CO, A_NO, A_EMP) VALUES ('D02', "
+                                   "'PATIO', '000')"));
+    tank(db, "003", "D", "D02");
+    stockItem(db, "D02", Diesel, 1000, 5, 6);
+}
+
 // The parameter row of the stock issue: the three items, ARLA shown, and the cost centres of
 // diesel and ARLA (empty: one document per vehicle).
 inline void issueParameters(db::Database& db, const QString& cc1, const QString& cc8) {

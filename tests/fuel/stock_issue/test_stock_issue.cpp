@@ -239,6 +239,63 @@ private slots:
                  refusals);
     }
 
+    // Per vehicle, diesel and top-up oil leave the warehouses of the tanks they came from, which
+    // need not be the exit warehouse: one that would go below zero refuses the issue in the
+    // form's checks, before anything starts, naming the warehouse and the item; and again under
+    // its lock when another workstation took that stock after the checks. Per cost centre
+    // everything leaves the exit warehouse and the tanks' warehouses are not looked at.
+    void tankWarehouseShort_data() {
+        QTest::addColumn<QString>("cc1");
+        QTest::addColumn<double>("diesel"); // in D02, the diesel tank's warehouse
+        QTest::addColumn<double>("topUp");  // in L01, the lubricant tank's
+        QTest::addColumn<QString>("refusal");
+        const QString tail = "\nProcesso não realizado.";
+        QTest::newRow("diesel tank's warehouse short")
+            << QString() << 149.5 << 2.0
+            << "Saldo de Oleo Diesel do almoxarifado D02 (item 01-01-0001) ficaria negativo" + tail;
+        QTest::newRow("lubricant tank's warehouse short")
+            << QString() << 150.0 << 1.5
+            << "Saldo de Óleo de Reposição do almoxarifado L01 (item 02-01-0001) ficaria negativo" +
+                   tail;
+        QTest::newRow("both cover the day") << QString() << 150.0 << 2.0 << QString();
+        QTest::newRow("per cost centre") << QString("0101") << 10.0 << 0.0 << QString();
+    }
+    void tankWarehouseShort() {
+        QFETCH(QString, cc1);
+        QFETCH(double, diesel);
+        QFETCH(double, topUp);
+        QFETCH(QString, refusal);
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::stockSide(db);
+        fixture::issueParameters(db, cc1, {});
+        fixture::yardWarehouse(db);
+        fixture::fuelling(db, D, {.car = "1001", .dta = "003", .odi = 100, .rep = 2});
+        fixture::fuelling(db, D, {.car = "1002", .dta = "003", .odi = 50});
+        const auto holding = [&](double d02, double l01) {
+            db::execute(db, "UPDATE ESTITEM SET IE_SA = ? WHERE IE_AL = 'D02' AND IE_CO = ?",
+                        {d02, fixture::Diesel});
+            db::execute(db, "UPDATE ESTITEM SET IE_SA = ? WHERE IE_AL = 'L01' AND IE_CO = ?",
+                        {l01, fixture::TopUp});
+        };
+        holding(diesel, topUp);
+        fuel::IssueRequest g = generation(db);
+        QCOMPARE(messages(fuel::checkIssue(db, g)),
+                 refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (refusal.isEmpty()) {
+            QCOMPARE(fuel::writeIssue(db, g), std::optional<QString>());
+            return;
+        }
+        // Checked while the tanks' warehouses held enough; taken since from another workstation.
+        holding(1000, 1000);
+        fuel::IssueRequest checked = generation(db);
+        QCOMPARE(messages(fuel::checkIssue(db, checked)), QStringList());
+        holding(diesel, topUp);
+        QCOMPARE(fuel::writeIssue(db, checked), std::optional<QString>(refusal));
+        QCOMPARE(fixture::exitHeaders(db), QStringList());
+        QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM ESTMOVIM"), 0);
+    }
+
     // The checks before the generation, in order; none writes anything.
     void checksBeforeGenerating() {
         TestDb t;

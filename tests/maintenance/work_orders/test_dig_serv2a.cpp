@@ -12,6 +12,7 @@
 #include "core/refusal.h"
 #include "core/session.h"
 #include "db/query.h"
+#include "enter_path.h"
 #include "form_steps.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -570,6 +571,66 @@ private slots:
         f.close();
         QCOMPARE(d.texts(), asks ? QStringList{formrules::DiscardTyped} : QStringList{});
         QCOMPARE(f.isVisible(), asks);
+    }
+
+    // Enter after the last field of a line goes on to the button that adds the line ("&Incluir
+    // Defeito", "&Incluir Serviço", "&Incluir Executante"), never round to the company chooser:
+    // after the type of a service when no executor is typed per service, after the executor
+    // when one is, after the final time of an executor. With no order to add the line to, it
+    // goes back to the line's first field. `typed` goes in before each Enter; `path` is where
+    // the keyboard is after each.
+    void enterAfterALineReachesItsButton_data() {
+        QTest::addColumn<QString>("infe");
+        QTest::addColumn<bool>("order"); // an open order loaded
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("defect") << "N" << true << 0 << "desc" << QStringList{"FREIO", ""}
+                                << QStringList{"tip2", "incluir"};
+        QTest::newRow("service, executor per service")
+            << "S" << true << 1 << "acao" << QStringList{"", "000010"}
+            << QStringList{"exe", "incluir"};
+        QTest::newRow("service, no executor field")
+            << "N" << true << 1 << "tip3" << QStringList{""} << QStringList{"incluir"};
+        QTest::newRow("service, from the action")
+            << "N" << true << 1 << "acao" << QStringList{""} << QStringList{"incluir"};
+        QTest::newRow("executor") << "N" << true << 2 << "exe_d2" << QStringList{"", ""}
+                                  << QStringList{"exe_h2", "incluir"};
+        QTest::newRow("defect, no order")
+            << "N" << false << 0 << "tip2" << QStringList{""} << QStringList{"setor"};
+        QTest::newRow("service, no order")
+            << "S" << false << 1 << "exe" << QStringList{""} << QStringList{"cod"};
+        QTest::newRow("executor, no order")
+            << "N" << false << 2 << "exe_h2" << QStringList{""} << QStringList{"exe_cod"};
+    }
+    void enterAfterALineReachesItsButton() {
+        QFETCH(QString, infe);
+        QFETCH(bool, order);
+        QFETCH(int, tab);
+        QFETCH(QString, start);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, path);
+        OrderParameters p;
+        p.INFE = infe;
+        // Typed numbers: leaving the number at 0 proposes no new order.
+        if (!order)
+            p.NUMA = "N";
+        setParameters(db(), p);
+        ordemGravada(db(), "001", 9, "A", QDate(2024, 3, 1));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (order)
+            typeAndLeave(f, "ose", "9");
+        QCOMPARE(child<QPushButton>(f, "incluir")->isEnabled(), order);
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(tab);
+        child<QWidget>(f, start)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(f, start));
+        QCOMPARE(child<QPushButton>(f, "incluir")->isEnabled(), order);
+        QCOMPARE(enterPathTyping(typed), path);
+        QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join(u" | ")));
     }
 
     // With typed numbers, the number of a new order left again (or corrected) keeps the lines
