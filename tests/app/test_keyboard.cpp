@@ -2213,8 +2213,8 @@ private slots:
             << "TT_dig_serv" << QStringList() << QString() << "rev" << QStringList{"", ""}
             << QStringList{"tip", "car"};
         QTest::newRow("service request, defect")
-            << "TT_dig_serv" << QStringList() << QString() << "desc" << QStringList{"FREIO", ""}
-            << QStringList{"tip2", "incluir"};
+            << "TT_dig_serv" << QStringList() << QString() << "desc" << QStringList{"FREIO"}
+            << QStringList{"incluir"};
         QTest::newRow("special km")
             << "TT_dig_esp"
             << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "

@@ -586,8 +586,10 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("path");
-        QTest::newRow("defect") << "N" << true << 0 << "desc" << QStringList{"FREIO", ""}
-                                << QStringList{"tip2", "incluir"};
+        QTest::newRow("defect") << "N" << true << 0 << "desc" << QStringList{"FREIO"}
+                                << QStringList{"incluir"};
+        QTest::newRow("defect, from the type")
+            << "N" << true << 0 << "tip2" << QStringList{""} << QStringList{"incluir"};
         QTest::newRow("service, executor per service")
             << "S" << true << 1 << "acao" << QStringList{"", "000010"}
             << QStringList{"exe", "incluir"};
@@ -598,6 +600,8 @@ private slots:
         QTest::newRow("executor") << "N" << true << 2 << "exe_d2" << QStringList{"", ""}
                                   << QStringList{"exe_h2", "incluir"};
         QTest::newRow("defect, no order")
+            << "N" << false << 0 << "desc" << QStringList{"FREIO"} << QStringList{"setor"};
+        QTest::newRow("defect, from the type, no order")
             << "N" << false << 0 << "tip2" << QStringList{""} << QStringList{"setor"};
         QTest::newRow("service, no order")
             << "S" << false << 1 << "exe" << QStringList{""} << QStringList{"cod"};
