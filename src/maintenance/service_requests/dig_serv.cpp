@@ -135,7 +135,8 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
         enter->watch(e);
     for (QComboBox* c : findChildren<QComboBox*>())
         enter->watch(c);
-    // The defect's description and type given, Enter goes on to include the defect.
+    // The defect's description given (the type keeps its choice), Enter goes on to include it.
+    enter->thenTo(desc_, {incluir_});
     enter->thenTo(tip2_, {incluir_});
     // The print panel's options are no values of the request; the defects typed are.
     typed_.addKeys({ose_});

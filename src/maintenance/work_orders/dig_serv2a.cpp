@@ -230,9 +230,11 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     db::runHandled([this] { loadParameters(); }, this);
     applyParameters();
     // Enter after the last field of a line goes on to the button that adds it, else back to the
-    // line's first field: never round to the company chooser. Without an executor per service
-    // the type ends the service line (the action is optional).
-    enter->thenTo(tip2_, {incluir_}, setor_);
+    // line's first field: never round to the company chooser. A defect's description ends its
+    // line (the type keeps its choice); without an executor per service the type ends the
+    // service line (the action is optional).
+    for (QWidget* last : std::initializer_list<QWidget*>{desc_, tip2_})
+        enter->thenTo(last, {incluir_}, setor_);
     if (p_.INFE == u"S")
         enter->thenTo(exe_, {incluir_}, cod_);
     else
