@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -277,10 +278,20 @@ qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values
     return rows;
 }
 
+// A statement that only reads: a SELECT, or a WITH whose parts change nothing.
+static bool onlyReads(const QString& sql) {
+    static const QRegularExpression change(QStringLiteral("\\b(INSERT|UPDATE|DELETE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           (s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive) &&
+            !change.match(s).hasMatch());
+}
+
 QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work) {
     QList<OwnRead> reads;
     db.setStatementTrace([&reads](const QString& sql, const QVariantList& values) {
-        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        if (onlyReads(sql))
             reads.append({sql, values});
     });
     try {

@@ -155,8 +155,9 @@ struct OwnRead {
     QString sql;
     QVariantList values;
 };
-// The reads `work` runs through the data layer (every SELECT, in order, as many times as it runs
-// each), taken from the connection's statement trace while `work` runs once.
+// The reads `work` runs through the data layer (every SELECT, and every WITH that changes nothing,
+// in order, as many times as it runs each), taken from the connection's statement trace while
+// `work` runs once.
 QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work);
 // Each of `reads` read as bareRead reads: the program's own statements without the program; gives
 // the rows.
