@@ -1,7 +1,7 @@
 // Times the fuel reports over a year of the benchmark garage, each beside a bare read of the
-// rows the same report implies (one prepared statement, every value read; for the text files of
-// the pump movements and of the fuellings and km, the same file written too), on SQLite and on
-// PostgreSQL. Run by bench/run, never by the test suite.
+// rows the same report implies (one statement read forward only, every value read; for the text
+// files of the pump movements and of the fuellings and km, the same file written too), on SQLite
+// and on PostgreSQL. Run by bench/run, never by the test suite.
 #include "bare_text_file.h"
 #include "core/generic.h"
 #include "db/query.h"
@@ -110,24 +110,22 @@ public:
 
     qint64 operator()() {
         using T = BareTextFile;
-        db::Query q(db_);
-        bench::runForwardOnly(
-            q,
-            QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO "
-                           "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND "
-                           "M_DAT <= ? ORDER BY M_EMP, M_BOM, M_DAT"),
-            values_);
+        bench::BareRows q(db_,
+                          QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO "
+                                         "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND "
+                                         "M_DAT <= ? ORDER BY M_EMP, M_BOM, M_DAT"),
+                          values_);
         file_.begin();
         qint64 rows = 0, vehicles = 0, others = 0, booked = 0, dif = 0;
         char line[160];
         while (q.next()) {
-            const qint64 ini = T::tenThousandths(q.raw().value(1));
-            const qint64 enc = T::tenThousandths(q.raw().value(2));
-            const qint64 car = T::tenThousandths(q.raw().value(3));
-            const qint64 out = T::tenThousandths(q.raw().value(4));
+            const qint64 ini = T::tenThousandths(q.value(1));
+            const qint64 enc = T::tenThousandths(q.value(2));
+            const qint64 car = T::tenThousandths(q.value(3));
+            const qint64 out = T::tenThousandths(q.value(4));
             // The meter wraps at 1,000,000.
             const qint64 quant = enc - ini < 0 ? enc - ini + 1'000'000LL * 10'000 : enc - ini;
-            int n = T::date(line, q.raw().value(0));
+            int n = T::date(line, q.value(0));
             for (const qint64 v : {ini, enc, quant, car, out, car + out, quant - car - out}) {
                 line[n++] = ' ';
                 n += T::number(line + n, v, 1, 9);
@@ -179,23 +177,22 @@ public:
 
     qint64 operator()() {
         using T = BareTextFile;
-        db::Query q(db_);
-        bench::runForwardOnly(q, sql_, values_);
+        bench::BareRows q(db_, sql_, values_);
         file_.begin();
         std::unordered_set<std::string> vehicles;
         std::array<qint64, 9> total{}; // km, diesel, rep, cam, hid, fre, dif, gra, arl
         qint64 rows = 0;
         char line[256];
         while (q.next()) {
-            const QString emp = q.raw().value(0).toString(), car = q.raw().value(3).toString();
-            const QString hor = q.raw().value(2).toString();
+            const QString emp = q.value(0).toString(), car = q.value(3).toString();
+            const QString hor = q.value(2).toString();
             // The sequence, condition and standard serve the report's filters (none here).
             for (const int unused : {4, 16, 17, 18})
-                (void)q.raw().value(unused);
+                (void)q.value(unused);
             qint64 v[11]; // hin, hfi, km, diesel, rep, cam, hid, fre, dif, gra, arl
             for (int i = 0; i < 11; ++i)
-                v[i] = T::tenThousandths(q.raw().value(5 + i));
-            int n = T::date(line, q.raw().value(1));
+                v[i] = T::tenThousandths(q.value(5 + i));
+            int n = T::date(line, q.value(1));
             line[n++] = ' ';
             if (hor.trimmed() == u":") {
                 std::memset(line + n, ' ', 6);

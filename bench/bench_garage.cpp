@@ -91,24 +91,8 @@ void printRatio(const QString& server, const QString& step, qint64 rows, double 
     std::fflush(stdout);
 }
 
-// The rows a grid counts, read through the driver alone: every value taken; the row count.
-qint64 bareGridRead(db::Database& db, const QString& sql, const followup::GridFilter& f) {
-    db::Query q(db);
-    q.raw().setForwardOnly(true);
-    q.prepare(sql);
-    q.bind(f.company).bind(f.dat1).bind(f.dat2);
-    q.exec();
-    qint64 rows = 0;
-    while (q.next()) {
-        q.value(0);
-        q.value(1);
-        ++rows;
-    }
-    return rows;
-}
-
 // Both grids of a company over the last year, against a bare read of the rows they count (one
-// prepared statement over the same period): seconds of each, medians of rounds in turn.
+// statement over the same period, read forward only): seconds of each, medians of rounds in turn.
 void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
     garage::FollowUpSize year;
     garage::generateFollowUp(db, size, year, [&](const garage::Step& step) {
@@ -141,7 +125,10 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
             if (m.vehicles.isEmpty())
                 throw std::runtime_error("empty grid");
         };
-        const auto bare = [&] { rows = bareGridRead(db, QString::fromLatin1(g.bare), f); };
+        // The rows the grid counts, read through the driver alone, every value taken.
+        const auto bare = [&] {
+            rows = bench::bareRead(db, QString::fromLatin1(g.bare), {f.company, f.dat1, f.dat2});
+        };
         // DARVO_BENCH_GRID_LOOPS: each side that many times, for a profiler.
         if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_GRID_LOOPS"); loops > 0) {
             for (int i = 0; i < loops; ++i) {

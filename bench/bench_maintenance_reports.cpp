@@ -79,19 +79,10 @@ qint64 bareInGroups(db::Database& db, const QString& head, const QVariantList& v
     qint64 rows = 0;
     for (qsizetype i = 0; i < values.size(); i += Group) {
         const QVariantList part = values.mid(i, Group);
-        db::Query q(db);
-        q.raw().setForwardOnly(true);
-        q.prepare(head + QStringLiteral("(?") + QStringLiteral(", ?").repeated(part.size() - 1) +
-                  u')' + tail);
-        for (const QVariant& v : part)
-            q.bind(v);
-        q.exec();
-        const int columns = q.raw().record().count();
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)q.value(c);
-            ++rows;
-        }
+        rows += bareRead(db,
+                         head + QStringLiteral("(?") +
+                             QStringLiteral(", ?").repeated(part.size() - 1) + u')' + tail,
+                         part);
     }
     return rows;
 }

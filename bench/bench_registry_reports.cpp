@@ -330,15 +330,14 @@ public:
 
     qint64 operator()() {
         using T = bench::BareTextFile;
-        db::Query q(db_);
-        bench::runForwardOnly(q, sql_, values_);
+        bench::BareRows q(db_, sql_, values_);
         file_.begin();
         qint64 rows = 0;
         while (q.next()) {
             char* to = line_.data();
             int n = 0;
             for (const Column& c : columns_) {
-                const QVariant value = q.raw().value(c.at);
+                const QVariant value = q.value(c.at);
                 switch (c.type) {
                 case 'C':
                     n += T::fit(to + n, value.toString(), c.width);
@@ -366,7 +365,7 @@ public:
             }
             // The filters' fields are read too, as the program reads them.
             for (const int i : unshown_)
-                (void)q.raw().value(i);
+                (void)q.value(i);
             file_.write(to, n);
             ++rows;
         }

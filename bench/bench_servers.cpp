@@ -1,6 +1,7 @@
 #include "bench_servers.h"
 
 #include "db/error_policy.h"
+#include "db/forward_read.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -9,13 +10,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <libpq-fe.h>
 #include <stdexcept>
+#include <utility>
 
 namespace bench {
 
@@ -182,31 +186,112 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
     return {p.at(rounds / 2), b.at(rounds / 2)};
 }
 
-void runForwardOnly(db::Query& q, const QString& sql, const QVariantList& values) {
-    q.raw().setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.bind(v);
-    q.exec();
+BareRows::BareRows(db::Database& db, const QString& sql, const QVariantList& values) {
+    if (db.dialect() != db::Dialect::Postgres) {
+        query_ = std::make_unique<db::Query>(db);
+        query_->raw().setForwardOnly(true);
+        query_->prepare(sql);
+        for (const QVariant& v : values)
+            query_->bind(v);
+        query_->exec();
+        return;
+    }
+    // Counted and traced as the program's statements are, so the two sides compare.
+    db.countStatement();
+    if (db.statementTrace())
+        db.statementTrace()(sql, values);
+    db.freeConnection();
+    conn_ = static_cast<PGconn*>(db::postgresConnection(db.handle().driver()));
+    if (!conn_)
+        throw std::runtime_error("PostgreSQL: no connection for a bare read");
+    drain(); // what a statement of Qt's driver left unread
+    std::vector<QByteArray> texts(size_t(values.size()));
+    std::vector<const char*> params(size_t(values.size()), nullptr);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QVariant& v = values.at(qsizetype(i));
+        if (db::boundAsNull(v))
+            continue;
+        texts[i] = db::parameterText(v);
+        params[i] = texts[i].constData();
+    }
+    if (!PQsendQueryParams(conn_, db::numberedParameters(sql).toUtf8().constData(),
+                           int(params.size()), nullptr, params.data(), nullptr, nullptr, 0) ||
+        !PQsetSingleRowMode(conn_)) {
+        drain();
+        throw std::runtime_error(std::string("PostgreSQL: ") + PQerrorMessage(conn_));
+    }
+}
+
+BareRows::~BareRows() {
+    PQclear(row_);
+    if (conn_)
+        drain();
+}
+
+void BareRows::drain() {
+    while (PGresult* r = PQgetResult(conn_))
+        PQclear(r);
+}
+
+bool BareRows::next() {
+    if (query_)
+        return query_->next();
+    PQclear(std::exchange(row_, nullptr));
+    if (ended_)
+        return false;
+    PGresult* r = PQgetResult(conn_);
+    if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+        row_ = r;
+        return true;
+    }
+    // The end of the rows, or the failure that stopped them.
+    ended_ = true;
+    const bool failed = !r || PQresultStatus(r) != PGRES_TUPLES_OK;
+    const std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
+    PQclear(r);
+    drain();
+    if (failed)
+        throw std::runtime_error("PostgreSQL: " + message);
+    return false;
+}
+
+int BareRows::columns() const {
+    return query_ ? query_->raw().record().count() : row_ ? PQnfields(row_) : 0;
+}
+
+QVariant BareRows::value(int i) const {
+    if (query_)
+        return query_->value(i);
+    if (!row_ || PQgetisnull(row_, 0, i))
+        return {};
+    return QByteArray::fromRawData(PQgetvalue(row_, 0, i), PQgetlength(row_, 0, i));
 }
 
 qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values) {
-    db::Query q(db);
-    runForwardOnly(q, sql, values);
-    const int n = q.raw().record().count();
+    BareRows r(db, sql, values);
     qint64 rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            (void)q.value(i);
+    while (r.next()) {
+        for (int i = 0, n = r.columns(); i < n; ++i)
+            (void)r.value(i);
         ++rows;
     }
     return rows;
 }
 
+// A statement that only reads: a SELECT, or a WITH whose parts change nothing.
+static bool onlyReads(const QString& sql) {
+    static const QRegularExpression change(QStringLiteral("\\b(INSERT|UPDATE|DELETE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           (s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive) &&
+            !change.match(s).hasMatch());
+}
+
 QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work) {
     QList<OwnRead> reads;
     db.setStatementTrace([&reads](const QString& sql, const QVariantList& values) {
-        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        if (onlyReads(sql))
             reads.append({sql, values});
     });
     try {

@@ -24,6 +24,8 @@ class Query;
 }
 
 class QSqlQuery;
+struct pg_conn;
+struct pg_result;
 
 // What every benchmark program shares: the servers it measures on, each giving a fresh database
 // per measurement, and the command line that chooses them.
@@ -120,11 +122,32 @@ struct SideBySide {
 };
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
                       int rounds = 3, bool threadTime = false);
-// `sql` run on `q` with `values` bound, its result read forward only: on SQLite a scrollable
-// result keeps a copy of every row; on PostgreSQL Qt's driver streams the rows of a forward-only
-// result one at a time.
-void runForwardOnly(db::Query& q, const QString& sql, const QVariantList& values);
-// Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
+// `sql` with `values` bound, read forward only through the driver alone, as an engineer reads
+// it. On PostgreSQL through libpq on the same connection, as the program's own reads go: the
+// statement and its values in one message (no statement prepared first), the rows streamed one at
+// a time, each value the server's text. On SQLite through Qt's driver, forward only (a scrollable
+// result keeps a copy of every row). A failure throws std::runtime_error with the server's message.
+class BareRows {
+public:
+    BareRows(db::Database& db, const QString& sql, const QVariantList& values);
+    ~BareRows();
+    BareRows(const BareRows&) = delete;
+    BareRows& operator=(const BareRows&) = delete;
+    bool next();
+    int columns() const;
+    // Value `i` of the row: on PostgreSQL the server's text in place (valid until the next row),
+    // invalid for NULL; on SQLite the driver's value.
+    QVariant value(int i) const;
+
+private:
+    // The rows still on their way, dropped.
+    void drain();
+    std::unique_ptr<db::Query> query_; // SQLite
+    pg_conn* conn_ = nullptr;          // PostgreSQL
+    pg_result* row_ = nullptr;
+    bool ended_ = false;
+};
+// Reads every value of every row of `sql` (BareRows), as the bare cost of the rows; gives the
 // row count.
 qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values);
 // A read of the program: its statement and the values it bound.
@@ -132,8 +155,9 @@ struct OwnRead {
     QString sql;
     QVariantList values;
 };
-// The reads `work` runs through the data layer (every SELECT, in order, as many times as it runs
-// each), taken from the connection's statement trace while `work` runs once.
+// The reads `work` runs through the data layer (every SELECT, and every WITH that changes nothing,
+// in order, as many times as it runs each), taken from the connection's statement trace while
+// `work` runs once.
 QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work);
 // Each of `reads` read as bareRead reads: the program's own statements without the program; gives
 // the rows.

@@ -57,21 +57,27 @@ LayoutRun layout(db::Database& db, const Params& p) {
     // date, closing else opening, then order number; an order without either date only when it
     // has no other), the first day after it that an order with a service of the sectors closed
     // (a failure), and the km of the vehicle's fuellings under any company between the two days.
+    // The ranking and the failures are each worked out once (MATERIALIZED), and a service's
+    // sector is looked up by its key: the plan then does not hang on the server's statistics,
+    // which a new or just imported database lacks (the ranking was run again for every vehicle,
+    // and every service of the sectors tried against every order).
     db::Query q(db);
     q.exec(QStringLiteral(
-               "SELECT C.C_COD, C.C_CFA, C.C_CMO, R.M_CAR, R.D, R.E_HKM, R.F, (SELECT "
-               "SUM(A_HKM) FROM MANABAST WHERE A_CAR = R.M_CAR AND A_DAT >= R.D AND A_DAT <= "
-               "R.F) FROM MANCARRO C LEFT JOIN (SELECT L.M_CAR, L.D, L.E_HKM, (SELECT "
-               "MIN(M2.M_DFE) FROM MANMOVIM M2 JOIN MANSEXEC E2 ON E2.E_OSE = M2.M_OSE JOIN "
-               "MANSERVI S ON S.S_COD = E2.E_SER WHERE M2.M_EMP = ? AND M2.M_CAR = L.M_CAR AND "
-               "M2.M_SIT = 'F' AND (L.D IS NULL OR M2.M_DFE > L.D) AND S.S_SET >= ? AND S.S_SET "
-               "<= ?) AS F FROM (SELECT M_CAR, COALESCE(M_DFE, M_DAB) AS D, E_HKM, ROW_NUMBER() "
-               "OVER (PARTITION BY M_CAR ORDER BY CASE WHEN COALESCE(M_DFE, M_DAB) IS NULL THEN "
-               "0 ELSE 1 END DESC, COALESCE(M_DFE, M_DAB) DESC, M_OSE DESC) AS N FROM MANMOVIM "
-               "JOIN MANSEXEC ON E_OSE = M_OSE WHERE M_EMP = ? AND M_SIT = 'F' AND E_SER = ?) L "
-               "WHERE L.N = 1) R ON R.M_CAR = C.C_COD WHERE C.C_EMP = ? AND C.C_CON = 'A' ORDER "
-               "BY C.C_EMP, C.C_CON, C.C_COD"),
-           {emp, p.set1, p.set2, emp, p.cod.trimmed(), emp});
+               "WITH L AS MATERIALIZED (SELECT M_CAR, D, E_HKM FROM (SELECT M_CAR, "
+               "COALESCE(M_DFE, M_DAB) AS D, E_HKM, ROW_NUMBER() OVER (PARTITION BY M_CAR ORDER "
+               "BY CASE WHEN COALESCE(M_DFE, M_DAB) IS NULL THEN 0 ELSE 1 END DESC, "
+               "COALESCE(M_DFE, M_DAB) DESC, M_OSE DESC) AS N FROM MANMOVIM JOIN MANSEXEC ON "
+               "E_OSE = M_OSE WHERE M_EMP = ? AND M_SIT = 'F' AND E_SER = ?) X WHERE N = 1), R "
+               "AS MATERIALIZED (SELECT L.M_CAR, L.D, L.E_HKM, (SELECT MIN(M2.M_DFE) FROM "
+               "MANMOVIM M2 WHERE M2.M_EMP = ? AND M2.M_CAR = L.M_CAR AND M2.M_SIT = 'F' AND "
+               "(L.D IS NULL OR M2.M_DFE > L.D) AND EXISTS (SELECT 1 FROM MANSEXEC E2 WHERE "
+               "E2.E_OSE = M2.M_OSE AND (SELECT CASE WHEN S.S_SET >= ? AND S.S_SET <= ? THEN 1 "
+               "END FROM MANSERVI S WHERE S.S_COD = E2.E_SER) = 1)) AS F FROM L) SELECT C.C_COD, "
+               "C.C_CFA, C.C_CMO, R.M_CAR, R.D, R.E_HKM, R.F, (SELECT SUM(A_HKM) FROM MANABAST "
+               "WHERE A_CAR = R.M_CAR AND A_DAT >= R.D AND A_DAT <= R.F) FROM MANCARRO C LEFT "
+               "JOIN R ON R.M_CAR = C.C_COD WHERE C.C_EMP = ? AND C.C_CON = 'A' ORDER BY "
+               "C.C_EMP, C.C_CON, C.C_COD"),
+           {emp, p.cod.trimmed(), emp, p.set1, p.set2, emp});
     QList<rpt::Row> out;
     Fixed total;
     qint64 count = 0;

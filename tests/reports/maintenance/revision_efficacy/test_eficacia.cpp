@@ -99,6 +99,32 @@ private slots:
         QCOMPARE(m.texts(1, "b3"), QStringList{"283.3"});
     }
 
+    // A revision order without either date counts only when the vehicle has no other: it shows
+    // no day, its failure is the vehicle's first closed after any day, and no fuelling counts.
+    void undatedRevision() {
+        TestDb t;
+        fixture::eficacia::garage(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CFA, C_CMO) VALUES ('001', "
+                    "'500     ', 'A', 2020, 2021), ('001', '600     ', 'A', 2020, 2021)");
+        fixture::eficacia::ordem(t.db(), 30, "500", {}, {}, "050", 3000);
+        fixture::eficacia::ordem(t.db(), 31, "500", QDate(2025, 4, 20), QDate(2025, 4, 20), "060");
+        fixture::eficacia::ordem(t.db(), 32, "500", QDate(2025, 4, 9), QDate(2025, 4, 10), "070");
+        fixture::eficacia::ordem(t.db(), 33, "600", {}, {}, "050", 4000);
+        fixture::eficacia::ordem(t.db(), 34, "600", QDate(2025, 4, 1), QDate(2025, 4, 1), "050",
+                                 7000);
+        fixture::eficacia::ordem(t.db(), 35, "600", QDate(2025, 4, 5), QDate(2025, 4, 6), "060");
+        fixture::abast(t.db(), {.dat = QDate(2025, 4, 10), .car = "500", .km = 250});
+        fixture::abast(t.db(), {.dat = QDate(2025, 4, 3), .car = "600", .km = 40});
+        const rpt::PageModel m = layOut(
+            {revision_efficacy::layout(t.db(), {"050", "03", "09", fixture::reportSession()})});
+        QCOMPARE(m.texts(1, "C_COD"), (QStringList{"100", "200", "300", "500", "600"}));
+        QCOMPARE(m.texts(1, "a1"), (QStringList{"50,000.5", "1,000.0", "", "3,000.0", "7,000.0"}));
+        QCOMPARE(m.texts(1, "a2"), (QStringList{"01/03/2025", "02/03/2025", "", "", "01/04/2025"}));
+        QCOMPARE(m.texts(1, "a3"), (QStringList{"600.0", "0.0", "", "0.0", "40.0"}));
+        QCOMPARE(m.texts(1, "b3"), QStringList{"160.0"});
+    }
+
     // The report reads in the same statements however many vehicles were revised and failed.
     void statementsWhateverTheFleet() {
         TestDb t;
