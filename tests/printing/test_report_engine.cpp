@@ -156,41 +156,71 @@ private slots:
     }
 
     // The date, time and page number items of every page: one moment for the whole report, each
-    // item under its own prefix and mask, a prefix the hook changes from page to page included.
+    // item under its own prefix and mask, a prefix the hook changes from page to page included;
+    // wherever the items are, in a band whose items are compared on every placement or in one
+    // written whole as it was placed before.
+    void systemFieldsOnEveryPage_data() {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<bool>("hooked"); // a hook changes the date's prefix page by page
+        QTest::addColumn<bool>("keep");   // the hooks keep the styles
+        QTest::newRow("page header, its hook changing a prefix")
+            << QStringLiteral("header") << true << false;
+        QTest::newRow("page footer, no hook") << QStringLiteral("footer") << false << false;
+        QTest::newRow("detail, its hook keeping the styles and changing a prefix")
+            << QStringLiteral("detail") << true << true;
+        QTest::newRow("detail, no hook") << QStringLiteral("detail") << false << false;
+    }
     void systemFieldsOnEveryPage() {
+        QFETCH(QString, band);
+        QFETCH(bool, hooked);
+        QFETCH(bool, keep);
         Report r;
         r.pageHeader.height = 10;
-        r.pageHeader
-            .add(Item::systemField(QStringLiteral("data"), {0, 0, 40, 5}, SystemValue::Date,
-                                   QStringLiteral("Emissão: ")))
-            .add(Item::systemField(QStringLiteral("hora"), {40, 0, 30, 5}, SystemValue::Time,
-                                   QStringLiteral("às "), QStringLiteral("hh:nn")))
-            .add(Item::systemField(QStringLiteral("quando"), {70, 0, 50, 5}, SystemValue::DateTime))
-            .add(Item::systemField(QStringLiteral("dia"), {120, 0, 30, 5}, SystemValue::Date, {},
-                                   QStringLiteral("dd/mm")))
-            .add(Item::systemField(QStringLiteral("pagina"), {150, 0, 20, 5},
-                                   SystemValue::PageNumber, QStringLiteral("Pág ")))
-            .add(Item::systemField(QStringLiteral("folha"), {170, 0, 20, 5},
-                                   SystemValue::PageNumber, {}, QStringLiteral("000")));
-        r.pageHeader.beforePrint = [](BandEvent& e) {
-            e.item(QStringLiteral("data")).text =
-                e.page % 2 ? QStringLiteral("Emissão: ") : QStringLiteral("Emitido em ");
-        };
+        r.pageFooter.height = 10;
         r.detail.height = 100;
         r.detail.newPageBefore = true;
         r.detail.add(
             Item::dataField(QStringLiteral("veiculo"), {0, 0, 30, 5}, QStringLiteral("C_COD")));
-        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 3)));
-        QCOMPARE(m.pageCount(), 3);
-        for (int page = 1; page <= 3; ++page) {
-            QCOMPARE(m.texts(page, "data"), QStringList{(page % 2 ? QStringLiteral("Emissão: ")
-                                                                  : QStringLiteral("Emitido em ")) +
-                                                        QStringLiteral("10/03/2024")});
+        Band& b = band == u"header" ? r.pageHeader : band == u"footer" ? r.pageFooter : r.detail;
+        const double y = band == u"detail" ? 10 : 0;
+        b.add(Item::systemField(QStringLiteral("data"), {0, y, 40, 5}, SystemValue::Date,
+                                QStringLiteral("Emissão: ")))
+            .add(Item::systemField(QStringLiteral("hora"), {40, y, 30, 5}, SystemValue::Time,
+                                   QStringLiteral("às "), QStringLiteral("hh:nn")))
+            .add(Item::systemField(QStringLiteral("quando"), {70, y, 50, 5}, SystemValue::DateTime))
+            .add(Item::systemField(QStringLiteral("dia"), {120, y, 30, 5}, SystemValue::Date, {},
+                                   QStringLiteral("dd/mm")))
+            .add(Item::systemField(QStringLiteral("pagina"), {150, y, 20, 5},
+                                   SystemValue::PageNumber, QStringLiteral("Pág ")))
+            .add(Item::systemField(QStringLiteral("folha"), {170, y, 20, 5},
+                                   SystemValue::PageNumber, {}, QStringLiteral("000")));
+        if (hooked)
+            b.beforePrint = [](BandEvent& e) {
+                // One vehicle a page: the detail's row tells its page.
+                const int page = e.band.kind == BandKind::Detail
+                                     ? e.value(QStringLiteral("C_COD")).toInt()
+                                     : e.page;
+                e.item(QStringLiteral("data")).text =
+                    page % 2 ? QStringLiteral("Emissão: ") : QStringLiteral("Emitido em ");
+            };
+        b.hooksKeepStyles = keep;
+        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 12)));
+        QCOMPARE(m.pageCount(), 12);
+        for (int page = 1; page <= 12; ++page) {
+            const QString prefix =
+                !hooked || page % 2 ? QStringLiteral("Emissão: ") : QStringLiteral("Emitido em ");
+            QCOMPARE(m.texts(page, "veiculo"), QStringList{QString::number(page)});
+            QCOMPARE(m.texts(page, "data"), QStringList{prefix + QStringLiteral("10/03/2024")});
             QCOMPARE(m.texts(page, "hora"), QStringList{"às 08:30"});
             QCOMPARE(m.texts(page, "quando"), QStringList{"10/03/2024 08:30:00"});
             QCOMPARE(m.texts(page, "dia"), QStringList{"10/03"});
             QCOMPARE(m.texts(page, "pagina"), QStringList{QStringLiteral("Pág %1").arg(page)});
-            QCOMPARE(m.texts(page, "folha"), QStringList{QStringLiteral("00%1").arg(page)});
+            QCOMPARE(m.texts(page, "folha"),
+                     QStringList{QStringLiteral("%1").arg(page, 3, 10, QChar(u'0'))});
+            const PageItem* folha = m.pages.at(page - 1).find(QStringLiteral("folha"));
+            QVERIFY(folha);
+            const double top = band == u"footer" ? 297 - 10 - 10 : band == u"detail" ? 30 : 10;
+            QCOMPARE(folha->rect, QRectF(180, top, 20, 5));
         }
     }
 
@@ -650,6 +680,7 @@ private slots:
         QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
         QTest::newRow("an item moved row by row") << 60 << QStringLiteral("move") << usual;
         QTest::newRow("the page count in the band") << 60 << QStringLiteral("count") << usual;
+        QTest::newRow("a memo that grows row by row") << 60 << QStringLiteral("memo") << usual;
     }
     void hooksKeepingStyles() {
         QFETCH(int, rows);
@@ -666,6 +697,8 @@ private slots:
             if (also == u"count")
                 r.detail.add(Item::systemField(QStringLiteral("folhas"), {160, 0, 30, 5},
                                                SystemValue::PageOfPages));
+            if (also == u"memo")
+                r.detail.add(Item::memo(QStringLiteral("nota"), {160, 0, 30, 5}));
             r.detail.hooksKeepStyles = keep;
             r.detail.beforePrint = [&also](BandEvent& e) {
                 const int code = e.value(QStringLiteral("C_COD")).toInt();
@@ -674,6 +707,9 @@ private slots:
                 e.band.height = code % 2 ? 6 : 9;
                 if (also == u"move")
                     e.item(QStringLiteral("aviso")).rect.moveLeft(120 + code % 20 * 0.1);
+                if (also == u"memo")
+                    e.setText(QStringLiteral("nota"),
+                              QStringList(code % 4 + 1, QStringLiteral("LINHA")).join(u'\n'));
             };
             return r;
         };
@@ -702,6 +738,16 @@ private slots:
         }
         if (also == u"cut")
             QCOMPARE(a.pages.at(0).find(QStringLiteral("alto"))->rect.height(), 5.0);
+        if (also == u"memo") {
+            // The third row's memo of four lines is taller than the fourth's of one.
+            const QList<PageItem> x = a.pages.at(0).items;
+            QList<double> heights;
+            for (const PageItem& item : x)
+                if (item.name() == "nota")
+                    heights.append(item.rect.height());
+            QVERIFY(heights.size() >= 4);
+            QVERIFY(heights.at(2) > heights.at(3) + 5);
+        }
     }
 
     // Each placed item keeps its own style when a page holds many styles, more than the store
