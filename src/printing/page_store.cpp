@@ -98,22 +98,8 @@ public:
     void text(const QString& text) {
         varint(quint64(text.size()));
         const size_t n = size_t(text.size()) * sizeof(QChar);
-        const char* const from = reinterpret_cast<const char*>(text.constData());
-        // Most texts are a few characters: copied by two moves that overlap, not by a call.
-        if (n >= 16 && n <= 32) {
-            std::memcpy(p_, from, 16);
-            std::memcpy(p_ + n - 16, from + n - 16, 16);
-        } else if (n >= 8 && n < 16) {
-            std::memcpy(p_, from, 8);
-            std::memcpy(p_ + n - 8, from + n - 8, 8);
-        } else if (n >= 4 && n < 8) {
-            std::memcpy(p_, from, 4);
-            std::memcpy(p_ + n - 4, from + n - 4, 4);
-        } else if (n == 2) {
-            std::memcpy(p_, from, 2);
-        } else if (n > 32) {
-            std::memcpy(p_, from, n);
-        }
+        if (n > 0)
+            std::memcpy(p_, text.constData(), n);
         p_ += n;
     }
     char* end() const { return p_; }

@@ -175,18 +175,8 @@ private:
     quint64 rowSerial_ = 0;
     quint64 fieldsSerial_ = ~quint64(0);
     QDateTime printedAt_;
-    // The texts of the date and time items: every page shows the same moment, so each is made
-    // once a run (for its prefix and mask).
-    struct Moment {
-        SystemValue system;
-        QString prefix;
-        QString mask;
-        QString text;
-    };
-    std::vector<Moment> moments_;
     // The texts made for a band's items as it is placed whole, kept to be made again.
     std::vector<QString> made_;
-    const QString& momentText(const Item& item);
 };
 
 QStringList Layouter::keysOf(const Row& row) const {
@@ -576,33 +566,6 @@ const QVariant& Layouter::fieldValue(const QString& field, qsizetype& at) {
     return at < 0 ? none : fields_[at].value();
 }
 
-const QString& Layouter::momentText(const Item& item) {
-    for (const Moment& m : moments_)
-        if (m.system == item.system && m.prefix == item.text && m.mask == item.mask)
-            return m.text;
-    QString text;
-    switch (item.system) {
-    case SystemValue::Time:
-        text =
-            item.text + formatValue(printedAt().time(),
-                                    item.mask.isEmpty() ? QStringLiteral("hh:nn:ss") : item.mask);
-        break;
-    case SystemValue::DateTime:
-        text = item.text + formatValue(printedAt(), item.mask.isEmpty()
-                                                        ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                                                        : item.mask);
-        break;
-    default:
-        text = item.text + formatValue(printedAt().date(), item.mask);
-        break;
-    }
-    // A handful at most, should a hook change the prefixes page by page.
-    if (moments_.size() >= 8)
-        moments_.erase(moments_.begin());
-    moments_.push_back({item.system, item.text, item.mask, std::move(text)});
-    return moments_.back().text;
-}
-
 const QString& Layouter::resolve(const Item& item, int pageIndex, qsizetype& fieldAt,
                                  QString& made) {
     switch (item.kind) {
@@ -617,14 +580,18 @@ const QString& Layouter::resolve(const Item& item, int pageIndex, qsizetype& fie
     case ItemKind::System:
         switch (item.system) {
         case SystemValue::Date:
+            return made = item.text + formatValue(printedAt().date(), item.mask);
         case SystemValue::Time:
+            return made = item.text +
+                          formatValue(printedAt().time(),
+                                      item.mask.isEmpty() ? QStringLiteral("hh:nn:ss") : item.mask);
         case SystemValue::DateTime:
-            // A copy: the text it was made once into may move as others are made.
-            return made = momentText(item);
+            return made = item.text +
+                          formatValue(printedAt(), item.mask.isEmpty()
+                                                       ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                       : item.mask);
         case SystemValue::PageNumber:
-            // Without a mask a number shows as its digits.
-            return made = item.text + (item.mask.isEmpty() ? QString::number(pageIndex + 1)
-                                                           : formatValue(pageIndex + 1, item.mask));
+            return made = item.text + formatValue(pageIndex + 1, item.mask);
         case SystemValue::PageCount:
         case SystemValue::PageOfPages:
             // Its text waits for the page count: only its prefix is known.
