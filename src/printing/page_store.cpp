@@ -9,6 +9,49 @@ namespace printing::report {
 
 namespace {
 
+// A page of a long report writes thousands of small values, too many to append one at a time.
+class PageWriter {
+public:
+    static constexpr qsizetype MaxVarint = 10;
+    static constexpr qsizetype Real = sizeof(double);
+    // The most an item's style and place take.
+    static constexpr qsizetype Place = MaxVarint + 1 + 4 * Real;
+    static qsizetype room(const QString& text) {
+        return MaxVarint + text.size() * qsizetype(sizeof(QChar));
+    }
+
+    explicit PageWriter(char* p)
+        : p_(p) {}
+
+    void varint(quint64 v) {
+        while (v >= 0x80) {
+            *p_++ = char(quint8(v) | 0x80);
+            v >>= 7;
+        }
+        *p_++ = char(v);
+    }
+    void real(double v) {
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
+    void byte(quint8 b) { *p_++ = char(b); }
+    void fixed32(quint32 v) {
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
+    void text(const QString& text) {
+        varint(quint64(text.size()));
+        const size_t n = size_t(text.size()) * sizeof(QChar);
+        if (n > 0)
+            std::memcpy(p_, text.constData(), n);
+        p_ += n;
+    }
+    char* end() const { return p_; }
+
+private:
+    char* p_;
+};
+
 class PageReader {
 public:
     explicit PageReader(const QByteArray& bytes)
@@ -64,49 +107,6 @@ private:
 qint64 budget = 8 * 1024 * 1024;
 
 } // namespace
-
-// A page of a long report writes thousands of small values, too many to append one at a time.
-class PageStore::PageWriter {
-public:
-    static constexpr qsizetype MaxVarint = 10;
-    static constexpr qsizetype Real = sizeof(double);
-    // The most an item's style and place take.
-    static constexpr qsizetype Place = MaxVarint + 1 + 4 * Real;
-    static qsizetype room(const QString& text) {
-        return MaxVarint + text.size() * qsizetype(sizeof(QChar));
-    }
-
-    explicit PageWriter(char* p)
-        : p_(p) {}
-
-    void varint(quint64 v) {
-        while (v >= 0x80) {
-            *p_++ = char(quint8(v) | 0x80);
-            v >>= 7;
-        }
-        *p_++ = char(v);
-    }
-    void real(double v) {
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-    }
-    void byte(quint8 b) { *p_++ = char(b); }
-    void fixed32(quint32 v) {
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-    }
-    void text(const QString& text) {
-        varint(quint64(text.size()));
-        const size_t n = size_t(text.size()) * sizeof(QChar);
-        if (n > 0)
-            std::memcpy(p_, text.constData(), n);
-        p_ += n;
-    }
-    char* end() const { return p_; }
-
-private:
-    char* p_;
-};
 
 bool styleFits(const ItemStyle& style, const Item& item, const QString& band) {
     // The plain members first: a font or a picture takes many times as long to compare.
@@ -200,7 +200,8 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
     at_ = w.end();
 }
 
-void PageStore::writePlace(PageWriter& w, const QRectF& rect, int style, quint8 flags) {
+char* PageStore::writePlace(char* at, const QRectF& rect, int style, quint8 flags) {
+    PageWriter w(at);
     Places& p = places_[size_t(style)];
     const QRectF& before = p.page == pageStamp_ ? p.last : p.first;
     if (before.x() != rect.x())
@@ -228,20 +229,20 @@ void PageStore::writePlace(PageWriter& w, const QRectF& rect, int style, quint8 
         w.real(rect.width());
     if (flags & HasHeight)
         w.real(rect.height());
+    return w.end();
 }
 
 void PageStore::addItem(const QRectF& rect, int style, const QString& text) {
-    PageWriter w(room(PageWriter::Place + PageWriter::room(text)));
-    writePlace(w, rect, style, 0);
+    PageWriter w(writePlace(room(PageWriter::Place + PageWriter::room(text)), rect, style, 0));
     w.text(text);
     at_ = w.end();
     ++pageItems_;
 }
 
 void PageStore::addItem(const QRectF& rect, int style, const PendingCount& count) {
-    PageWriter w(
-        room(PageWriter::Place + PageWriter::room(count.prefix) + PageWriter::room(count.mask)));
-    writePlace(w, rect, style, WaitsForCount | (count.withNumber ? WithNumber : 0));
+    PageWriter w(writePlace(
+        room(PageWriter::Place + PageWriter::room(count.prefix) + PageWriter::room(count.mask)),
+        rect, style, WaitsForCount | (count.withNumber ? WithNumber : 0)));
     w.text(count.prefix);
     w.text(count.mask);
     at_ = w.end();

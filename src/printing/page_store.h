@@ -103,8 +103,6 @@ private:
         QList<PendingCount> pending;
         bool countFilled;
     };
-    // Writes a page's bytes through a pointer into room made for them.
-    class PageWriter;
     // Runs the producer once; false when it had nothing more.
     bool produce();
     // Room for `bytes` more at the end of the page being written; where they go.
@@ -121,8 +119,9 @@ private:
         WithNumber = 32,
         Shaped = 64 // a band's items in one of the shapes
     };
-    // The item's style and the parts of its place that differ from those it is read against.
-    void writePlace(PageWriter& w, const QRectF& rect, int style, quint8 flags);
+    // The item's style and the parts of its place that differ from those it is read against,
+    // written at `at`; where they end.
+    char* writePlace(char* at, const QRectF& rect, int style, quint8 flags);
     QByteArray read(const Span& span) const;
     std::unique_ptr<Page> decode(const QByteArray& bytes, QList<PendingCount>& pending) const;
     void fillCounts(Cached& cached) const;
