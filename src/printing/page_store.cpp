@@ -143,7 +143,7 @@ int PageStore::styleIndex(const Item& item, const QString& band) {
         ItemStyle{item.name, band, item.kind, item.font, item.color, item.background,
                   item.alignment, item.wordWrap, item.penWidth, item.picture, item.system}));
     previousNamed_.push_back(latest - 1);
-    places_.emplace_back();
+    lastPlaces_.emplace_back();
     latest = index + 1;
     return index;
 }
@@ -202,23 +202,18 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
 
 char* PageStore::writePlace(char* at, const QRectF& rect, int style, quint8 flags) {
     PageWriter w(at);
-    Places& p = places_[size_t(style)];
-    const QRectF& before = p.page == pageStamp_ ? p.last : p.first;
-    if (before.x() != rect.x())
+    LastPlace& last = lastPlaces_[size_t(style)];
+    const bool before = last.page == pageStamp_;
+    const QRectF& previous = last.rect;
+    if (!before || previous.x() != rect.x())
         flags |= HasX;
-    if (before.y() != rect.y())
+    if (!before || previous.y() != rect.y())
         flags |= HasY;
-    if (before.width() != rect.width())
+    if (!before || previous.width() != rect.width())
         flags |= HasWidth;
-    if (before.height() != rect.height())
+    if (!before || previous.height() != rect.height())
         flags |= HasHeight;
-    if (!p.placed) {
-        p.first = rect;
-        p.placed = true;
-        flags |= HasX | HasY | HasWidth | HasHeight;
-    }
-    p.last = rect;
-    p.page = pageStamp_;
+    last = {rect, pageStamp_};
     w.varint(quint64(style));
     w.byte(flags);
     if (flags & HasX)
@@ -394,8 +389,7 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
         }
         if (style < 0 || style >= styles_.size())
             throw std::runtime_error("damaged page");
-        const auto before = last.constFind(style);
-        QRectF rect = before != last.cend() ? *before : places_[size_t(style)].first;
+        QRectF rect = last.value(style);
         if (flags & HasX)
             rect.moveLeft(in.real());
         if (flags & HasY)

@@ -109,7 +109,7 @@ private:
     char* room(qsizetype bytes) { return limit_ - at_ >= bytes ? at_ : grow(bytes); }
     char* grow(qsizetype bytes);
     // Which parts of an item's place are written; the others are those of the item before it of
-    // the same style on the page, or of the style's first item for the first on the page.
+    // the same style on the page.
     enum : quint8 {
         HasX = 1,
         HasY = 2,
@@ -155,16 +155,12 @@ private:
     char* limit_ = nullptr;
     qsizetype countAt_ = 0;
     qsizetype pageItems_ = 0;
-    // Of each style: the place of its first item ever, which the first item of that style on a
-    // page is written against (pages are read back each on its own, the table of styles with
-    // them); while a page is written, the place of its last item and on which page.
-    struct Places {
-        QRectF first;
-        QRectF last;
+    // While a page is written: the place of the last item of each style, and on which page.
+    struct LastPlace {
+        QRectF rect;
         quint64 page = 0;
-        bool placed = false;
     };
-    std::vector<Places> places_;
+    std::vector<LastPlace> lastPlaces_;
     quint64 pageStamp_ = 0;
 };
 
