@@ -81,7 +81,7 @@ private:
     // The heights of a band's items, on the stack for the bands of usual size (a record's sheet
     // has a few hundred items); none when every item keeps the height it was made with.
     using Heights = QVarLengthArray<double, 256>;
-    double measure(const Band& band, Heights* itemHeights);
+    double measure(const Band& band, Heights* itemHeights) const;
     void place(const Band& band, const Heights& itemHeights, double height);
     // Moves on to the next column, or to a new page after the last one.
     void nextColumnOrPage();
@@ -112,9 +112,6 @@ private:
         // A band with an item that waits for the page count, or whose hooks move its items
         // into more places than are kept, is written item by item.
         bool unshaped = false;
-        // Whether an item grows or follows the band's growth (-1: not looked yet); looked once
-        // for a band whose hooks keep its items' styles.
-        int stretching = -1;
     };
     // The shape the band's items are in as they stand (entered when new), or none.
     const BandCache::Seen* shapeOf(const Band& band, BandCache& cache);
@@ -363,25 +360,13 @@ void Layouter::body(Band& band, bool forceNewPage) {
         breakPending_ = true;
 }
 
-double Layouter::measure(const Band& band, Heights* itemHeights) {
+double Layouter::measure(const Band& band, Heights* itemHeights) const {
     itemHeights->clear();
     // Most bands have no item that grows or follows the band: their items keep their heights,
-    // and no list of them is made. Hooks that keep the styles leave that as it is too.
-    const auto stretching = [&band] {
-        return std::any_of(band.items.cbegin(), band.items.cend(), [](const Item& item) {
+    // and no list of them is made.
+    if (std::none_of(band.items.cbegin(), band.items.cend(), [](const Item& item) {
             return (item.visible && item.autoStretch) || item.stretchWithBand;
-        });
-    };
-    if (band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint)) {
-        BandCache& cache = bands_[&band];
-        if (cache.stretching < 0)
-            cache.stretching =
-                std::any_of(band.items.cbegin(), band.items.cend(), [](const Item& item) {
-                    return item.autoStretch || item.stretchWithBand;
-                });
-        if (!cache.stretching)
-            return band.height;
-    } else if (!stretching())
+        }))
         return band.height;
     double growth = 0;
     for (const Item& item : band.items) {

@@ -182,9 +182,9 @@ struct Band {
     bool newPageBefore = false; // always start on a new page (not when the page has no body yet)
     BandHook beforePrint;
     BandHook afterPrint;
-    // The hooks change no item's style (kind, font, colours, alignment, wrapping, pen, picture)
-    // nor whether it grows with its text or its band, only texts, places, heights and
-    // visibility: the items' styles are then not compared again on every row.
+    // The hooks change no item's style (kind, font, colours, alignment, wrapping, pen, picture),
+    // only texts, places, heights and visibility: the items' styles are then not compared again
+    // on every row.
     bool hooksKeepStyles = false;
 
     Band() = default;
