@@ -9,23 +9,13 @@ namespace printing::report {
 
 namespace {
 
-// Which parts of an item's place are written; the others are those of the item before it
-// drawn in the same style on the page.
-enum : quint8 {
-    HasX = 1,
-    HasY = 2,
-    HasWidth = 4,
-    HasHeight = 8,
-    WaitsForCount = 16,
-    WithNumber = 32
-};
-
-// Writes a page's bytes through a pointer, into room made for them beforehand: a page of a long
-// report writes thousands of small values, too many to append one at a time.
+// A page of a long report writes thousands of small values, too many to append one at a time.
 class PageWriter {
 public:
     static constexpr qsizetype MaxVarint = 10;
     static constexpr qsizetype Real = sizeof(double);
+    // The most an item's style and place take.
+    static constexpr qsizetype Place = MaxVarint + 1 + 4 * Real;
     static qsizetype room(const QString& text) {
         return MaxVarint + text.size() * qsizetype(sizeof(QChar));
     }
@@ -114,16 +104,18 @@ private:
     const char* end_;
 };
 
-bool sameStyle(const ItemStyle& a, const ItemStyle& b) {
-    return a.name == b.name && a.band == b.band && a.kind == b.kind && a.font == b.font &&
-           a.color == b.color && a.background == b.background && a.alignment == b.alignment &&
-           a.wordWrap == b.wordWrap && a.penWidth == b.penWidth && a.picture == b.picture &&
-           a.system == b.system;
-}
-
 qint64 budget = 8 * 1024 * 1024;
 
 } // namespace
+
+bool styleFits(const ItemStyle& style, const Item& item, const QString& band) {
+    // The plain members first: a font or a picture takes many times as long to compare.
+    return style.kind == item.kind && style.alignment == item.alignment &&
+           style.wordWrap == item.wordWrap && style.penWidth == item.penWidth &&
+           style.system == item.system && style.name == item.name && style.band == band &&
+           style.color == item.color && style.background == item.background &&
+           style.font == item.font && style.picture == item.picture;
+}
 
 qint64 PageStore::memoryBudget() {
     return budget;
@@ -139,44 +131,27 @@ PageStore::PageStore(Producer producer)
 
 PageStore::~PageStore() = default;
 
-int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
-    const auto known = styleAt_.constFind(style.get());
-    if (known != styleAt_.constEnd())
-        return *known;
-    // A hook that sets a style back and forth makes equal styles anew: they share one entry.
-    const auto last = lastNamed_.constFind(style->name);
-    const int latest = last == lastNamed_.cend() ? -1 : *last;
-    for (int i = latest; i >= 0; i = previousNamed_[size_t(i)])
-        if (sameStyle(*styles_.at(i), *style)) {
-            styleAt_.insert(style.get(), i);
-            // Kept alive so that its address is never taken by another style.
-            styles_.append(style);
-            previousNamed_.push_back(-1);
+int PageStore::styleIndex(const Item& item, const QString& band) {
+    // The name's entry holds its latest style's place plus one: one look-up finds the chain and,
+    // for a new style, takes its place.
+    int& latest = lastNamed_[item.name];
+    for (int i = latest - 1; i >= 0; i = previousNamed_[size_t(i)])
+        if (styleFits(*styles_.at(i), item, band))
             return i;
-        }
     const int index = int(styles_.size());
-    styles_.append(style);
-    styleAt_.insert(style.get(), index);
-    previousNamed_.push_back(latest);
-    lastNamed_.insert(style->name, index);
+    styles_.append(std::make_shared<const ItemStyle>(
+        ItemStyle{item.name, band, item.kind, item.font, item.color, item.background,
+                  item.alignment, item.wordWrap, item.penWidth, item.picture, item.system}));
+    previousNamed_.push_back(latest - 1);
+    lastPlaces_.emplace_back();
+    latest = index + 1;
     return index;
 }
 
-std::shared_ptr<const ItemStyle>
-PageStore::styleLike(const QString& name, const std::function<bool(const ItemStyle&)>& fits) const {
-    const auto last = lastNamed_.constFind(name);
-    for (int i = last == lastNamed_.cend() ? -1 : *last; i >= 0; i = previousNamed_[size_t(i)])
-        if (fits(*styles_.at(i)))
-            return styles_.at(i);
-    return nullptr;
-}
-
-char* PageStore::room(qsizetype bytes) {
+char* PageStore::grow(qsizetype bytes) {
     if (!page_)
         throw std::logic_error("an item placed with no page begun");
-    if (page_->size() >= pageEnd_ + bytes)
-        return page_->data() + pageEnd_;
-    const qsizetype written = pageEnd_ - pageStart_;
+    const qsizetype written = at_ - (page_->constData() + pageStart_);
     if (page_ != &buffer_ && pageStart_ > 0) {
         // The page goes on in a new block, what it has so far moved there: the pages before it
         // stay where they are.
@@ -187,12 +162,13 @@ char* PageStore::room(qsizetype bytes) {
         page_ = &blocks_.back();
         blockUsed_ = 0;
         pageStart_ = 0;
-        pageEnd_ = written;
     } else {
         // A page larger than a block, or the buffer, grows by doubling.
-        page_->resize(std::max(pageEnd_ + bytes, 2 * page_->size()));
+        page_->resize(std::max(pageStart_ + written + bytes, 2 * page_->size()));
     }
-    return page_->data() + pageEnd_;
+    at_ = page_->data() + pageStart_ + written;
+    limit_ = page_->data() + page_->size();
+    return at_;
 }
 
 void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientation,
@@ -208,7 +184,8 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
         page_ = &blocks_.back();
         pageStart_ = blockUsed_;
     }
-    pageEnd_ = pageStart_;
+    at_ = page_->data() + pageStart_;
+    limit_ = page_->data() + page_->size();
     pageItems_ = 0;
     // The place of the item before of each style is this page's only.
     ++pageStamp_;
@@ -220,27 +197,14 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
     // The count of items, written when the page ends.
     countAt_ = w.end() - page_->constData();
     w.fixed32(0);
-    pageEnd_ = w.end() - page_->constData();
+    at_ = w.end();
 }
 
-void PageStore::addItem(const QRectF& rect, int style, const QString& text) {
-    addItem(rect, style, text, nullptr);
-}
-
-void PageStore::addItem(const QRectF& rect, int style, const PendingCount& count) {
-    addItem(rect, style, count.prefix, &count);
-}
-
-void PageStore::addItem(const QRectF& rect, int style, const QString& text,
-                        const PendingCount* count) {
-    PageWriter w(room(PageWriter::MaxVarint + 1 + 4 * PageWriter::Real + PageWriter::room(text) +
-                      (count ? PageWriter::room(count->mask) : 0)));
-    if (size_t(style) >= lastPlaces_.size())
-        lastPlaces_.resize(size_t(style) + 1);
+char* PageStore::writePlace(char* at, const QRectF& rect, int style, quint8 flags) {
+    PageWriter w(at);
     LastPlace& last = lastPlaces_[size_t(style)];
     const bool before = last.page == pageStamp_;
     const QRectF& previous = last.rect;
-    quint8 flags = 0;
     if (!before || previous.x() != rect.x())
         flags |= HasX;
     if (!before || previous.y() != rect.y())
@@ -249,8 +213,7 @@ void PageStore::addItem(const QRectF& rect, int style, const QString& text,
         flags |= HasWidth;
     if (!before || previous.height() != rect.height())
         flags |= HasHeight;
-    if (count)
-        flags |= WaitsForCount | (count->withNumber ? WithNumber : 0);
+    last = {rect, pageStamp_};
     w.varint(quint64(style));
     w.byte(flags);
     if (flags & HasX)
@@ -261,12 +224,45 @@ void PageStore::addItem(const QRectF& rect, int style, const QString& text,
         w.real(rect.width());
     if (flags & HasHeight)
         w.real(rect.height());
+    return w.end();
+}
+
+void PageStore::addItem(const QRectF& rect, int style, const QString& text) {
+    PageWriter w(writePlace(room(PageWriter::Place + PageWriter::room(text)), rect, style, 0));
     w.text(text);
-    if (count)
-        w.text(count->mask);
-    last = {rect, pageStamp_};
-    pageEnd_ = w.end() - page_->constData();
+    at_ = w.end();
     ++pageItems_;
+}
+
+void PageStore::addItem(const QRectF& rect, int style, const PendingCount& count) {
+    PageWriter w(writePlace(
+        room(PageWriter::Place + PageWriter::room(count.prefix) + PageWriter::room(count.mask)),
+        rect, style, WaitsForCount | (count.withNumber ? WithNumber : 0)));
+    w.text(count.prefix);
+    w.text(count.mask);
+    at_ = w.end();
+    ++pageItems_;
+}
+
+int PageStore::addShape(Shape shape) {
+    shapes_.push_back(std::move(shape));
+    return int(shapes_.size()) - 1;
+}
+
+void PageStore::addShaped(int shape, double left, double top, const QString* const* texts) {
+    const size_t n = shapes_[size_t(shape)].styles.size();
+    qsizetype bytes = PageWriter::MaxVarint + 1 + 2 * PageWriter::Real;
+    for (size_t k = 0; k < n; ++k)
+        bytes += PageWriter::room(*texts[k]);
+    PageWriter w(room(bytes));
+    w.varint(quint64(shape));
+    w.byte(Shaped);
+    w.real(left);
+    w.real(top);
+    for (size_t k = 0; k < n; ++k)
+        w.text(*texts[k]);
+    at_ = w.end();
+    pageItems_ += qsizetype(n);
 }
 
 void PageStore::endPage() {
@@ -274,7 +270,8 @@ void PageStore::endPage() {
         return;
     const auto items = quint32(pageItems_);
     std::memcpy(page_->data() + countAt_, &items, sizeof items);
-    const qsizetype size = pageEnd_ - pageStart_;
+    const qsizetype pageEnd = at_ - page_->constData();
+    const qsizetype size = pageEnd - pageStart_;
     Span span{pageStart_, size, int(blocks_.size()) - 1};
     if (!file_ && memoryUsed_ + size > budget) {
         auto file = std::make_unique<QTemporaryFile>();
@@ -291,10 +288,11 @@ void PageStore::endPage() {
                                      file_->fileName().toStdString());
         fileEnd_ += size;
     } else {
-        blockUsed_ = pageEnd_;
+        blockUsed_ = pageEnd;
         memoryUsed_ += size;
     }
     page_ = nullptr;
+    at_ = limit_ = nullptr;
     spans_.push_back(span);
 }
 
@@ -371,9 +369,26 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
     QHash<int, QRectF> last;
     for (qsizetype i = 0; i < count; ++i) {
         const auto style = int(in.varint());
+        const quint8 flags = in.byte();
+        if (flags & Shaped) {
+            if (style < 0 || size_t(style) >= shapes_.size() ||
+                shapes_[size_t(style)].styles.empty())
+                throw std::runtime_error("damaged page");
+            const Shape& shape = shapes_[size_t(style)];
+            const double left = in.real();
+            const double top = in.real();
+            for (size_t k = 0; k < shape.styles.size(); ++k) {
+                const QRectF& r = shape.rects[k];
+                // As the layout placed them: the same sums, the same places.
+                page->items.append(
+                    PageItem{QRectF(left + r.x(), top + r.y(), r.width(), r.height()), in.text(),
+                             styles_.at(shape.styles[k])});
+            }
+            i += qsizetype(shape.styles.size()) - 1;
+            continue;
+        }
         if (style < 0 || style >= styles_.size())
             throw std::runtime_error("damaged page");
-        const quint8 flags = in.byte();
         QRectF rect = last.value(style);
         if (flags & HasX)
             rect.moveLeft(in.real());

@@ -13,6 +13,9 @@ class QTemporaryFile;
 
 namespace printing::report {
 
+// Whether `style` is that of `item`, of the band named `band`, as the item stands.
+bool styleFits(const ItemStyle& style, const Item& item, const QString& band);
+
 // A text that waits for the page count: "N de M" or "M" after its prefix.
 struct PendingCount {
     qsizetype item;
@@ -22,10 +25,10 @@ struct PendingCount {
 };
 
 // Where the pages of a model live: each page is written compact as its items are placed (their
-// texts, the places that differ from the item before it of the same style, and an index into a
-// table of shared styles), in memory up to a budget and in a temporary file after it, and built
-// back into items when read, a few dozen pages at most at a time. A store fed lazily asks its
-// producer for more pages when a page not yet laid out is read.
+// texts, the parts of their places that differ from the item before it of the same style, and an
+// index into a table of shared styles), in memory up to a budget and in a temporary file after it,
+// and built back into items when read, a few dozen pages at most at a time. A store fed lazily asks
+// its producer for more pages when a page not yet laid out is read.
 class PageStore {
 public:
     // Lays out a little more, handing finished pages to append(); false once everything is laid
@@ -41,15 +44,26 @@ public:
     // ended. A page begun again before its end is dropped.
     void beginPage(const QSizeF& size, QPageLayout::Orientation orientation,
                    QPageSize::PageSizeId sizeId);
-    // The style's place in the table of styles: kept by the caller for as long as it places items
-    // of that style, which the store keeps alive until it goes.
-    int styleIndex(const std::shared_ptr<const ItemStyle>& style);
-    // A style of that name the store holds that `fits` takes, or none.
-    std::shared_ptr<const ItemStyle>
-    styleLike(const QString& name, const std::function<bool(const ItemStyle&)>& fits) const;
+    // The place in the table of styles of the style of `item` of the band named `band`, entered
+    // there when there is none: the layouts of a composite (and a report laid out again) share
+    // their styles. The place is the caller's to keep for as long as it places items of that
+    // style.
+    int styleIndex(const Item& item, const QString& band);
+    const ItemStyle& style(int index) const { return *styles_.at(index); }
     void addItem(const QRectF& rect, int style, const QString& text);
     // An item whose text waits for the page count: `count.item` is not read.
     void addItem(const QRectF& rect, int style, const PendingCount& count);
+    // A band's items as the store keeps their styles and places once for every placement of the
+    // band that leaves them as they are: each placement is then written as the band's corner and
+    // the items' texts.
+    struct Shape {
+        std::vector<int> styles;
+        std::vector<QRectF> rects; // from the band's top left corner
+    };
+    // The shape's place in the table of shapes.
+    int addShape(Shape shape);
+    // The shape's items with their band's corner at (left, top), and their texts in order.
+    void addShaped(int shape, double left, double top, const QString* const* texts);
     // Items written on the page begun so far.
     qsizetype itemsOnPage() const { return pageItems_; }
     void endPage();
@@ -92,8 +106,22 @@ private:
     // Runs the producer once; false when it had nothing more.
     bool produce();
     // Room for `bytes` more at the end of the page being written; where they go.
-    char* room(qsizetype bytes);
-    void addItem(const QRectF& rect, int style, const QString& text, const PendingCount* count);
+    char* room(qsizetype bytes) { return limit_ - at_ >= bytes ? at_ : grow(bytes); }
+    char* grow(qsizetype bytes);
+    // Which parts of an item's place are written; the others are those of the item before it of
+    // the same style on the page.
+    enum : quint8 {
+        HasX = 1,
+        HasY = 2,
+        HasWidth = 4,
+        HasHeight = 8,
+        WaitsForCount = 16,
+        WithNumber = 32,
+        Shaped = 64 // a band's items in one of the shapes
+    };
+    // The item's style and the parts of its place that differ from those it is read against,
+    // written at `at`; where they end.
+    char* writePlace(char* at, const QRectF& rect, int style, quint8 flags);
     QByteArray read(const Span& span) const;
     std::unique_ptr<Page> decode(const QByteArray& bytes, QList<PendingCount>& pending) const;
     void fillCounts(Cached& cached) const;
@@ -109,9 +137,9 @@ private:
     std::unique_ptr<QTemporaryFile> file_;
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
-    QHash<const ItemStyle*, int> styleAt_;
-    // The entries of each name, a chain from the latest: the entry before it of the same name
-    // (-1: none), by place in `styles_`.
+    std::vector<Shape> shapes_;
+    // The entries of each name, a chain from the latest: the entry of the name's latest plus one,
+    // and for each entry the one before it of the same name (-1: none), by place in `styles_`.
     QHash<QString, int> lastNamed_;
     std::vector<int> previousNamed_;
     std::vector<Cached> cache_; // most recently read last
@@ -121,7 +149,10 @@ private:
     qint64 memoryUsed_ = 0;
     QByteArray* page_ = nullptr;
     qsizetype pageStart_ = 0;
-    qsizetype pageEnd_ = 0;
+    // Where the page's next byte goes, and the end of the room there; both null with no page
+    // begun.
+    char* at_ = nullptr;
+    char* limit_ = nullptr;
     qsizetype countAt_ = 0;
     qsizetype pageItems_ = 0;
     // While a page is written: the place of the last item of each style, and on which page.

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 namespace printing::report {
 
@@ -45,6 +46,12 @@ QString keyText(const QVariant& v) {
     return s;
 }
 
+// The very same place, bit for bit (QRectF's own comparison lets places a little apart pass).
+bool samePlace(const QRectF& a, const QRectF& b) {
+    static_assert(sizeof(QRectF) == 4 * sizeof(double));
+    return std::memcmp(&a, &b, sizeof(QRectF)) == 0;
+}
+
 bool isBody(BandKind k) {
     return k != BandKind::PageHeader && k != BandKind::Title && k != BandKind::ColumnHeader &&
            k != BandKind::PageFooter;
@@ -72,7 +79,7 @@ private:
     // Runs the hook, and places the band at y when it prints; false when it was skipped.
     bool fixed(Band& band);
     // The heights of a band's items, on the stack for the bands of usual size (a record's sheet
-    // has a few hundred items).
+    // has a few hundred items); none when every item keeps the height it was made with.
     using Heights = QVarLengthArray<double, 256>;
     double measure(const Band& band, Heights* itemHeights) const;
     void place(const Band& band, const Heights& itemHeights, double height);
@@ -81,25 +88,49 @@ private:
     double columnOffset(const Band& band) const;
     // What placing a band's items learns once and reuses on every row, item by item.
     struct BandCache {
-        QList<std::shared_ptr<const ItemStyle>> styles;
-        // Every style each item has been given: a hook that recolours an item row by row goes
-        // back to one of a few, and the pages keep each style handed to them.
-        QList<QList<std::shared_ptr<const ItemStyle>>> seen;
-        QList<qsizetype> fieldAt; // where the item's field was in the last row's fields
-        // The style last handed to the store for the item, and its place there: found again
-        // with one comparison while the item keeps it.
-        struct Stored {
-            const ItemStyle* style = nullptr;
-            int index = 0;
+        // The place in the store's table of the style last given to the item (-1: none yet).
+        std::vector<int> style;
+        // Every style a hook has given each item: a hook that recolours an item row by row goes
+        // back to one of a few.
+        std::vector<QList<int>> seen;
+        std::vector<qsizetype> fieldAt; // where the item's field was in the last row's fields
+        // The band's items as they were placed, each such set entered in the store as a shape:
+        // a placement that finds its items as one of them writes the shape's corner and texts.
+        struct Seen {
+            int shape = -1;
+            // Each item's visibility and place, as they were.
+            struct Placed {
+                QRectF rect;
+                bool visible;
+            };
+            std::vector<Placed> items;
+            // The tops and heights of the shape's items, to find whether each is drawn whole
+            // where the band goes.
+            std::vector<std::pair<double, double>> spans;
         };
-        QList<Stored> stored;
+        std::vector<Seen> shapes;
+        // A band with an item that waits for the page count, or whose hooks move its items
+        // into more places than are kept, is written item by item.
+        bool unshaped = false;
     };
+    // The shape the band's items are in as they stand (entered when new), or none.
+    const BandCache::Seen* shapeOf(const Band& band, BandCache& cache);
+    // Whether every item of the shape, its band at `top`, is drawn whole above `foot`: as the
+    // items are placed one by one, none left out nor cut.
+    static bool whole(const BandCache::Seen& seen, double top, double foot) {
+        for (const auto& [y, height] : seen.spans) {
+            const double itemTop = top + y;
+            if (itemTop > foot + 1e-6 || itemTop + height > foot)
+                return false;
+        }
+        return true;
+    }
+    static constexpr size_t ShapesKept = 8;
     // The item's text: a caption as the item holds it, any other made into `made`.
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
-    // The style of the band's item as it stands, shared with the items placed before it while
-    // the band's hooks leave it as it was.
-    const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
-                                                    BandCache& cache);
+    // The place in the store's table of the style of the band's item as it stands: the one it
+    // had while it is alike, else one it had before, else the store's.
+    int styleOf(const Band& band, qsizetype index, BandCache& cache, bool kept);
     void setCurrent(const Row& row) {
         current_ = row;
         ++rowSerial_;
@@ -141,6 +172,8 @@ private:
     quint64 rowSerial_ = 0;
     quint64 fieldsSerial_ = ~quint64(0);
     QDateTime printedAt_;
+    // The texts made for a band's items as it is placed whole, kept to be made again.
+    std::vector<QString> made_;
 };
 
 QStringList Layouter::keysOf(const Row& row) const {
@@ -328,8 +361,14 @@ void Layouter::body(Band& band, bool forceNewPage) {
 }
 
 double Layouter::measure(const Band& band, Heights* itemHeights) const {
-    double growth = 0;
     itemHeights->clear();
+    // Most bands have no item that grows or follows the band: their items keep their heights,
+    // and no list of them is made.
+    if (std::none_of(band.items.cbegin(), band.items.cend(), [](const Item& item) {
+            return (item.visible && item.autoStretch) || item.stretchWithBand;
+        }))
+        return band.height;
+    double growth = 0;
     for (const Item& item : band.items) {
         double h = item.rect.height();
         if (item.visible && item.autoStretch) {
@@ -348,91 +387,144 @@ double Layouter::measure(const Band& band, Heights* itemHeights) const {
 }
 
 void Layouter::place(const Band& band, const Heights& itemHeights, double height) {
+    const qsizetype n = band.items.size();
+    if (n == 0)
+        return;
     const double left = r_.page.margins.left() + columnOffset(band);
+    const double top = y_;
     const double pageBottom = pageSize_.height() - r_.page.margins.bottom();
     BandCache& cache = bands_[&band];
-    if (cache.styles.size() != band.items.size()) {
-        cache.styles.resize(band.items.size());
-        cache.seen.resize(band.items.size());
-        cache.fieldAt.resize(band.items.size(), -1);
-        cache.stored.resize(band.items.size());
+    if (qsizetype(cache.style.size()) != n) {
+        cache.style.assign(size_t(n), -1);
+        cache.seen.assign(size_t(n), {});
+        cache.fieldAt.assign(size_t(n), -1);
     }
     QString made;
     // Nothing is drawn below the band nor past the printable foot of the page.
-    const double foot = std::min(y_ + height, pageBottom);
+    const double foot = std::min(top + height, pageBottom);
     const int pageIndex = pageNumber() - 1;
     // The cache's lists taken once, not looked up item by item: a sheet places a hundred items
     // a band.
-    BandCache::Stored* const storedAt = cache.stored.data();
+    int* const styleAt = cache.style.data();
     qsizetype* const fieldAt = cache.fieldAt.data();
     const Item* const items = band.items.constData();
+    // Without stretching items every item is as tall as it was made.
+    const double* const heights = itemHeights.isEmpty() ? nullptr : itemHeights.constData();
     const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
-    for (qsizetype i = 0, n = band.items.size(); i < n; ++i) {
+    // A band placed as it was before, clear of the foot, is written as its shape: most bands
+    // repeat row after row with only their texts changed.
+    if (!heights && stylesKept && !cache.unshaped)
+        if (const BandCache::Seen* seen = shapeOf(band, cache); seen && whole(*seen, top, foot)) {
+            // The texts of the visible items, those made here each in a text of its own.
+            QVarLengthArray<const QString*, 256> texts;
+            if (made_.size() < size_t(n))
+                made_.resize(size_t(n));
+            for (qsizetype i = 0; i < n; ++i) {
+                const Item& item = items[i];
+                if (item.visible)
+                    texts.append(item.kind == ItemKind::Label
+                                     ? &item.text
+                                     : &resolve(item, pageIndex, fieldAt[i], made_[size_t(i)]));
+            }
+            store_->addShaped(seen->shape, left, top, texts.constData());
+            return;
+        }
+    for (qsizetype i = 0; i < n; ++i) {
         const Item& item = items[i];
         if (!item.visible)
             continue;
-        QRectF rect(left + item.rect.x(), y_ + item.rect.y(), item.rect.width(), itemHeights.at(i));
+        QRectF rect(left + item.rect.x(), top + item.rect.y(), item.rect.width(),
+                    heights ? heights[i] : item.rect.height());
         if (rect.top() > foot + 1e-6)
             continue;
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
         // An item whose style its band's hooks keep has the place in the store it had.
-        BandCache::Stored& stored = storedAt[i];
-        if (!stylesKept || !stored.style) {
-            const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
-            if (stored.style != style.get())
-                stored = {style.get(), store_->styleIndex(style)};
-        }
+        int& style = styleAt[i];
+        if (!stylesKept || style < 0)
+            style = styleOf(band, i, cache, stylesKept);
         // Written straight into the store: a long report places millions of items.
-        if (item.kind == ItemKind::System &&
-            (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages))
-            store_->addItem(rect, stored.index,
+        if (item.kind == ItemKind::Label)
+            store_->addItem(rect, style, item.text);
+        else if (item.kind == ItemKind::System &&
+                 (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages))
+            store_->addItem(rect, style,
                             PendingCount{store_->itemsOnPage(), item.text, item.mask,
                                          item.system == SystemValue::PageOfPages});
         else
-            store_->addItem(rect, stored.index, resolve(item, pageIndex, fieldAt[i], made));
+            store_->addItem(rect, style, resolve(item, pageIndex, fieldAt[i], made));
     }
 }
 
-const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsizetype index,
-                                                          BandCache& cache) {
-    std::shared_ptr<const ItemStyle>& style = cache.styles[index];
-    // Only a band's own hooks change its items: without them, or with hooks that keep the
-    // styles, the style found first stays.
-    if (style && (band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint)))
-        return style;
-    const Item& item = band.items.at(index);
-    const auto fits = [&](const ItemStyle& s) {
-        return s.name == item.name && s.band == band.name && s.kind == item.kind &&
-               s.font == item.font && s.color == item.color && s.background == item.background &&
-               s.alignment == item.alignment && s.wordWrap == item.wordWrap &&
-               s.penWidth == item.penWidth && s.picture == item.picture && s.system == item.system;
-    };
-    if (style && fits(*style))
-        return style;
-    QList<std::shared_ptr<const ItemStyle>>& seen = cache.seen[index];
-    const auto known =
-        std::find_if(seen.cbegin(), seen.cend(),
-                     [&](const std::shared_ptr<const ItemStyle>& s) { return fits(*s); });
-    if (known != seen.cend()) {
-        style = *known;
-        return style;
+const Layouter::BandCache::Seen* Layouter::shapeOf(const Band& band, BandCache& cache) {
+    const qsizetype n = band.items.size();
+    const Item* const items = band.items.constData();
+    // Without hooks nothing changes the band's items: its one shape is theirs.
+    const bool hooked = band.beforePrint || band.afterPrint;
+    for (const BandCache::Seen& seen : cache.shapes) {
+        if (!hooked)
+            return &seen;
+        const BandCache::Seen::Placed* const placed = seen.items.data();
+        qsizetype i = 0;
+        while (i < n && items[i].visible == placed[i].visible &&
+               (!items[i].visible || samePlace(items[i].rect, placed[i].rect)))
+            ++i;
+        if (i == n)
+            return &seen;
     }
-    // The layouts of a composite (and a report laid out again) share the styles the store holds.
-    if (std::shared_ptr<const ItemStyle> held = store_->styleLike(item.name, fits)) {
-        style = std::move(held);
+    if (cache.shapes.size() >= ShapesKept) {
+        cache.unshaped = true;
+        return nullptr;
+    }
+    BandCache::Seen seen;
+    PageStore::Shape shape;
+    seen.items.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const Item& item = items[i];
+        seen.items.push_back({item.rect, item.visible});
+        if (!item.visible)
+            continue;
+        if (item.kind == ItemKind::System &&
+            (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages)) {
+            cache.unshaped = true;
+            return nullptr;
+        }
+        int& style = cache.style[size_t(i)];
+        if (style < 0)
+            style = styleOf(band, i, cache, true);
+        shape.styles.push_back(style);
+        shape.rects.push_back(item.rect);
+        seen.spans.emplace_back(item.rect.y(), item.rect.height());
+    }
+    if (shape.styles.empty()) {
+        cache.unshaped = true;
+        return nullptr;
+    }
+    seen.shape = store_->addShape(std::move(shape));
+    cache.shapes.push_back(std::move(seen));
+    return &cache.shapes.back();
+}
+
+int Layouter::styleOf(const Band& band, qsizetype index, BandCache& cache, bool kept) {
+    const Item& item = band.items.at(index);
+    const int current = cache.style[size_t(index)];
+    if (current >= 0 && styleFits(store_->style(current), item, band.name))
+        return current;
+    // Only a band's own hooks change its items' styles: a band whose hooks keep them looks
+    // once, and keeps no list.
+    QList<int>& seen = cache.seen[size_t(index)];
+    if (!kept)
+        for (const int s : std::as_const(seen))
+            if (styleFits(store_->style(s), item, band.name))
+                return s;
+    const int style = store_->styleIndex(item, band.name);
+    if (!kept) {
+        // A few dozen looked through at most, should a hook give an item a style of its own per
+        // row.
         if (seen.size() >= 64)
             seen.removeFirst();
         seen.append(style);
-        return style;
     }
-    style = std::make_shared<const ItemStyle>(
-        ItemStyle{item.name, band.name, item.kind, item.font, item.color, item.background,
-                  item.alignment, item.wordWrap, item.penWidth, item.picture, item.system});
-    // A few dozen looked through at most, should a hook give an item a style of its own per row.
-    if (seen.size() >= 64)
-        seen.removeFirst();
-    seen.append(style);
     return style;
 }
 

@@ -155,6 +155,75 @@ private slots:
         QCOMPARE(formatValue(value, mask), text);
     }
 
+    // The date, time and page number items of every page: one moment for the whole report, each
+    // item under its own prefix and mask, a prefix the hook changes from page to page included;
+    // wherever the items are, in a band whose items are compared on every placement or in one
+    // written whole as it was placed before.
+    void systemFieldsOnEveryPage_data() {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<bool>("hooked"); // a hook changes the date's prefix page by page
+        QTest::addColumn<bool>("keep");   // the hooks keep the styles
+        QTest::newRow("page header, its hook changing a prefix")
+            << QStringLiteral("header") << true << false;
+        QTest::newRow("page footer, no hook") << QStringLiteral("footer") << false << false;
+        QTest::newRow("detail, its hook keeping the styles and changing a prefix")
+            << QStringLiteral("detail") << true << true;
+        QTest::newRow("detail, no hook") << QStringLiteral("detail") << false << false;
+    }
+    void systemFieldsOnEveryPage() {
+        QFETCH(QString, band);
+        QFETCH(bool, hooked);
+        QFETCH(bool, keep);
+        Report r;
+        r.pageHeader.height = 10;
+        r.pageFooter.height = 10;
+        r.detail.height = 100;
+        r.detail.newPageBefore = true;
+        r.detail.add(
+            Item::dataField(QStringLiteral("veiculo"), {0, 0, 30, 5}, QStringLiteral("C_COD")));
+        Band& b = band == u"header" ? r.pageHeader : band == u"footer" ? r.pageFooter : r.detail;
+        const double y = band == u"detail" ? 10 : 0;
+        b.add(Item::systemField(QStringLiteral("data"), {0, y, 40, 5}, SystemValue::Date,
+                                QStringLiteral("Emissão: ")))
+            .add(Item::systemField(QStringLiteral("hora"), {40, y, 30, 5}, SystemValue::Time,
+                                   QStringLiteral("às "), QStringLiteral("hh:nn")))
+            .add(Item::systemField(QStringLiteral("quando"), {70, y, 50, 5}, SystemValue::DateTime))
+            .add(Item::systemField(QStringLiteral("dia"), {120, y, 30, 5}, SystemValue::Date, {},
+                                   QStringLiteral("dd/mm")))
+            .add(Item::systemField(QStringLiteral("pagina"), {150, y, 20, 5},
+                                   SystemValue::PageNumber, QStringLiteral("Pág ")))
+            .add(Item::systemField(QStringLiteral("folha"), {170, y, 20, 5},
+                                   SystemValue::PageNumber, {}, QStringLiteral("000")));
+        if (hooked)
+            b.beforePrint = [](BandEvent& e) {
+                // One vehicle a page: the detail's row tells its page.
+                const int page = e.band.kind == BandKind::Detail
+                                     ? e.value(QStringLiteral("C_COD")).toInt()
+                                     : e.page;
+                e.item(QStringLiteral("data")).text =
+                    page % 2 ? QStringLiteral("Emissão: ") : QStringLiteral("Emitido em ");
+            };
+        b.hooksKeepStyles = keep;
+        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 12)));
+        QCOMPARE(m.pageCount(), 12);
+        for (int page = 1; page <= 12; ++page) {
+            const QString prefix =
+                !hooked || page % 2 ? QStringLiteral("Emissão: ") : QStringLiteral("Emitido em ");
+            QCOMPARE(m.texts(page, "veiculo"), QStringList{QString::number(page)});
+            QCOMPARE(m.texts(page, "data"), QStringList{prefix + QStringLiteral("10/03/2024")});
+            QCOMPARE(m.texts(page, "hora"), QStringList{"às 08:30"});
+            QCOMPARE(m.texts(page, "quando"), QStringList{"10/03/2024 08:30:00"});
+            QCOMPARE(m.texts(page, "dia"), QStringList{"10/03"});
+            QCOMPARE(m.texts(page, "pagina"), QStringList{QStringLiteral("Pág %1").arg(page)});
+            QCOMPARE(m.texts(page, "folha"),
+                     QStringList{QStringLiteral("%1").arg(page, 3, 10, QChar(u'0'))});
+            const PageItem* folha = m.pages.at(page - 1).find(QStringLiteral("folha"));
+            QVERIFY(folha);
+            const double top = band == u"footer" ? 297 - 10 - 10 : band == u"detail" ? 30 : 10;
+            QCOMPARE(folha->rect, QRectF(180, top, 20, 5));
+        }
+    }
+
     // A change of sector starts a new page; the page header of the new page sees the row that
     // opened it; the footers and the summary close the groups with their counts.
     void groupChangeStartsNewPage() {
@@ -598,23 +667,49 @@ private slots:
     }
 
     // A hook that keeps the styles still sets texts, heights and visibility row by row: the pages
-    // are those of the same hook whose items' styles are compared on every row.
+    // are those of the same hook whose items' styles are compared on every row, every place to
+    // the bit, whatever else the hook does with the band and wherever the pages are kept.
     void hooksKeepingStyles_data() {
         QTest::addColumn<int>("rows");
-        QTest::newRow("one page") << 5;
-        QTest::newRow("many pages") << 400;
+        QTest::addColumn<QString>("also"); // what else the band holds or the hook does
+        QTest::addColumn<qint64>("budget");
+        const qint64 usual = PageStore::memoryBudget();
+        QTest::newRow("one page") << 5 << QString() << usual;
+        QTest::newRow("many pages") << 400 << QString() << usual;
+        QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
+        QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+        QTest::newRow("an item moved row by row") << 60 << QStringLiteral("move") << usual;
+        QTest::newRow("the page count in the band") << 60 << QStringLiteral("count") << usual;
+        QTest::newRow("a memo that grows row by row") << 60 << QStringLiteral("memo") << usual;
     }
     void hooksKeepingStyles() {
         QFETCH(int, rows);
-        const auto hooked = [](bool keep) {
+        QFETCH(QString, also);
+        QFETCH(qint64, budget);
+        const qint64 usual = PageStore::memoryBudget();
+        PageStore::setMemoryBudget(budget);
+        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const auto hooked = [&also](bool keep) {
             Report r = fleetReport(false);
             r.detail.add(Item::label(QStringLiteral("aviso"), {120, 0, 30, 5}, {}));
+            if (also == u"cut")
+                r.detail.add(Item::label(QStringLiteral("alto"), {160, 1, 20, 12}, {}));
+            if (also == u"count")
+                r.detail.add(Item::systemField(QStringLiteral("folhas"), {160, 0, 30, 5},
+                                               SystemValue::PageOfPages));
+            if (also == u"memo")
+                r.detail.add(Item::memo(QStringLiteral("nota"), {160, 0, 30, 5}));
             r.detail.hooksKeepStyles = keep;
-            r.detail.beforePrint = [](BandEvent& e) {
+            r.detail.beforePrint = [&also](BandEvent& e) {
                 const int code = e.value(QStringLiteral("C_COD")).toInt();
                 e.setText(QStringLiteral("aviso"), QString::number(code * 7));
                 e.setVisible(QStringLiteral("data"), code % 3 != 0);
                 e.band.height = code % 2 ? 6 : 9;
+                if (also == u"move")
+                    e.item(QStringLiteral("aviso")).rect.moveLeft(120 + code % 20 * 0.1);
+                if (also == u"memo")
+                    e.setText(QStringLiteral("nota"),
+                              QStringList(code % 4 + 1, QStringLiteral("LINHA")).join(u'\n'));
             };
             return r;
         };
@@ -625,17 +720,33 @@ private slots:
         QCOMPARE(a.pageCount(), b.pageCount());
         QCOMPARE(a.texts(1, "aviso").mid(0, 3), (QStringList{"7", "14", "21"}));
         QCOMPARE(a.texts(1, "data").size(), b.texts(1, "data").size());
+        const auto bits = [](const QRectF& r) {
+            return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+        };
         for (int page = 0; page < a.pageCount(); ++page) {
             const QList<PageItem> x = a.pages.at(page).items;
             const QList<PageItem> y = b.pages.at(page).items;
             QCOMPARE(x.size(), y.size());
             for (qsizetype i = 0; i < x.size(); ++i) {
                 QCOMPARE(x.at(i).name(), y.at(i).name());
+                QCOMPARE(x.at(i).band(), y.at(i).band());
                 QCOMPARE(x.at(i).text, y.at(i).text);
-                QCOMPARE(x.at(i).rect, y.at(i).rect);
+                QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
                 QCOMPARE(x.at(i).font(), y.at(i).font());
                 QCOMPARE(x.at(i).color(), y.at(i).color());
             }
+        }
+        if (also == u"cut")
+            QCOMPARE(a.pages.at(0).find(QStringLiteral("alto"))->rect.height(), 5.0);
+        if (also == u"memo") {
+            // The third row's memo of four lines is taller than the fourth's of one.
+            const QList<PageItem> x = a.pages.at(0).items;
+            QList<double> heights;
+            for (const PageItem& item : x)
+                if (item.name() == "nota")
+                    heights.append(item.rect.height());
+            QVERIFY(heights.size() >= 4);
+            QVERIFY(heights.at(2) > heights.at(3) + 5);
         }
     }
 

@@ -113,8 +113,70 @@ struct Ages {
     }
 };
 
+// What the four layouts have alike, made once: the title block over the grid's headings, and the
+// detail's cells filled by its hook. Each layout puts its own headings' texts in its copy.
+struct Frame {
+    rpt::Report report;
+    qsizetype headerItems = 0; // the title block's items, first in the title band
+    qsizetype over = 0;        // the heading over the ten columns
+    std::array<qsizetype, MaxColumns> headings{};
+    // The detail's cells the hook fills: EMP, type, the columns, total and average.
+    QList<std::pair<qsizetype, qsizetype>> filled;
+};
+
+Frame frame(const Params& p) {
+    // The page: 190 mm wide; the grid of EMP, type, ten columns, total and average.
+    QList<layout::ReportColumn> grid{
+        {QStringLiteral("em"), 35, QStringLiteral("EMP"), {}, Qt::AlignCenter},
+        {QStringLiteral("ti"),
+         125,
+         QStringLiteral("TIPO DE FROTA"),
+         {},
+         Qt::AlignLeft | Qt::AlignVCenter}};
+    for (int i = 0; i < MaxColumns; ++i)
+        grid.append({CellNames[i], 46, QString(), HeadingNames[i]});
+    grid.append({QStringLiteral("tot"), 48, QStringLiteral("TOTAL")});
+    grid.append({QStringLiteral("med"), 48, QStringLiteral("MÉDIA")});
+    const layout::Grid g({{QString(), QString(), 2},
+                          {QStringLiteral("sobre"), QString(), MaxColumns},
+                          {QString(), QString(), 1},
+                          {QStringLiteral("idade"), QStringLiteral("IDADE"), 1}},
+                         grid);
+
+    Frame f;
+    rpt::Report& r = f.report;
+    r.title = QStringLiteral("Resumo Geral da Frota");
+    r.printIfEmpty = true;
+    r.titleBand = rpt::Band(QStringLiteral("QRBand1"), rpt::BandKind::Title, 0);
+    const QString name = QStringLiteral("RESUMO GERAL DA FROTA") +
+                         (p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : QString());
+    const double h = layout::addHeader(r.titleBand, 190, QStringLiteral("nome_relat"), name);
+    f.headerItems = r.titleBand.items.size();
+    r.titleBand.height = h + g.headings(r.titleBand, h);
+    const auto at = [&r](const QString& item) {
+        return qsizetype(r.titleBand.find(item) - r.titleBand.items.data());
+    };
+    f.over = at(QStringLiteral("sobre"));
+    for (int i = 0; i < MaxColumns; ++i)
+        f.headings[size_t(i)] = at(HeadingNames[i]);
+    r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
+    g.cells(r.detail, 0, 4);
+    // The cells show the texts of their line, put there by the detail's hook: EMP, type, the
+    // columns, total and average, in the grid's order.
+    for (qsizetype i = 0; i < r.detail.items.size(); ++i) {
+        rpt::Item& item = r.detail.items[i];
+        if (item.kind != rpt::ItemKind::Field)
+            continue;
+        f.filled.append({i, f.filled.size()});
+        item.kind = rpt::ItemKind::Label;
+        item.field.clear();
+    }
+    r.detail.hooksKeepStyles = true;
+    return f;
+}
+
 LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QString>& names,
-                const Params& p, bool titleBlock) {
+                bool titleBlock, const Frame& f) {
     using namespace reports::text;
     const int thisYear = Clock::today().year();
     // Columns: years oldest first, or model codes in code order; ten at most. Each count finds
@@ -180,59 +242,21 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         }
     }
 
-    // The page: 190 mm wide; the grid of EMP, type, ten columns, total and average.
-    QList<layout::ReportColumn> grid{
-        {QStringLiteral("em"), 35, QStringLiteral("EMP"), {}, Qt::AlignCenter},
-        {QStringLiteral("ti"),
-         125,
-         QStringLiteral("TIPO DE FROTA"),
-         {},
-         Qt::AlignLeft | Qt::AlignVCenter}};
-    for (int i = 0; i < MaxColumns; ++i)
-        grid.append({CellNames[i], 46, QString(), HeadingNames[i]});
-    grid.append({QStringLiteral("tot"), 48, QStringLiteral("TOTAL")});
-    grid.append({QStringLiteral("med"), 48, QStringLiteral("MÉDIA")});
-    const QString over = kind == 2   ? QStringLiteral("CARROCERIA")
-                         : kind == 3 ? QStringLiteral("CHASSI")
-                                     : QStringLiteral("ANO DE FABRICAÇÃO");
-    const layout::Grid g({{QString(), QString(), 2},
-                          {QStringLiteral("sobre"), over, MaxColumns},
-                          {QString(), QString(), 1},
-                          {QStringLiteral("idade"), QStringLiteral("IDADE"), 1}},
-                         grid);
-
     LayoutRun run;
     rpt::Report& r = run.report;
-    r.title = QStringLiteral("Resumo Geral da Frota");
-    r.printIfEmpty = true;
-    r.titleBand = rpt::Band(QStringLiteral("QRBand1"), rpt::BandKind::Title, 0);
-    const QString name = QStringLiteral("RESUMO GERAL DA FROTA") +
-                         (p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : QString());
-    const double h = layout::addHeader(r.titleBand, 190, QStringLiteral("nome_relat"), name);
+    r = f.report;
+    rpt::Item* const title = r.titleBand.items.data();
     if (!titleBlock)
-        for (rpt::Item& i : r.titleBand.items)
-            i.visible = false;
-    r.titleBand.height = h + g.headings(r.titleBand, h);
+        for (qsizetype i = 0; i < f.headerItems; ++i)
+            title[i].visible = false;
+    title[f.over].text = kind == 2   ? QStringLiteral("CARROCERIA")
+                         : kind == 3 ? QStringLiteral("CHASSI")
+                                     : QStringLiteral("ANO DE FABRICAÇÃO");
     // The column headings: years, or the model of each code (blank when not in the catalogue).
-    for (int i = 0; i < MaxColumns; ++i) {
-        rpt::Item* heading = r.titleBand.find(HeadingNames[i]);
-        heading->text = i < keys.size()
-                            ? (kind == 2 || kind == 3 ? names.value(keys.at(i)) : keys.at(i))
+    for (int i = 0; i < MaxColumns; ++i)
+        title[f.headings[size_t(i)]].text =
+            i < keys.size() ? (kind == 2 || kind == 3 ? names.value(keys.at(i)) : keys.at(i))
                             : QString();
-    }
-    r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
-    g.cells(r.detail, 0, 4);
-    // The cells show the texts of their line, put there by the detail's hook: EMP, type, the
-    // columns, total and average, in the grid's order.
-    QList<std::pair<qsizetype, qsizetype>> filled;
-    for (qsizetype i = 0; i < r.detail.items.size(); ++i) {
-        rpt::Item& item = r.detail.items[i];
-        if (item.kind != rpt::ItemKind::Field)
-            continue;
-        filled.append({i, filled.size()});
-        item.kind = rpt::ItemKind::Label;
-        item.field.clear();
-    }
 
     // Summary: "TOTAIS" and, for models, "IDADE MÉDIA" per column.
     r.summary = rpt::Band(QStringLiteral("QRBand3"), rpt::BandKind::Summary, 0);
@@ -274,7 +298,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
             QString(), QString());
 
     auto texts = std::make_shared<CellTexts>();
-    texts->columns = filled.size();
+    texts->columns = f.filled.size();
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return a.emp != b.emp ? a.emp < b.emp : a.type < b.type;
     });
@@ -294,8 +318,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         ++texts->rows;
     }
     run.rows = rowPlaces(texts->rows);
-    r.detail.beforePrint = fillCells(std::move(texts), std::move(filled));
-    r.detail.hooksKeepStyles = true;
+    r.detail.beforePrint = fillCells(std::move(texts), f.filled);
     return run;
 }
 
@@ -306,6 +329,7 @@ Composite layouts(db::Database& db, const Params& p) {
     if (chosen == 0)
         return {};
     const QList<Count> all = counts(db, p);
+    const Frame common = frame(p);
     Composite out;
     for (int kind = 1; kind <= 4; ++kind) {
         if (!p.list[kind - 1])
@@ -316,7 +340,7 @@ Composite layouts(db::Database& db, const Params& p) {
         else if (kind == 3)
             names = models(db, QStringLiteral("SELECT C_CO, C_MO FROM MANCHASS"));
         // Layouts 2 to 4 show their title block only when they print alone.
-        out.append(build(kind, all, names, p, kind == 1 || chosen == 1));
+        out.append(build(kind, all, names, kind == 1 || chosen == 1, common));
     }
     return out;
 }

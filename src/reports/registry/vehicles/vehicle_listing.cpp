@@ -603,6 +603,15 @@ QString shownAsKept(const SheetCell& c, const QVariant& value) {
     return word(value, c.derived->words, c.derived->first);
 }
 
+// A number small enough for any code, when it is whole.
+bool smallWhole(Fixed f, qint64* n) {
+    constexpr qint64 Limit = 1000000000 * Fixed::Scale;
+    if (f.raw() <= -Limit || f.raw() >= Limit || f.raw() % Fixed::Scale != 0)
+        return false;
+    *n = f.raw() / Fixed::Scale;
+    return true;
+}
+
 // A whole number as the driver gives one (PostgreSQL's numeric columns as their decimal text, or
 // as a double read another way), small enough for any code; false for anything else.
 bool smallWhole(const QVariant& value, qint64* n) {
@@ -617,19 +626,71 @@ bool smallWhole(const QVariant& value, qint64* n) {
         *n = qint64(d);
     } else if (value.typeId() == QMetaType::QString) {
         Fixed f;
-        if (!Fixed::parse(*static_cast<const QString*>(value.constData()), &f) ||
-            f <= Fixed::fromInt(-1000000000) || f >= Fixed::fromInt(1000000000) ||
-            f != f.rounded(0))
-            return false;
-        *n = whole(f);
+        return Fixed::parse(*static_cast<const QString*>(value.constData()), &f) &&
+               smallWhole(f, n);
     } else
         return false;
     return *n > -1000000000 && *n < 1000000000;
 }
 
+// Puts the cells' texts at the end of the sheet's buffer through a pointer, into room made a few
+// thousand characters at a time: a sheet puts some sixty short texts a vehicle, too many to
+// append one at a time. While it writes, the buffer's end holds room not yet written; the buffer
+// holds the texts alone once the writer goes.
+class CellWriter {
+public:
+    explicit CellWriter(QString& texts)
+        : texts_(texts) {
+        grow(0);
+    }
+    ~CellWriter() { settle(); }
+    CellWriter(const CellWriter&) = delete;
+    CellWriter& operator=(const CellWriter&) = delete;
+
+    qsizetype size() const { return at_ - texts_.constData(); }
+    void put(const QChar* text, qsizetype n) {
+        if (end_ - at_ < n)
+            grow(n);
+        std::copy_n(text, n, at_);
+        at_ += n;
+    }
+    void put(const QString& text) { put(text.constData(), text.size()); }
+    // A whole number's digits.
+    void putDigits(qint64 n) {
+        char16_t digits[20];
+        qsizetype at = std::size(digits);
+        for (quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
+             at == std::size(digits) || rest > 0; rest /= 10)
+            digits[--at] = char16_t(u'0' + rest % 10);
+        if (n < 0)
+            digits[--at] = u'-';
+        put(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
+    }
+    // A number through its mask, made in a text of its own kept from one number to the next.
+    void putMasked(const controls::NumberMask& mask, Fixed value) {
+        masked_.truncate(0);
+        mask.appendTo(masked_, value);
+        put(masked_);
+    }
+
+private:
+    static constexpr qsizetype Chunk = 4096;
+    void settle() { texts_.truncate(size()); }
+    void grow(qsizetype n) {
+        const qsizetype used = at_ ? size() : texts_.size();
+        texts_.resize(used + std::max(n, Chunk));
+        at_ = texts_.data() + used;
+        end_ = texts_.data() + texts_.size();
+    }
+    QString& texts_;
+    QChar* at_ = nullptr;
+    QChar* end_ = nullptr;
+    QString masked_;
+};
+
 // A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
 // date has four digits of year; false for anything else.
-bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
+bool putUsualDate(CellWriter& out, const QDate& date, bool usualDates) {
     int y = 0, m = 0, d = 0;
     if (!usualDates || !date.isValid())
         return false;
@@ -641,62 +702,52 @@ bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
         char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
         char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
         char16_t(u'0' + y % 10)};
-    out.append(reinterpret_cast<const QChar*>(text), 10);
+    out.put(reinterpret_cast<const QChar*>(text), 10);
     return true;
 }
 
 // The cell's text put at the end of `out`, from the value as the driver gives it. The usual
 // values (texts, "yyyy-mm-dd" dates, whole codes, numbers) are written straight in, as the sheet
 // has some sixty a vehicle; anything else is kept and shown as every output shows it.
-void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool usualDates) {
+void putShown(CellWriter& out, const SheetCell& c, const QVariant& value, bool usualDates) {
     const int typeId = value.typeId();
+    const QString* const text =
+        typeId == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
     if (!c.derived) {
-        if (c.type == u'C' && typeId == QMetaType::QString) {
+        if (c.type == u'C' && text) {
             // A null text holds an empty one: it adds nothing, as it shows nothing.
-            const QString& text = *static_cast<const QString*>(value.constData());
-            qsizetype n = text.size();
-            while (n > 0 && text.at(n - 1) == u' ')
+            qsizetype n = text->size();
+            while (n > 0 && text->at(n - 1) == u' ')
                 --n;
-            // Copied into room made for it: a sheet puts dozens of texts a vehicle.
-            const qsizetype at = out.size();
-            out.resize(at + n);
-            std::copy_n(text.constData(), n, out.data() + at);
+            out.put(text->constData(), n);
             return;
         }
         // An empty text shows nothing whatever the field's type (no date, no number).
-        if (value.isNull() || (typeId == QMetaType::QString &&
-                               static_cast<const QString*>(value.constData())->isEmpty()))
+        if (text ? text->isEmpty() : value.isNull())
             return;
-        if (c.type == u'D' && typeId == QMetaType::QString && usualDates) {
+        if (c.type == u'D' && text && usualDates) {
             // dd/MM/yyyy from the digits themselves, when they make a date.
-            const QString& t = *static_cast<const QString*>(value.constData());
+            const QString& t = *text;
             int y = 0, m = 0, d = 0;
             if (db::isoDate(t, &y, &m, &d) && y >= 1) {
-                const QChar text[10] = {t.at(8), t.at(9), u'/',    t.at(5), t.at(6),
+                const QChar date[10] = {t.at(8), t.at(9), u'/',    t.at(5), t.at(6),
                                         u'/',    t.at(0), t.at(1), t.at(2), t.at(3)};
-                out.append(text, 10);
+                out.put(date, 10);
                 return;
             }
         }
         if (c.type == u'D' && typeId == QMetaType::QDate &&
-            appendUsualDate(out, *static_cast<const QDate*>(value.constData()), usualDates))
+            putUsualDate(out, *static_cast<const QDate*>(value.constData()), usualDates))
             return;
-        // A number; on PostgreSQL its decimal text (a text that is none is shown as kept).
+        // A number; on PostgreSQL its decimal text, read once (a text that is none is shown as
+        // kept).
         Fixed f;
-        if (c.type == u'N' && typeId != QMetaType::QDate &&
-            (typeId != QMetaType::QString ||
-             Fixed::parse(*static_cast<const QString*>(value.constData()), &f))) {
+        if (c.type == u'N' && typeId != QMetaType::QDate && (!text || Fixed::parse(*text, &f))) {
             qint64 n = 0;
-            if (c.digits && smallWhole(value, &n)) {
-                char16_t digits[16];
-                qsizetype at = std::size(digits);
-                for (qint64 rest = n < 0 ? -n : n; at == std::size(digits) || rest > 0; rest /= 10)
-                    digits[--at] = char16_t(u'0' + rest % 10);
-                if (n < 0)
-                    digits[--at] = u'-';
-                out.append(reinterpret_cast<const QChar*>(digits + at), std::size(digits) - at);
-            } else
-                c.mask->appendTo(out, typeId == QMetaType::QString ? f : number(value));
+            if (c.digits && (text ? smallWhole(f, &n) : smallWhole(value, &n)))
+                out.putDigits(n);
+            else
+                out.putMasked(*c.mask, text ? f : number(value));
             return;
         }
     } else if (c.type == u'N' && !c.derived->labels) {
@@ -705,17 +756,18 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
             return;
         if (smallWhole(value, &n)) {
             if (c.derived->tick)
-                out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
+                out.put(n == 0 ? QStringLiteral("sim") : QStringLiteral("não"));
             else if (n - c.derived->first >= 0 && n - c.derived->first < c.derived->words.size())
-                out += c.derived->words.at(n - c.derived->first);
+                out.put(c.derived->words.at(n - c.derived->first));
             return;
         }
-    } else if (c.derived->labels && c.type == u'C' && typeId == QMetaType::QString &&
-               !value.isNull()) {
-        out += c.derived->labels->value(static_cast<const QString*>(value.constData())->trimmed());
+    } else if (c.derived->labels && c.type == u'C' && text && !value.isNull()) {
+        // Looked up by the code's characters where they are, not by a trimmed copy.
+        const QStringView code = QStringView(*text).trimmed();
+        out.put(c.derived->labels->value(QString::fromRawData(code.data(), code.size())));
         return;
     }
-    out += shownAsKept(c, kept(value, c.type));
+    out.put(shownAsKept(c, kept(value, c.type)));
 }
 
 QString staticText(const char16_t* text) {
@@ -902,9 +954,12 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     // The sheet's fields show just these values, and the vehicles are read with just the columns
     // those need.
     QStringList names;
+    QHash<QString, qsizetype> nameAt; // each name's place in `names`
     for (const rpt::Item& item : d.items)
-        if (item.kind == rpt::ItemKind::Field && !names.contains(item.field))
+        if (item.kind == rpt::ItemKind::Field && !nameAt.contains(item.field)) {
+            nameAt.insert(item.field, names.size());
             names << item.field;
+        }
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
@@ -926,17 +981,20 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     texts->columns = names.size();
     // Each value taken from the driver once, into a row reused vehicle after vehicle.
     QList<QVariant> row(s.types.size());
-    while (s.q.next()) {
-        for (qsizetype i = 0; i < row.size(); ++i)
-            row[i] = s.q.value(int(i));
-        if (!garageIs(kept(row.at(garageAt), s.types.at(garageAt)), p.garagem) ||
-            !plateEndsIn(kept(row.at(plateAt), s.types.at(plateAt)), p.final))
-            continue;
-        for (const SheetCell& c : cells) {
-            appendShown(texts->texts, c, row.at(c.at), usualDates);
-            texts->ends.push_back(texts->texts.size());
+    {
+        CellWriter out(texts->texts);
+        while (s.q.next()) {
+            for (qsizetype i = 0; i < row.size(); ++i)
+                row[i] = s.q.value(int(i));
+            if (!garageIs(kept(row.at(garageAt), s.types.at(garageAt)), p.garagem) ||
+                !plateEndsIn(kept(row.at(plateAt), s.types.at(plateAt)), p.final))
+                continue;
+            for (const SheetCell& c : cells) {
+                putShown(out, c, row.at(c.at), usualDates);
+                texts->ends.push_back(out.size());
+            }
+            ++texts->rows;
         }
-        ++texts->rows;
     }
     // Each field of the detail shows its value's text, put there by the detail's hook.
     QList<std::pair<qsizetype, qsizetype>> items;
@@ -944,7 +1002,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         rpt::Item& item = d.items[i];
         if (item.kind != rpt::ItemKind::Field)
             continue;
-        items.append({i, names.indexOf(item.field)});
+        items.append({i, nameAt.value(item.field)});
         item.kind = rpt::ItemKind::Label;
         item.field.clear();
     }
