@@ -487,8 +487,9 @@ private:
         return true;
     }
 
-    // Column `i` of the streamed row, as Qt's driver reads it; a number as the server's decimal
-    // text, which Fixed reads digit by digit (never through double).
+    // Column `i` of the streamed row, as Qt's driver reads it under the query's precision policy
+    // (forwardOnly asks for a NUMERIC as the server's decimal text, which Fixed reads digit by
+    // digit, never through double).
     QVariant value(int i) const {
         if (i < 0 || size_t(i) >= cells_.size())
             return {};
@@ -510,7 +511,7 @@ private:
             return text.toInt();
         case QMetaType::Double:
             if (type == NumericOid)
-                return QString::fromLatin1(text);
+                return numeric(text);
             return floating(text);
         case QMetaType::QDate:
             return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
@@ -529,6 +530,18 @@ private:
         default:
             return QString::fromUtf8(text);
         }
+    }
+
+    // A NUMERIC value by the precision policy, as Qt's driver reads it.
+    QVariant numeric(const QByteArray& t) const {
+        const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
+        if (policy == QSql::HighPrecision)
+            return QString::fromLatin1(t);
+        const QVariant d = floating(t);
+        if (!d.isValid() || policy == QSql::LowPrecisionDouble)
+            return d;
+        const double n = d.toDouble();
+        return policy == QSql::LowPrecisionInt64 ? QVariant(qlonglong(n)) : QVariant(int(n));
     }
 
     // A REAL or DOUBLE PRECISION value.
@@ -634,8 +647,8 @@ private:
     // cursor with it, or the connection is gone).
     bool fetchBatch() {
         db_->freeConnection(owner());
-        // Numbers as the server's decimal text, as the streamed rows give them.
-        batch_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        // Numbers as the streamed rows give them.
+        batch_.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
                          QString::fromLatin1(name_)))
             fail(batch_.lastError());
@@ -725,6 +738,7 @@ void forwardOnly(Query& q, ReadPlan plan) {
         return;
     const QString prepared = raw.lastQuery();
     raw = QSqlQuery(new ForwardResult(driver, &q.database(), plan));
+    raw.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!prepared.isEmpty())
         raw.prepare(prepared);
 }

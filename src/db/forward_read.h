@@ -22,8 +22,9 @@ enum class ReadPlan { AllRows, FirstRowsSoon };
 // another statement is about to run on the connection, the rows not read yet come into the read's
 // own memory first (db::Database::freeConnection). Inside a transaction, and for FirstRowsSoon,
 // they come a batch at a time from a cursor of the server. A NUMERIC value comes as the server's
-// decimal text, which Fixed reads exactly (never through double). Other servers read as before.
-// Values are bound by position.
+// decimal text, which Fixed reads exactly (never through double), unless the query's precision
+// policy is set otherwise after this call. Other servers read as before. Values are bound by
+// position.
 void forwardOnly(Query& q, ReadPlan plan = ReadPlan::AllRows);
 
 // Where the rows of a forward-only read on PostgreSQL are; the read moves from one phase to the

@@ -2,6 +2,7 @@
 #include "db/error_policy.h"
 #include "db/forward_read.h"
 #include "db/insert_rows.h"
+#include "db/list_query.h"
 #include "db/named_rows.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
@@ -81,6 +82,8 @@ private slots:
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
+    void listReadGivesThePlainReadsValues_data();
+    void listReadGivesThePlainReadsValues();
     void readKeptPastItsChangeLeavesTheNextWhole_data();
     void readKeptPastItsChangeLeavesTheNextWhole();
     void phaseChangesOutsideTheReadsTableAreCaught_data();
@@ -132,6 +135,27 @@ private:
                 .bind(Fixed::fromRaw(i * 12345))
                 .exec();
         tx.commit();
+    }
+    // Table ty: two rows of every kind of column, the second of NULLs where a column takes one.
+    void fillTypesTable() {
+        db::Database& d = t_->db();
+        const bool postgres = t_->dialect() == db::Dialect::Postgres;
+        db::execute(d,
+                    QStringLiteral("CREATE TABLE ty (id INTEGER PRIMARY KEY, i SMALLINT, b BIGINT, "
+                                   "n NUMERIC(15,4), f DOUBLE PRECISION, r REAL, v VARCHAR(20), "
+                                   "c CHAR(6), t TEXT, d DATE, ts TIMESTAMP, ok BOOLEAN, ") +
+                        (postgres ? QStringLiteral("bl BYTEA)") : QStringLiteral("bl BLOB)")));
+        Query ins(d,
+                  QStringLiteral("INSERT INTO ty VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        ins.bindAll({1, -32000, Q_INT64_C(-9000000000123), Fixed::fromRaw(-123456789).toVariant(),
+                     2.5e-7, 1.5, QStringLiteral("ação ' \\ ?"), QStringLiteral("ab"),
+                     QStringLiteral("texto\nlongo"), QDate(1999, 12, 31),
+                     QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 250)), true,
+                     QByteArray("\x00\x01\\'\xff", 5)})
+            .exec();
+        ins.bindAll({2, 7, Q_INT64_C(9000000000123), Fixed::fromInt(5).toVariant(), -1.0, 0.0,
+                     QString(), QString(), QString(), QDate(), QDateTime(), false, QByteArray()})
+            .exec();
     }
     // Cursors the connection holds on the server (PostgreSQL; elsewhere none).
     int openCursors() {
@@ -1164,20 +1188,7 @@ void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow() {
 void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     db::Database& d = t_->db();
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
-    db::execute(d, QStringLiteral("CREATE TABLE ty (id INTEGER PRIMARY KEY, i SMALLINT, b BIGINT, "
-                                  "n NUMERIC(15,4), f DOUBLE PRECISION, r REAL, v VARCHAR(20), "
-                                  "c CHAR(6), t TEXT, d DATE, ts TIMESTAMP, ok BOOLEAN, ") +
-                       (postgres ? QStringLiteral("bl BYTEA)") : QStringLiteral("bl BLOB)")));
-    Query ins(d, QStringLiteral("INSERT INTO ty VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    ins.bindAll({1, -32000, Q_INT64_C(-9000000000123), Fixed::fromRaw(-123456789).toVariant(),
-                 2.5e-7, 1.5, QStringLiteral("ação ' \\ ?"), QStringLiteral("ab"),
-                 QStringLiteral("texto\nlongo"), QDate(1999, 12, 31),
-                 QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 250)), true,
-                 QByteArray("\x00\x01\\'\xff", 5)})
-        .exec();
-    ins.bindAll({2, 7, Q_INT64_C(9000000000123), Fixed::fromInt(5).toVariant(), -1.0, 0.0,
-                 QString(), QString(), QString(), QDate(), QDateTime(), false, QByteArray()})
-        .exec();
+    fillTypesTable();
     const QString sql = QStringLiteral("SELECT * FROM ty ORDER BY id");
     Query plain(d);
     plain.exec(sql);
@@ -1205,6 +1216,44 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
         }
     }
     QVERIFY(!forward.next());
+    QVERIFY(notices_.isEmpty());
+}
+
+// A list (a picker's, a grid's) holds the values, of the same types, that the plain read gives,
+// NULLs and numbers included (a number as a double: its text is the key the list shows), whether
+// its rows stream or come from a cursor in a change.
+void TestDataLayer::listReadGivesThePlainReadsValues_data() {
+    QTest::addColumn<bool>("inAChange");
+    QTest::newRow("streamed") << false;
+    QTest::newRow("in a change") << true;
+}
+
+void TestDataLayer::listReadGivesThePlainReadsValues() {
+    QFETCH(bool, inAChange);
+    db::Database& d = t_->db();
+    fillTypesTable();
+    const QString sql = QStringLiteral("SELECT * FROM ty WHERE id >= ? ORDER BY id");
+    Query plain(d);
+    plain.exec(sql, {1});
+    std::optional<db::Transaction> change;
+    if (inAChange)
+        change.emplace(d);
+    const db::Rows rows = db::fetch(d, {sql, {1}});
+    QCOMPARE(rows.size(), 2);
+    for (const QVariantList& row : rows) {
+        QVERIFY(plain.next());
+        const QSqlRecord names = plain.raw().record();
+        QCOMPARE(row.size(), names.count());
+        for (int c = 0; c < names.count(); ++c) {
+            const QVariant want = plain.value(c);
+            const QVariant got = row.at(c);
+            QVERIFY2(got.metaType() == want.metaType() && got == want &&
+                         got.isNull() == want.isNull(),
+                     qPrintable(QStringLiteral("%1: %2 (%3), expected %4 (%5)")
+                                    .arg(names.fieldName(c), got.toString(), got.metaType().name(),
+                                         want.toString(), want.metaType().name())));
+        }
+    }
     QVERIFY(notices_.isEmpty());
 }
 
