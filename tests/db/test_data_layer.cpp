@@ -82,6 +82,7 @@ private slots:
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
+    void forwardOnlyReadTextsAreEachRowsOwn();
     void listReadGivesThePlainReadsValues_data();
     void listReadGivesThePlainReadsValues();
     void readKeptPastItsChangeLeavesTheNextWhole_data();
@@ -1184,7 +1185,9 @@ void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow() {
 
 // A row read forward only holds the values, of the same types, that the plain read gives, for
 // every kind of column and for NULL; but a number on PostgreSQL, which comes as the server's
-// decimal text rather than through a double.
+// decimal text rather than through a double. The typed readers (text, date, integer) give what
+// they make of the plain read's values from the columns they read in place on a streamed row:
+// texts, dates and whole or decimal numbers.
 void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     db::Database& d = t_->db();
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
@@ -1197,8 +1200,24 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     forward.exec(sql);
     for (int row = 1; row <= 2; ++row) {
         QVERIFY(plain.next());
-        QVERIFY2(forward.next(), qPrintable(forward.raw().lastError().text()));
+        const bool read = forward.next();
         const QSqlRecord names = plain.raw().record();
+        // Before anything else asks the read for its result: the columns read in place (a
+        // number's text is its decimal text, as its value below).
+        for (const QString column : {"id", "i", "b", "n", "v", "c", "t", "d"}) {
+            const int c = names.indexOf(column);
+            const bool same = read && (column == u"n" || forward.text(c) == plain.text(c)) &&
+                              forward.date(c) == plain.date(c) &&
+                              forward.integer(c) == plain.integer(c);
+            QVERIFY2(same, qPrintable(QStringLiteral("row %1, %2: %3, %4, %5; expected %6, %7, %8")
+                                          .arg(row)
+                                          .arg(column, forward.text(c),
+                                               forward.date(c).toString(Qt::ISODate))
+                                          .arg(forward.integer(c))
+                                          .arg(plain.text(c), plain.date(c).toString(Qt::ISODate))
+                                          .arg(plain.integer(c))));
+        }
+        QVERIFY2(read, qPrintable(forward.raw().lastError().text()));
         QCOMPARE(forward.raw().record().count(), names.count());
         for (int c = 0; c < names.count(); ++c) {
             const QString column = names.fieldName(c);
@@ -1214,6 +1233,36 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
                                     .arg(column, got.toString(), got.metaType().name(),
                                          want.toString(), want.metaType().name())));
         }
+    }
+    QVERIFY(!forward.next());
+    QVERIFY(notices_.isEmpty());
+}
+
+// Texts read forward only are each row's own, whether they repeat a recent text of their column,
+// differ from one in a ninth byte only, carry letters beyond ASCII or blanks at their end.
+void TestDataLayer::forwardOnlyReadTextsAreEachRowsOwn() {
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE tt (id INTEGER PRIMARY KEY, v VARCHAR(20), "
+                                  "c CHAR(10))"));
+    const QStringList texts{"ABCDEFGH1", "ABCDEFGH2", "ABCDEFGH1", "ABCDEFGH", "ABCDEFGH ", "A",
+                            "B",         "C",         "D",         "E",        "A",         "ç",
+                            "ação",      "ação",      "ab  ",      "ab",       "",          {},
+                            "ABCDEFG",   "ABCDEFGH2", "çç",        "çç",       "ABCDEFGH1", "ç"};
+    for (int i = 0; i < texts.size(); ++i)
+        db::execute(d, QStringLiteral("INSERT INTO tt (id, v, c) VALUES (?, ?, ?)"),
+                    {i, texts.at(i), texts.at(i)});
+    const QString sql = QStringLiteral("SELECT v, c FROM tt ORDER BY id");
+    Query plain(d);
+    plain.exec(sql);
+    Query forward(d);
+    db::forwardOnly(forward);
+    forward.exec(sql);
+    for (const QString& text : texts) {
+        QVERIFY(plain.next());
+        QVERIFY(forward.next());
+        QCOMPARE(forward.text(0), plain.text(0));
+        QCOMPARE(forward.text(1), plain.text(1));
+        QCOMPARE(forward.text(0), db::toText(text));
     }
     QVERIFY(!forward.next());
     QVERIFY(notices_.isEmpty());
