@@ -804,7 +804,7 @@ private:
         quint64 head = 0;
         int size = -1;
     };
-    static constexpr int Recent = 4;
+    static constexpr int Recent = 8;
     mutable std::vector<RecentText> recent_;
     mutable std::vector<quint8> nextRecent_;
     PGresult* row_ = nullptr;
@@ -885,8 +885,9 @@ void forwardOnly(Query& q, ReadPlan plan) {
 }
 
 const StreamedRow* streamedRow(const QSqlResult* result) {
-    // Asked once a row: the class is told by its type's identity, not a search.
-    return result && typeid(*result) == typeid(ForwardResult)
+    // Asked at every row of every read: the class is told by the identity of its type's record,
+    // which a class of this file alone has (no comparison of names).
+    return result && &typeid(*result) == &typeid(ForwardResult)
                ? static_cast<const ForwardResult*>(result)
                : nullptr;
 }
