@@ -165,7 +165,7 @@ public:
     // text made costs more than the comparisons.
     std::optional<QString> text(int i) const override {
         Cell c;
-        if (!streamed() || !cellOf(i, &c) || kinds_[size_t(i)] != Kind::Text)
+        if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Text)
             return std::nullopt;
         if (!c.text)
             return QString();
@@ -197,7 +197,7 @@ public:
 
     std::optional<QDate> date(int i) const override {
         Cell c;
-        if (!streamed() || !cellOf(i, &c) || kinds_[size_t(i)] != Kind::Date)
+        if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Date)
             return std::nullopt;
         if (!c.text)
             return QDate();
@@ -210,7 +210,7 @@ public:
 
     std::optional<qint64> integer(int i) const override {
         Cell c;
-        if (!streamed() || !cellOf(i, &c))
+        if (!streamedCell(i, &c))
             return std::nullopt;
         const Kind kind = kinds_[size_t(i)];
         if (kind != Kind::Integer && kind != Kind::Numeric)
@@ -632,6 +632,10 @@ private:
             return QString::fromUtf8(text);
         }
     }
+
+    // Value `i` of the row in hand when the rows are streamed; false outside the row or when
+    // they come from a cursor.
+    bool streamedCell(int i, Cell* out) const { return streamed() && cellOf(i, out); }
 
     // Value `i` of the row in hand: from the row streamed (row_), or from the rows kept; false
     // outside the row.
