@@ -82,7 +82,8 @@ private slots:
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
-    void forwardOnlyReadTextsAreEachRowsOwn();
+    void forwardOnlyTypedReadersGiveThePlainReadsValues_data();
+    void forwardOnlyTypedReadersGiveThePlainReadsValues();
     void listReadGivesThePlainReadsValues_data();
     void listReadGivesThePlainReadsValues();
     void readKeptPastItsChangeLeavesTheNextWhole_data();
@@ -1238,33 +1239,122 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     QVERIFY(notices_.isEmpty());
 }
 
-// Texts read forward only are each row's own, whether they repeat a recent text of their column,
-// differ from one in a ninth byte only, carry letters beyond ASCII or blanks at their end.
-void TestDataLayer::forwardOnlyReadTextsAreEachRowsOwn() {
+void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("kept");
+    // Texts that repeat a recent one of their column, after more than a few others between,
+    // differ from one in a ninth byte only, carry letters beyond ASCII, blanks at either end or
+    // a tab at the end; empty and NULL.
+    const QVariantList texts{"ABCDEFGH1",
+                             "ABCDEFGH2",
+                             "ABCDEFGH1",
+                             "ABCDEFGH",
+                             "ABCDEFGH ",
+                             "A",
+                             "B",
+                             "C",
+                             "D",
+                             "E",
+                             "F",
+                             "G",
+                             "H",
+                             "I",
+                             "A",
+                             "ç",
+                             "ação",
+                             "ação",
+                             "ab  ",
+                             "ab",
+                             " ab",
+                             "ab\t",
+                             "",
+                             QVariant(),
+                             "ABCDEFG",
+                             "ABCDEFGH2",
+                             "çç",
+                             "çç",
+                             "ABCDEFGH1",
+                             "ç",
+                             "maçã com uma descrição longa",
+                             "maçã com uma descrição longo"};
+    // Dates at the ends of four-digit years, a leap day, and those the server writes otherwise.
+    const QVariantList dates{"1999-12-31", "0001-01-01",  "2000-02-29",    QVariant(), "9999-12-31",
+                             "1999-12-31", "10000-01-01", "0044-03-15 BC", "infinity"};
+    const QVariantList wholes{
+        "0", "-1", "2147483647", QVariant(), "9223372036854775807", "-9223372036854775808", "-1"};
+    // Whole or not, rounded half away from zero.
+    const QVariantList decimals{"5",        "-12345.6789",      "0.5", "-0.5", "2.5",
+                                QVariant(), "99999999999.9999", "-7"};
+    const QVariantList numbers{
+        "12345678901234", "-12345678901234", "123456789012345", "0", QVariant(), "-7", "7.5"};
+    const struct {
+        const char* name;
+        const char* type;
+        QVariantList values;
+    } cases[] = {
+        {"varchar", "VARCHAR(40)", texts}, {"char", "CHAR(40)", texts},
+        {"text", "TEXT", texts},           {"date", "DATE", dates},
+        {"bigint", "BIGINT", wholes},      {"numeric(15,4)", "NUMERIC(15,4)", decimals},
+        {"numeric", "NUMERIC", numbers},
+    };
+    for (const auto& c : cases)
+        for (const bool kept : {false, true})
+            QTest::addRow("%s, %s", c.name, kept ? "rows kept" : "rows streamed")
+                << QString::fromLatin1(c.type) << c.values << kept;
+}
+
+// The typed readers (text, date, integer) of a read forward only give what they make of the plain
+// read's values, row after row, whether the rows stream or were kept when another statement ran;
+// a text read stays what it was when later rows differ. NULL and empty texts stay apart.
+void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
+    QFETCH(QString, type);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, kept);
     db::Database& d = t_->db();
-    db::execute(d, QStringLiteral("CREATE TABLE tt (id INTEGER PRIMARY KEY, v VARCHAR(20), "
-                                  "c CHAR(10))"));
-    const QStringList texts{"ABCDEFGH1", "ABCDEFGH2", "ABCDEFGH1", "ABCDEFGH", "ABCDEFGH ", "A",
-                            "B",         "C",         "D",         "E",        "A",         "ç",
-                            "ação",      "ação",      "ab  ",      "ab",       "",          {},
-                            "ABCDEFG",   "ABCDEFGH2", "çç",        "çç",       "ABCDEFGH1", "ç"};
-    for (int i = 0; i < texts.size(); ++i)
-        db::execute(d, QStringLiteral("INSERT INTO tt (id, v, c) VALUES (?, ?, ?)"),
-                    {i, texts.at(i), texts.at(i)});
-    const QString sql = QStringLiteral("SELECT v, c FROM tt ORDER BY id");
+    db::execute(d, QStringLiteral("CREATE TABLE tv (id INTEGER PRIMARY KEY, x %1)").arg(type));
+    for (int i = 0; i < values.size(); ++i)
+        db::execute(d, QStringLiteral("INSERT INTO tv (id, x) VALUES (?, ?)"), {i, values.at(i)});
+    const QString sql = QStringLiteral("SELECT x FROM tv ORDER BY id");
     Query plain(d);
     plain.exec(sql);
     Query forward(d);
     db::forwardOnly(forward);
     forward.exec(sql);
-    for (const QString& text : texts) {
+    // A NUMERIC comes forward only as its decimal text, the plain read's through a double.
+    const bool sameText = !type.startsWith(u"NUMERIC");
+    QStringList plainTexts, forwardTexts;
+    for (int row = 0; row < values.size(); ++row) {
         QVERIFY(plain.next());
+        // Nothing asks the read for its raw result, which would take the values the driver's way.
         QVERIFY(forward.next());
-        QCOMPARE(forward.text(0), plain.text(0));
-        QCOMPARE(forward.text(1), plain.text(1));
-        QCOMPARE(forward.text(0), db::toText(text));
+        if (kept && row == 0)
+            QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM tv")).toInt(),
+                     values.size());
+        const QString want = plain.text(0);
+        const QString got = forward.text(0);
+        const QDate wantDate = plain.date(0);
+        const QDate gotDate = forward.date(0);
+        const qint64 wantNumber = plain.integer(0);
+        const qint64 gotNumber = forward.integer(0);
+        QVERIFY2((!sameText || (got == want && got.isNull() == want.isNull())) &&
+                     gotDate == wantDate && gotNumber == wantNumber,
+                 qPrintable(QStringLiteral("row %1 (%2): \"%3\"%4, %5, %6; expected \"%7\"%8, "
+                                           "%9, %10")
+                                .arg(row)
+                                .arg(values.at(row).toString(), got,
+                                     got.isNull() ? QStringLiteral(" (null)") : QString(),
+                                     gotDate.toString(Qt::ISODate))
+                                .arg(gotNumber)
+                                .arg(want, want.isNull() ? QStringLiteral(" (null)") : QString(),
+                                     wantDate.toString(Qt::ISODate))
+                                .arg(wantNumber)));
+        plainTexts << want;
+        forwardTexts << got;
     }
     QVERIFY(!forward.next());
+    if (sameText)
+        QCOMPARE(forwardTexts, plainTexts);
     QVERIFY(notices_.isEmpty());
 }
 
