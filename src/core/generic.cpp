@@ -218,11 +218,11 @@ QString texto_data(const QDate& data, const QString& formato) {
     static const QString usual = QStringLiteral("dd/MM/yyyy");
     if (!data.isValid())
         return {};
-    const int year = data.year();
+    // One reckoning of the calendar for the three parts.
+    int year = 0, month = 0, day = 0;
+    data.getDate(&year, &month, &day);
     if (formato != usual || year < 1 || year > 9999)
         return data.toString(formato);
-    const int day = data.day();
-    const int month = data.month();
     const char16_t text[10] = {char16_t(u'0' + day / 10),
                                char16_t(u'0' + day % 10),
                                u'/',

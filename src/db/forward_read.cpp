@@ -13,10 +13,12 @@
 #include <QSqlResult>
 #include <QTime>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,25 @@ QMetaType metaTypeOfOid(Oid type) {
     }
 }
 
+// What the typed readers of a streamed row (StreamedRow) take of a column in place.
+enum class Kind : quint8 { Text, Date, Integer, Numeric, Other };
+
+Kind kindOfOid(Oid type) {
+    switch (type) {
+    case DateOid:
+        return Kind::Date;
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+        return Kind::Integer;
+    case NumericOid:
+        return Kind::Numeric;
+    default:
+        // Read by Qt's driver as a text.
+        return metaTypeOfOid(type) == QMetaType::fromType<QString>() ? Kind::Text : Kind::Other;
+    }
+}
+
 int libpqSingleRowSwitch(void* conn) {
     return PQsetSingleRowMode(static_cast<PGconn*>(conn));
 }
@@ -102,6 +123,22 @@ struct Cell {
     int size = 0;
 };
 
+// The whole number of a text of digits with an optional '-'; nothing for anything else (a
+// decimal point, an exponent, NaN) or beyond `maxDigits` digits.
+std::optional<qint64> wholeNumber(const Cell& c, int maxDigits) {
+    const char* end = c.text + c.size;
+    const char* digits = c.size > 0 && c.text[0] == '-' ? c.text + 1 : c.text;
+    if (digits == end || end - digits > maxDigits)
+        return std::nullopt;
+    for (const char* p = digits; p != end; ++p)
+        if (*p < '0' || *p > '9')
+            return std::nullopt;
+    qint64 n = 0;
+    if (std::from_chars(c.text, end, n).ec != std::errc())
+        return std::nullopt;
+    return n;
+}
+
 // A forward-only read on PostgreSQL. Outside a transaction it runs as a plain statement on the
 // connection, its rows streamed one at a time (libpq's single-row mode): planned as any statement
 // (parallel workers included), in bounded memory. Before anything else runs on the connection
@@ -112,7 +149,7 @@ struct Cell {
 // own, whose commit keeps the rest for later batches while the program goes on (its result is
 // read before anything else runs on the connection, and a failed commit fails the read). Either
 // is closed when read to the end, run again, finished or destroyed.
-class ForwardResult final : public QSqlResult, public PendingRead {
+class ForwardResult final : public QSqlResult, public PendingRead, public StreamedRow {
 public:
     ForwardResult(const QSqlDriver* driver, Database* db, ReadPlan plan)
         : QSqlResult(driver)
@@ -122,6 +159,67 @@ public:
         setForwardOnly(true);
     }
     ~ForwardResult() override { close(); }
+
+    // Text value `i` of the row in hand, trailing blanks removed. A text equal to one of the last
+    // few of its column is that one, shared: codes and letters repeat row after row, and each
+    // text made costs more than the comparisons.
+    std::optional<QString> text(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Text)
+            return std::nullopt;
+        if (!c.text)
+            return QString();
+        // Trailing blanks are single bytes in UTF-8 as in the text made of it.
+        int n = c.size;
+        while (n > 0 && c.text[n - 1] == ' ')
+            --n;
+        // Up to eight bytes and their count are the text itself; a longer one is compared whole.
+        quint64 head = 0;
+        if (n >= 8)
+            std::memcpy(&head, c.text, sizeof head);
+        else
+            for (int j = 0; j < n; ++j)
+                head |= quint64(uchar(c.text[j])) << (8 * j);
+        RecentText* recent = &recent_[size_t(i) * Recent];
+        for (int k = 0; k < Recent; ++k) {
+            const RecentText& r = recent[k];
+            if (r.size == n && r.head == head && (n <= 8 || sameText(r.text, c.text, n)))
+                return r.text;
+        }
+        QString made = QString::fromUtf8(c.text, n);
+        if (n > 0) {
+            quint8& next = nextRecent_[size_t(i)];
+            recent[next] = {made, head, n};
+            next = quint8((next + 1) % Recent);
+        }
+        return made;
+    }
+
+    std::optional<QDate> date(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Date)
+            return std::nullopt;
+        if (!c.text)
+            return QDate();
+        // "yyyy-mm-dd"; a year beyond four digits, BC or infinity go the driver's way.
+        int y = 0, m = 0, d = 0;
+        if (c.size != 10 || !isoDate(QLatin1StringView(c.text, c.size), &y, &m, &d))
+            return std::nullopt;
+        return QDate(y, m, d);
+    }
+
+    std::optional<qint64> integer(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c))
+            return std::nullopt;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Integer && kind != Kind::Numeric)
+            return std::nullopt;
+        if (!c.text)
+            return 0;
+        // A number well within Fixed's range, which a larger one may leave.
+        return wholeNumber(c, kind == Kind::Integer ? 19 : 14);
+    }
 
     // Another statement is about to run on the connection.
     void takeRest() override {
@@ -188,8 +286,8 @@ protected:
     bool fetchLast() override { return false; }
     QVariant data(int i) override { return streamed() ? value(i) : batch_.value(i); }
     bool isNull(int i) override {
-        return streamed() ? i < 0 || size_t(i) >= cells_.size() || !cells_[size_t(i)].text
-                          : batch_.isNull(i);
+        Cell c;
+        return streamed() ? !cellOf(i, &c) || !c.text : batch_.isNull(i);
     }
     int size() override { return -1; }
     int numRowsAffected() override { return -1; }
@@ -255,6 +353,8 @@ private:
             PQclear(std::exchange(row_, nullptr));
             PQclear(std::exchange(lookahead_, nullptr));
             cells_.clear();
+            recent_.clear();
+            nextRecent_.clear();
             kept_.clear();
             keptAt_ = 0;
             failure_ = QSqlError();
@@ -403,9 +503,11 @@ private:
     void describe(const PGresult* r) {
         record_.clear();
         types_.clear();
+        kinds_.clear();
         for (int i = 0; i < PQnfields(r); ++i) {
             const Oid type = PQftype(r, i);
             types_.push_back(type);
+            kinds_.push_back(kindOfOid(type));
             QSqlField f(QString::fromUtf8(PQfname(r, i)), metaTypeOfOid(type));
             int length = PQfsize(r, i);
             int precision = PQfmod(r, i);
@@ -425,6 +527,8 @@ private:
             f.setPrecision(precision);
             record_.append(f);
         }
+        recent_.assign(types_.size() * Recent, RecentText{});
+        nextRecent_.assign(types_.size(), 0);
     }
 
     // The next row, wherever the phase keeps it; false at the end (failure_ tells a failure that
@@ -460,11 +564,8 @@ private:
             PGresult* r =
                 lookahead_ ? std::exchange(lookahead_, nullptr) : (c ? PQgetResult(c) : nullptr);
             if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                // Its values are read from it as they are asked for (cellOf).
                 row_ = r;
-                for (int i = 0; i < PQnfields(r); ++i)
-                    cells_.push_back(PQgetisnull(r, 0, i)
-                                         ? Cell{}
-                                         : Cell{PQgetvalue(r, 0, i), PQgetlength(r, 0, i)});
                 return true;
             }
             // The end of the rows, or the failure that stopped them.
@@ -487,14 +588,15 @@ private:
         return true;
     }
 
-    // Column `i` of the streamed row, as Qt's driver reads it; a number as the server's decimal
-    // text, which Fixed reads digit by digit (never through double).
+    // Column `i` of the streamed row, as Qt's driver reads it under the query's precision policy
+    // (forwardOnly asks for a NUMERIC as the server's decimal text, which Fixed reads digit by
+    // digit, never through double).
     QVariant value(int i) const {
-        if (i < 0 || size_t(i) >= cells_.size())
+        Cell c;
+        if (!cellOf(i, &c))
             return {};
         const Oid type = types_[size_t(i)];
         const QMetaType as = metaTypeOfOid(type);
-        const Cell& c = cells_[size_t(i)];
         if (!c.text)
             return QVariant(as, nullptr);
         const QByteArray text = QByteArray::fromRawData(c.text, c.size);
@@ -510,7 +612,7 @@ private:
             return text.toInt();
         case QMetaType::Double:
             if (type == NumericOid)
-                return QString::fromLatin1(text);
+                return numeric(text);
             return floating(text);
         case QMetaType::QDate:
             return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
@@ -529,6 +631,51 @@ private:
         default:
             return QString::fromUtf8(text);
         }
+    }
+
+    // Value `i` of the row in hand when the rows are streamed; false outside the row or when
+    // they come from a cursor.
+    bool streamedCell(int i, Cell* out) const { return streamed() && cellOf(i, out); }
+
+    // Value `i` of the row in hand: from the row streamed (row_), or from the rows kept; false
+    // outside the row.
+    bool cellOf(int i, Cell* out) const {
+        if (i < 0 || size_t(i) >= types_.size())
+            return false;
+        if (row_) {
+            *out = PQgetisnull(row_, 0, i) ? Cell{}
+                                           : Cell{PQgetvalue(row_, 0, i), PQgetlength(row_, 0, i)};
+            return true;
+        }
+        if (size_t(i) >= cells_.size())
+            return false;
+        *out = cells_[size_t(i)];
+        return true;
+    }
+
+    // Whether `kept` is the text of these bytes. As many characters as bytes: a text of ASCII,
+    // which these bytes are too when they equal its characters one by one (a text with other
+    // letters is never taken for a kept one).
+    static bool sameText(const QString& kept, const char* text, int size) {
+        if (kept.size() != size)
+            return false;
+        const QChar* k = kept.constData();
+        for (int j = 0; j < size; ++j)
+            if (k[j].unicode() != uchar(text[j]))
+                return false;
+        return true;
+    }
+
+    // A NUMERIC value by the precision policy, as Qt's driver reads it.
+    QVariant numeric(const QByteArray& t) const {
+        const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
+        if (policy == QSql::HighPrecision)
+            return QString::fromLatin1(t);
+        const QVariant d = floating(t);
+        if (!d.isValid() || policy == QSql::LowPrecisionDouble)
+            return d;
+        const double n = d.toDouble();
+        return policy == QSql::LowPrecisionInt64 ? QVariant(qlonglong(n)) : QVariant(int(n));
     }
 
     // A REAL or DOUBLE PRECISION value.
@@ -634,8 +781,8 @@ private:
     // cursor with it, or the connection is gone).
     bool fetchBatch() {
         db_->freeConnection(owner());
-        // Numbers as the server's decimal text, as the streamed rows give them.
-        batch_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        // Numbers as the streamed rows give them.
+        batch_.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
                          QString::fromLatin1(name_)))
             fail(batch_.lastError());
@@ -653,6 +800,17 @@ private:
     // Streamed: the columns' types; the row read and the result after it; the rows kept and where
     // the next of them starts.
     std::vector<Oid> types_;
+    std::vector<Kind> kinds_;
+    // The last texts made of each column, Recent a column, and where the next goes: each with
+    // its first eight bytes (in a number) and their count.
+    struct RecentText {
+        QString text;
+        quint64 head = 0;
+        int size = -1;
+    };
+    static constexpr int Recent = 8;
+    mutable std::vector<RecentText> recent_;
+    mutable std::vector<quint8> nextRecent_;
     PGresult* row_ = nullptr;
     PGresult* lookahead_ = nullptr;
     PGconn* streamConnection_ = nullptr; // while Streaming
@@ -725,8 +883,17 @@ void forwardOnly(Query& q, ReadPlan plan) {
         return;
     const QString prepared = raw.lastQuery();
     raw = QSqlQuery(new ForwardResult(driver, &q.database(), plan));
+    raw.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!prepared.isEmpty())
         raw.prepare(prepared);
+}
+
+const StreamedRow* streamedRow(const QSqlResult* result) {
+    // Asked at every row of every read: the class is told by the identity of its type's record,
+    // which a class of this file alone has (no comparison of names).
+    return result && &typeid(*result) == &typeid(ForwardResult)
+               ? static_cast<const ForwardResult*>(result)
+               : nullptr;
 }
 
 SingleRowSwitch replaceSingleRowSwitch(SingleRowSwitch replacement) {

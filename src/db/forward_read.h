@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QSqlDriver;
+class QSqlResult;
 
 namespace db {
 
@@ -22,9 +25,27 @@ enum class ReadPlan { AllRows, FirstRowsSoon };
 // another statement is about to run on the connection, the rows not read yet come into the read's
 // own memory first (db::Database::freeConnection). Inside a transaction, and for FirstRowsSoon,
 // they come a batch at a time from a cursor of the server. A NUMERIC value comes as the server's
-// decimal text, which Fixed reads exactly (never through double). Other servers read as before.
-// Values are bound by position.
+// decimal text, which Fixed reads exactly (never through double), unless the query's precision
+// policy is set otherwise after this call. Other servers read as before. Values are bound by
+// position.
 void forwardOnly(Query& q, ReadPlan plan = ReadPlan::AllRows);
+
+// The row in hand of a streamed read (forwardOnly on PostgreSQL, its rows streamed or kept), as
+// Query's typed readers take it: a value read in place from the server's text, as the reader
+// makes it of the driver's value (db::toText, db::toDate, db::toInteger), without a QVariant.
+// Nothing for a value of another type or form, or outside the row: the reader then takes the
+// driver's value.
+class StreamedRow {
+public:
+    virtual std::optional<QString> text(int column) const = 0;
+    virtual std::optional<QDate> date(int column) const = 0;
+    virtual std::optional<qint64> integer(int column) const = 0;
+
+protected:
+    ~StreamedRow() = default;
+};
+// `result` as a streamed read; null for any other result.
+const StreamedRow* streamedRow(const QSqlResult* result);
 
 // Where the rows of a forward-only read on PostgreSQL are; the read moves from one phase to the
 // next as its rows come.

@@ -1,5 +1,6 @@
 #include "db/list_query.h"
 
+#include "db/forward_read.h"
 #include "db/query.h"
 
 #include <QSqlRecord>
@@ -13,8 +14,13 @@ std::optional<QString> OrderMap::orderBy(int column) const {
 }
 
 void runForward(Query& q, const ListRequest& request) {
-    // A scrollable result keeps a copy of every row in the driver.
+    // A scrollable result keeps a copy of every row in the driver. On PostgreSQL the statement and
+    // its values go in one message, rows streamed, where a prepared statement takes three round
+    // trips.
     q.raw().setForwardOnly(true);
+    forwardOnly(q);
+    // Numbers as the lists have always read them: a double, whose text is the key a list shows.
+    q.raw().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     q.prepare(request.sql);
     for (const QVariant& v : request.values)
         q.bind(v);

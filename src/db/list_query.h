@@ -38,7 +38,8 @@ private:
 using Rows = QList<QVariantList>;
 
 Rows fetch(Database& db, const ListRequest& request);
-// Prepares and runs the list on `q` for one read front to back.
+// Prepares and runs the list on `q` for one read front to back (db::forwardOnly; a NUMERIC value
+// as a double on every server).
 void runForward(Query& q, const ListRequest& request);
 // Runs the list, read once front to back, and hands each row's values to `take` (the same list,
 // its values replaced row by row).

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error_policy.h"
+#include "db/forward_read.h"
 #include "db/reused_statements.h"
 
 #include <QDateTime>
@@ -23,7 +24,8 @@ Query::Query(Query&& other) noexcept
     , own_(std::move(other.own_))
     , q_(other.q_ == &other.own_ ? &own_ : other.q_)
     , reused_(std::move(other.reused_))
-    , nextPosition_(other.nextPosition_) {
+    , nextPosition_(other.nextPosition_)
+    , streamed_(std::exchange(other.streamed_, nullptr)) {
     other.q_ = &other.own_;
 }
 
@@ -34,6 +36,7 @@ Query::~Query() {
 }
 
 void Query::release() {
+    streamed_ = nullptr;
     if (!reused_)
         return;
     // Reset before the next Query takes it, so that no read stays open on the connection.
@@ -89,6 +92,7 @@ Query& Query::bindAll(std::initializer_list<QVariant> values) {
 
 Query& Query::exec() {
     db_.freeConnection(q_->result());
+    streamed_ = nullptr;
     nextPosition_ = 0;
     db_.countStatement();
     if (db_.statementTrace())
@@ -121,8 +125,11 @@ Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 bool Query::next() {
-    if (q_->next())
+    if (q_->next()) {
+        streamed_ = streamedRow(q_->result());
         return true;
+    }
+    streamed_ = nullptr;
     // A live read that stops on an error (the connection lost, its cursor gone) has not reached
     // its last row: its rows so far must not pass for all of them.
     if (q_->isActive() && q_->lastError().isValid()) {
@@ -134,19 +141,27 @@ bool Query::next() {
 
 QSqlQuery& Query::raw() {
     db_.freeConnection(q_->result());
+    // What the caller does with it may change the result.
+    streamed_ = nullptr;
     return *q_;
 }
 
 void Query::finish() {
     db_.freeConnection(q_->result());
+    streamed_ = nullptr;
     q_->finish();
 }
 
 bool Query::first() {
-    return q_->first();
+    const bool found = q_->first();
+    streamed_ = found ? streamedRow(q_->result()) : nullptr;
+    return found;
 }
 
 QString Query::text(int column) const {
+    if (streamed_)
+        if (std::optional<QString> s = streamed_->text(column))
+            return *std::move(s);
     return toText(q_->value(column));
 }
 
@@ -168,6 +183,9 @@ Fixed Query::fixed(const QString& name, int scale) const {
 }
 
 QDate Query::date(int column) const {
+    if (streamed_)
+        if (const std::optional<QDate> d = streamed_->date(column))
+            return *d;
     return toDate(q_->value(column));
 }
 
@@ -176,6 +194,9 @@ QDate Query::date(const QString& name) const {
 }
 
 qint64 Query::integer(int column) const {
+    if (streamed_)
+        if (const std::optional<qint64> n = streamed_->integer(column))
+            return *n;
     return toInteger(q_->value(column));
 }
 
@@ -198,7 +219,9 @@ qint64 toInteger(const QVariant& value) {
     }
 }
 
-bool isoDate(const QString& s, int* y, int* m, int* d) {
+namespace {
+
+template <typename Text> bool isoDateOf(const Text& s, int* y, int* m, int* d) {
     const auto digits = [&s](qsizetype from, qsizetype count) {
         int n = 0;
         for (qsizetype i = from; i < from + count; ++i) {
@@ -215,6 +238,16 @@ bool isoDate(const QString& s, int* y, int* m, int* d) {
     *m = digits(5, 2);
     *d = digits(8, 2);
     return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
+}
+
+} // namespace
+
+bool isoDate(const QString& s, int* y, int* m, int* d) {
+    return isoDateOf(s, y, m, d);
+}
+
+bool isoDate(QLatin1StringView s, int* y, int* m, int* d) {
+    return isoDateOf(s, y, m, d);
 }
 
 QDate toDate(const QVariant& value) {

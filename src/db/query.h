@@ -12,6 +12,7 @@
 namespace db {
 
 class Database;
+class StreamedRow;
 struct ReusedStatement;
 
 // A statement on the program's connection. Values are always bound; a failure goes through the
@@ -80,6 +81,9 @@ private:
     QSqlQuery* q_ = &own_; // own_, or the reused statement
     std::shared_ptr<ReusedStatement> reused_;
     int nextPosition_ = 0;
+    // The row in hand of a streamed read, which text, date and integer read in place; taken at
+    // each row, dropped whenever the result may change.
+    const StreamedRow* streamed_ = nullptr;
 };
 
 // Reads a date as every server returns it (QDate, QDateTime, ISO text or dd/mm/yyyy text). The
@@ -89,6 +93,8 @@ QDate toDate(const QVariant& value);
 // The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
 // this calendar, read digit by digit; false for anything else.
 bool isoDate(const QString& s, int* y, int* m, int* d);
+// The same of a server's text.
+bool isoDate(QLatin1StringView s, int* y, int* m, int* d);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
 // A whole number; NULL and empty read as zero, numeric values are rounded half away from zero.

@@ -2,6 +2,7 @@
 #include "db/error_policy.h"
 #include "db/forward_read.h"
 #include "db/insert_rows.h"
+#include "db/list_query.h"
 #include "db/named_rows.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
@@ -81,6 +82,10 @@ private slots:
     void forwardOnlyReadInterruptedKeepsEveryRow_data();
     void forwardOnlyReadInterruptedKeepsEveryRow();
     void forwardOnlyReadGivesThePlainReadsValues();
+    void forwardOnlyTypedReadersGiveThePlainReadsValues_data();
+    void forwardOnlyTypedReadersGiveThePlainReadsValues();
+    void listReadGivesThePlainReadsValues_data();
+    void listReadGivesThePlainReadsValues();
     void readKeptPastItsChangeLeavesTheNextWhole_data();
     void readKeptPastItsChangeLeavesTheNextWhole();
     void phaseChangesOutsideTheReadsTableAreCaught_data();
@@ -132,6 +137,27 @@ private:
                 .bind(Fixed::fromRaw(i * 12345))
                 .exec();
         tx.commit();
+    }
+    // Table ty: two rows of every kind of column, the second of NULLs where a column takes one.
+    void fillTypesTable() {
+        db::Database& d = t_->db();
+        const bool postgres = t_->dialect() == db::Dialect::Postgres;
+        db::execute(d,
+                    QStringLiteral("CREATE TABLE ty (id INTEGER PRIMARY KEY, i SMALLINT, b BIGINT, "
+                                   "n NUMERIC(15,4), f DOUBLE PRECISION, r REAL, v VARCHAR(20), "
+                                   "c CHAR(6), t TEXT, d DATE, ts TIMESTAMP, ok BOOLEAN, ") +
+                        (postgres ? QStringLiteral("bl BYTEA)") : QStringLiteral("bl BLOB)")));
+        Query ins(d,
+                  QStringLiteral("INSERT INTO ty VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        ins.bindAll({1, -32000, Q_INT64_C(-9000000000123), Fixed::fromRaw(-123456789).toVariant(),
+                     2.5e-7, 1.5, QStringLiteral("ação ' \\ ?"), QStringLiteral("ab"),
+                     QStringLiteral("texto\nlongo"), QDate(1999, 12, 31),
+                     QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 250)), true,
+                     QByteArray("\x00\x01\\'\xff", 5)})
+            .exec();
+        ins.bindAll({2, 7, Q_INT64_C(9000000000123), Fixed::fromInt(5).toVariant(), -1.0, 0.0,
+                     QString(), QString(), QString(), QDate(), QDateTime(), false, QByteArray()})
+            .exec();
     }
     // Cursors the connection holds on the server (PostgreSQL; elsewhere none).
     int openCursors() {
@@ -1160,24 +1186,13 @@ void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow() {
 
 // A row read forward only holds the values, of the same types, that the plain read gives, for
 // every kind of column and for NULL; but a number on PostgreSQL, which comes as the server's
-// decimal text rather than through a double.
+// decimal text rather than through a double. The typed readers (text, date, integer) give what
+// they make of the plain read's values from the columns they read in place on a streamed row:
+// texts, dates and whole or decimal numbers.
 void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     db::Database& d = t_->db();
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
-    db::execute(d, QStringLiteral("CREATE TABLE ty (id INTEGER PRIMARY KEY, i SMALLINT, b BIGINT, "
-                                  "n NUMERIC(15,4), f DOUBLE PRECISION, r REAL, v VARCHAR(20), "
-                                  "c CHAR(6), t TEXT, d DATE, ts TIMESTAMP, ok BOOLEAN, ") +
-                       (postgres ? QStringLiteral("bl BYTEA)") : QStringLiteral("bl BLOB)")));
-    Query ins(d, QStringLiteral("INSERT INTO ty VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    ins.bindAll({1, -32000, Q_INT64_C(-9000000000123), Fixed::fromRaw(-123456789).toVariant(),
-                 2.5e-7, 1.5, QStringLiteral("ação ' \\ ?"), QStringLiteral("ab"),
-                 QStringLiteral("texto\nlongo"), QDate(1999, 12, 31),
-                 QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 250)), true,
-                 QByteArray("\x00\x01\\'\xff", 5)})
-        .exec();
-    ins.bindAll({2, 7, Q_INT64_C(9000000000123), Fixed::fromInt(5).toVariant(), -1.0, 0.0,
-                 QString(), QString(), QString(), QDate(), QDateTime(), false, QByteArray()})
-        .exec();
+    fillTypesTable();
     const QString sql = QStringLiteral("SELECT * FROM ty ORDER BY id");
     Query plain(d);
     plain.exec(sql);
@@ -1186,8 +1201,24 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     forward.exec(sql);
     for (int row = 1; row <= 2; ++row) {
         QVERIFY(plain.next());
-        QVERIFY2(forward.next(), qPrintable(forward.raw().lastError().text()));
+        const bool read = forward.next();
         const QSqlRecord names = plain.raw().record();
+        // Before anything else asks the read for its result: the columns read in place (a
+        // number's text is its decimal text, as its value below).
+        for (const QString column : {"id", "i", "b", "n", "v", "c", "t", "d"}) {
+            const int c = names.indexOf(column);
+            const bool same = read && (column == u"n" || forward.text(c) == plain.text(c)) &&
+                              forward.date(c) == plain.date(c) &&
+                              forward.integer(c) == plain.integer(c);
+            QVERIFY2(same, qPrintable(QStringLiteral("row %1, %2: %3, %4, %5; expected %6, %7, %8")
+                                          .arg(row)
+                                          .arg(column, forward.text(c),
+                                               forward.date(c).toString(Qt::ISODate))
+                                          .arg(forward.integer(c))
+                                          .arg(plain.text(c), plain.date(c).toString(Qt::ISODate))
+                                          .arg(plain.integer(c))));
+        }
+        QVERIFY2(read, qPrintable(forward.raw().lastError().text()));
         QCOMPARE(forward.raw().record().count(), names.count());
         for (int c = 0; c < names.count(); ++c) {
             const QString column = names.fieldName(c);
@@ -1205,6 +1236,163 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
         }
     }
     QVERIFY(!forward.next());
+    QVERIFY(notices_.isEmpty());
+}
+
+void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("kept");
+    // Texts that repeat a recent one of their column, after more than a few others between,
+    // differ from one in a ninth byte only, carry letters beyond ASCII, blanks at either end or
+    // a tab at the end; empty and NULL.
+    const QVariantList texts{"ABCDEFGH1",
+                             "ABCDEFGH2",
+                             "ABCDEFGH1",
+                             "ABCDEFGH",
+                             "ABCDEFGH ",
+                             "A",
+                             "B",
+                             "C",
+                             "D",
+                             "E",
+                             "F",
+                             "G",
+                             "H",
+                             "I",
+                             "A",
+                             "ç",
+                             "ação",
+                             "ação",
+                             "ab  ",
+                             "ab",
+                             " ab",
+                             "ab\t",
+                             "",
+                             QVariant(),
+                             "ABCDEFG",
+                             "ABCDEFGH2",
+                             "çç",
+                             "çç",
+                             "ABCDEFGH1",
+                             "ç",
+                             "maçã com uma descrição longa",
+                             "maçã com uma descrição longo"};
+    // Dates at the ends of four-digit years, a leap day, and those the server writes otherwise.
+    const QVariantList dates{"1999-12-31", "0001-01-01",  "2000-02-29",    QVariant(), "9999-12-31",
+                             "1999-12-31", "10000-01-01", "0044-03-15 BC", "infinity"};
+    const QVariantList wholes{
+        "0", "-1", "2147483647", QVariant(), "9223372036854775807", "-9223372036854775808", "-1"};
+    // Whole or not, rounded half away from zero.
+    const QVariantList decimals{"5",        "-12345.6789",      "0.5", "-0.5", "2.5",
+                                QVariant(), "99999999999.9999", "-7"};
+    const QVariantList numbers{
+        "12345678901234", "-12345678901234", "123456789012345", "0", QVariant(), "-7", "7.5"};
+    const struct {
+        const char* name;
+        const char* type;
+        QVariantList values;
+    } cases[] = {
+        {"varchar", "VARCHAR(40)", texts}, {"char", "CHAR(40)", texts},
+        {"text", "TEXT", texts},           {"date", "DATE", dates},
+        {"bigint", "BIGINT", wholes},      {"numeric(15,4)", "NUMERIC(15,4)", decimals},
+        {"numeric", "NUMERIC", numbers},
+    };
+    for (const auto& c : cases)
+        for (const bool kept : {false, true})
+            QTest::addRow("%s, %s", c.name, kept ? "rows kept" : "rows streamed")
+                << QString::fromLatin1(c.type) << c.values << kept;
+}
+
+// The typed readers (text, date, integer) of a read forward only give what they make of the plain
+// read's values, row after row, whether the rows stream or were kept when another statement ran;
+// a text read stays what it was when later rows differ. NULL and empty texts stay apart.
+void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
+    QFETCH(QString, type);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, kept);
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE tv (id INTEGER PRIMARY KEY, x %1)").arg(type));
+    for (int i = 0; i < values.size(); ++i)
+        db::execute(d, QStringLiteral("INSERT INTO tv (id, x) VALUES (?, ?)"), {i, values.at(i)});
+    const QString sql = QStringLiteral("SELECT x FROM tv ORDER BY id");
+    Query plain(d);
+    plain.exec(sql);
+    Query forward(d);
+    db::forwardOnly(forward);
+    forward.exec(sql);
+    // A NUMERIC comes forward only as its decimal text, the plain read's through a double.
+    const bool sameText = !type.startsWith(u"NUMERIC");
+    QStringList plainTexts, forwardTexts;
+    for (int row = 0; row < values.size(); ++row) {
+        QVERIFY(plain.next());
+        // Nothing asks the read for its raw result, which would take the values the driver's way.
+        QVERIFY(forward.next());
+        if (kept && row == 0)
+            QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM tv")).toInt(),
+                     values.size());
+        const QString want = plain.text(0);
+        const QString got = forward.text(0);
+        const QDate wantDate = plain.date(0);
+        const QDate gotDate = forward.date(0);
+        const qint64 wantNumber = plain.integer(0);
+        const qint64 gotNumber = forward.integer(0);
+        QVERIFY2((!sameText || (got == want && got.isNull() == want.isNull())) &&
+                     gotDate == wantDate && gotNumber == wantNumber,
+                 qPrintable(QStringLiteral("row %1 (%2): \"%3\"%4, %5, %6; expected \"%7\"%8, "
+                                           "%9, %10")
+                                .arg(row)
+                                .arg(values.at(row).toString(), got,
+                                     got.isNull() ? QStringLiteral(" (null)") : QString(),
+                                     gotDate.toString(Qt::ISODate))
+                                .arg(gotNumber)
+                                .arg(want, want.isNull() ? QStringLiteral(" (null)") : QString(),
+                                     wantDate.toString(Qt::ISODate))
+                                .arg(wantNumber)));
+        plainTexts << want;
+        forwardTexts << got;
+    }
+    QVERIFY(!forward.next());
+    if (sameText)
+        QCOMPARE(forwardTexts, plainTexts);
+    QVERIFY(notices_.isEmpty());
+}
+
+// A list (a picker's, a grid's) holds the values, of the same types, that the plain read gives,
+// NULLs and numbers included (a number as a double: its text is the key the list shows), whether
+// its rows stream or come from a cursor in a change.
+void TestDataLayer::listReadGivesThePlainReadsValues_data() {
+    QTest::addColumn<bool>("inAChange");
+    QTest::newRow("streamed") << false;
+    QTest::newRow("in a change") << true;
+}
+
+void TestDataLayer::listReadGivesThePlainReadsValues() {
+    QFETCH(bool, inAChange);
+    db::Database& d = t_->db();
+    fillTypesTable();
+    const QString sql = QStringLiteral("SELECT * FROM ty WHERE id >= ? ORDER BY id");
+    Query plain(d);
+    plain.exec(sql, {1});
+    std::optional<db::Transaction> change;
+    if (inAChange)
+        change.emplace(d);
+    const db::Rows rows = db::fetch(d, {sql, {1}});
+    QCOMPARE(rows.size(), 2);
+    for (const QVariantList& row : rows) {
+        QVERIFY(plain.next());
+        const QSqlRecord names = plain.raw().record();
+        QCOMPARE(row.size(), names.count());
+        for (int c = 0; c < names.count(); ++c) {
+            const QVariant want = plain.value(c);
+            const QVariant got = row.at(c);
+            QVERIFY2(got.metaType() == want.metaType() && got == want &&
+                         got.isNull() == want.isNull(),
+                     qPrintable(QStringLiteral("%1: %2 (%3), expected %4 (%5)")
+                                    .arg(names.fieldName(c), got.toString(), got.metaType().name(),
+                                         want.toString(), want.metaType().name())));
+        }
+    }
     QVERIFY(notices_.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "core/privileged_users.h"
 #include "db/database.h"
+#include "db/forward_read.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
@@ -49,8 +50,9 @@ QList<Communication> Montar_Lista(db::Database& db, const QString& company, cons
     sql += QStringLiteral(" ORDER BY ") + orders.value(f.order, orders.first()) +
            QStringLiteral(", CD_NUM");
     db::Query q(db);
-    // Read once, in order: no cache of the rows read (it grows in steps, copying itself).
-    q.raw().setForwardOnly(true);
+    // Read once, in order: no cache of the rows read (it grows in steps, copying itself); on
+    // PostgreSQL in one message, the rows streamed.
+    db::forwardOnly(q);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.bind(v);
@@ -62,6 +64,7 @@ Counters countCommunications(db::Database& db, const QString& company, const QDa
                              const QDate& to) {
     Counters c;
     db::Query q(db);
+    db::forwardOnly(q);
     q.exec(QStringLiteral("SELECT CD_OK, CD_STA, COUNT(*) FROM COM_DEFEITOS WHERE CD_EMP = ? AND "
                           "CD_DAT BETWEEN ? AND ? GROUP BY CD_OK, CD_STA"),
            {company, from, to});

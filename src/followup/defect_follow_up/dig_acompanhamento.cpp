@@ -59,8 +59,7 @@ void FollowUpModel::sortBy(int column) {
         case 1:
             return a.CD_DAT < b.CD_DAT;
         default:
-            return QString::compare(cell(a, column).text, cell(b, column).text,
-                                    Qt::CaseInsensitive) < 0;
+            return QString::compare(text(a, column), text(b, column), Qt::CaseInsensitive) < 0;
         }
     };
     beginResetModel();
@@ -76,22 +75,27 @@ int FollowUpModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 7;
 }
 
-ListCell FollowUpModel::cell(const Communication& c, int column) const {
+QString FollowUpModel::text(const Communication& c, int column) const {
     switch (column) {
     case 0:
-        return {QString::number(c.CD_NUM)};
+        return QString::number(c.CD_NUM);
     case 1:
-        return {generic::texto_data(c.CD_DAT)};
+        // The rows come by number, many a day: the day's text is made once.
+        if (c.CD_DAT != shownDay_) {
+            shownDay_ = c.CD_DAT;
+            shownDayText_ = generic::texto_data(c.CD_DAT);
+        }
+        return shownDayText_;
     case 2:
-        return {c.shortTime()};
+        return c.shortTime();
     case 3:
-        return {c.CD_MOT};
+        return c.CD_MOT;
     case 4:
-        return vehicleCell(c);
+        return vehicleText(c);
     case 5:
-        return defectsCell(c, descriptions_);
+        return defectsText(c, descriptions_);
     case 6:
-        return actionsCell(c);
+        return actionsText(c);
     }
     return {};
 }
@@ -101,7 +105,7 @@ QVariant FollowUpModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return cell(rows_.at(index.row()), index.column()).text;
+        return text(rows_.at(index.row()), index.column());
     case Qt::ForegroundRole: {
         // The colour alone: the texts are made for the display role.
         const Communication& c = rows_.at(index.row());
@@ -113,7 +117,8 @@ QVariant FollowUpModel::data(const QModelIndex& index, int role) const {
         case 6:
             return actionsColor(c);
         }
-        return QColor(Qt::black);
+        static const QVariant black = QColor(Qt::black);
+        return black;
     }
     case Qt::TextAlignmentRole:
         return int(index.column() >= 5 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);

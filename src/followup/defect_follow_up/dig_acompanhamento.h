@@ -45,9 +45,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    ListCell cell(const Communication& c, int column) const;
+    // The text a cell shows; its colour apart (communication_cells.h).
+    QString text(const Communication& c, int column) const;
     const DefectDescriptions& descriptions_;
     QList<Communication> rows_;
+    // The text of the last day shown.
+    mutable QDate shownDay_;
+    mutable QString shownDayText_;
 };
 
 // "Acompanhamento dos Defeitos Relatados": the communications of a period with what was done

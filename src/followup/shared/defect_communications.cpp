@@ -30,6 +30,10 @@ public:
     QString operator()(QString text) {
         if (text.isEmpty())
             return text;
+        // The data layer may hand the kept copy itself, which needs no comparison.
+        for (const QString& v : seen_)
+            if (v.constData() == text.constData() && v.size() == text.size())
+                return v;
         for (const QString& v : seen_)
             if (v == text)
                 return v;
@@ -81,8 +85,10 @@ void DefectDescriptions::load(db::Database& db) {
     q.exec(QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"));
     while (q.next()) {
         const QString code = q.text(0).trimmed();
-        if (!byCode_.contains(code))
-            byCode_.insert(code, q.text(1));
+        if (!byCode_.contains(code)) {
+            const QString whole = q.text(1);
+            byCode_.insert(code, {whole, whole.left(ListWidth).trimmed()});
+        }
     }
 }
 
@@ -91,7 +97,9 @@ QString DefectDescriptions::description(const QString& code, int width) const {
     if (c.isEmpty())
         return {};
     const auto it = byCode_.constFind(c);
-    return it == byCode_.cend() ? QString() : it->left(width).trimmed();
+    if (it == byCode_.cend())
+        return {};
+    return width == ListWidth ? it->cut : it->whole.left(width).trimmed();
 }
 
 std::optional<Communication> readCommunication(db::Database& db, const QString& company,

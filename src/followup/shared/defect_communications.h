@@ -46,11 +46,16 @@ public:
     void load(db::Database& db);
     // The description of the first entry of that code, cut to `width` characters and trimmed;
     // empty for a blank or unknown code.
-    QString description(const QString& code, int width = 30) const;
+    QString description(const QString& code, int width = ListWidth) const;
 
 private:
+    static constexpr int ListWidth = 30;
+    struct Entry {
+        QString whole;
+        QString cut; // to ListWidth, trimmed
+    };
     // The description of the first entry of each code: the list looks one up per defect shown.
-    QHash<QString, QString> byCode_;
+    QHash<QString, Entry> byCode_;
 };
 
 // The select list that readCommunications reads, in its order; room is made for `expected` rows
