@@ -770,6 +770,16 @@ void putShown(CellWriter& out, const SheetCell& c, const QVariant& value, bool u
     out.put(shownAsKept(c, kept(value, c.type)));
 }
 
+// The cell's text put at the end of `out`, from the row in hand: a text or a usual date read as
+// the data layer reads it (in place, when the rows stream), anything else from the driver's value.
+void putCell(CellWriter& out, const SheetCell& c, const db::Query& q, bool usualDates) {
+    const int at = int(c.at);
+    if (!c.derived && c.type == u'C')
+        out.put(q.text(at));
+    else if (c.derived || c.type != u'D' || !putUsualDate(out, q.date(at), usualDates))
+        putShown(out, c, q.value(at), usualDates);
+}
+
 QString staticText(const char16_t* text) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(text),
                                 qsizetype(std::char_traits<char16_t>::length(text)));
@@ -979,18 +989,14 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
     auto texts = std::make_shared<CellTexts>();
     texts->columns = names.size();
-    // Each value taken from the driver once, into a row reused vehicle after vehicle.
-    QList<QVariant> row(s.types.size());
     {
         CellWriter out(texts->texts);
         while (s.q.next()) {
-            for (qsizetype i = 0; i < row.size(); ++i)
-                row[i] = s.q.value(int(i));
-            if (!garageIs(kept(row.at(garageAt), s.types.at(garageAt)), p.garagem) ||
-                !plateEndsIn(kept(row.at(plateAt), s.types.at(plateAt)), p.final))
+            if (!garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem) ||
+                !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final))
                 continue;
             for (const SheetCell& c : cells) {
-                putShown(out, c, row.at(c.at), usualDates);
+                putCell(out, c, s.q, usualDates);
                 texts->ends.push_back(out.size());
             }
             ++texts->rows;
