@@ -706,38 +706,17 @@ bool putUsualDate(CellWriter& out, const QDate& date, bool usualDates) {
     return true;
 }
 
-// The cell's text put at the end of `out`, from the value as the driver gives it. The usual
-// values (texts, "yyyy-mm-dd" dates, whole codes, numbers) are written straight in, as the sheet
-// has some sixty a vehicle; anything else is kept and shown as every output shows it.
-void putShown(CellWriter& out, const SheetCell& c, const QVariant& value, bool usualDates) {
+// The cell's text put at the end of `out`, from the value as the driver gives it, for a cell
+// that putCell does not read itself. The usual values (whole codes, numbers) are written straight
+// in, as the sheet has some sixty a vehicle; anything else is kept and shown as every output
+// shows it.
+void putShown(CellWriter& out, const SheetCell& c, const QVariant& value) {
     const int typeId = value.typeId();
     const QString* const text =
         typeId == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
     if (!c.derived) {
-        if (c.type == u'C' && text) {
-            // A null text holds an empty one: it adds nothing, as it shows nothing.
-            qsizetype n = text->size();
-            while (n > 0 && text->at(n - 1) == u' ')
-                --n;
-            out.put(text->constData(), n);
-            return;
-        }
         // An empty text shows nothing whatever the field's type (no date, no number).
         if (text ? text->isEmpty() : value.isNull())
-            return;
-        if (c.type == u'D' && text && usualDates) {
-            // dd/MM/yyyy from the digits themselves, when they make a date.
-            const QString& t = *text;
-            int y = 0, m = 0, d = 0;
-            if (db::isoDate(t, &y, &m, &d) && y >= 1) {
-                const QChar date[10] = {t.at(8), t.at(9), u'/',    t.at(5), t.at(6),
-                                        u'/',    t.at(0), t.at(1), t.at(2), t.at(3)};
-                out.put(date, 10);
-                return;
-            }
-        }
-        if (c.type == u'D' && typeId == QMetaType::QDate &&
-            putUsualDate(out, *static_cast<const QDate*>(value.constData()), usualDates))
             return;
         // A number; on PostgreSQL its decimal text, read once (a text that is none is shown as
         // kept).
@@ -777,7 +756,7 @@ void putCell(CellWriter& out, const SheetCell& c, const db::Query& q, bool usual
     if (!c.derived && c.type == u'C')
         out.put(q.text(at));
     else if (c.derived || c.type != u'D' || !putUsualDate(out, q.date(at), usualDates))
-        putShown(out, c, q.value(at), usualDates);
+        putShown(out, c, q.value(at));
 }
 
 QString staticText(const char16_t* text) {
