@@ -22,6 +22,7 @@
 #include "db/query.h"
 #include "enter_path.h"
 #include "form_driver.h"
+#include "form_window.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -72,10 +73,7 @@ QString nameOf(const QWidget* w) {
                                      : w->objectName();
 }
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-}
+using fixture::settle;
 
 // Shows the panel `name` over `form`, as the form does when it asks for it.
 QWidget* shownPanel(QWidget* form, const QString& name) {
@@ -85,76 +83,21 @@ QWidget* shownPanel(QWidget* form, const QString& name) {
     return panel;
 }
 
-// The forms work on the program's connection.
-struct MainConnection {
-    explicit MainConnection(TestDb& t) {
-        db::Database::main().configure(t.settings());
-        opened = db::Database::main().open();
-    }
-    ~MainConnection() { db::Database::main().close(); }
-    bool opened = false;
-};
-
-// Writes a case's rows into the garage, before its form opens to look them up.
-TestDb& written(TestDb& garage, const QStringList& rows) {
-    for (const QString& row : rows)
-        db::execute(garage.db(), row);
-    return garage;
-}
-
 // A registered form open and active over a main window, on the small garage `t` (the forms are
 // only looked at and left, and each case writes rows of its own keys, so one garage serves them
 // all).
-struct OpenForm {
+struct OpenForm : fixture::OpenWindow {
     OpenForm(const QString& name, TestDb& garage, bool asLoggedIn = false)
         : OpenForm(name, garage, QStringList(), asLoggedIn) {}
     // `rows` are written first. `asLoggedIn`: company 001 selected as the log-in selects it (its
     // supplier code mask too).
     OpenForm(const QString& name, TestDb& garage, const QStringList& rows, bool asLoggedIn = false)
-        : t(written(garage, rows)) {
-        fixture::resetState();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
-        // The company combos list the companies as they do once the clerk has logged in.
-        Session::instance().setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        Session::instance().setCompanyList(
-            {QStringLiteral("001 VIACAO PRIMEIRA"), QStringLiteral("002 EXPRESSO SEGUNDA")});
-        if (asLoggedIn)
-            app::selectCompany(db::Database::main(), generic::cod_empresa.str());
-        owner.show();
-        form.reset(app::FormRegistry::instance().longLived(name, &owner));
-        if (!form)
-            return;
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
-        settle();
-    }
-    ~OpenForm() { form.reset(); }
-    // Esc where the keyboard is, `answer` given to the question it asks (No when none): what
-    // was asked since the form opened, the last Esc or the last dialogs.clear(), forgotten here.
-    QStringList escape(std::optional<dialogs::Answer> answer = std::nullopt) {
-        if (answer)
-            dialogs.answer(*answer);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        settle();
-        const QStringList asked = dialogs.texts();
-        dialogs.clear();
-        return asked;
-    }
-    // Opens the closed form again as the menu does.
-    bool reopened() {
-        const bool shown = fixture::opened(*form);
-        settle();
-        return shown;
-    }
-    TestDb& t;
-    MainConnection main{t};
-    ScriptedDialogs dialogs;
-    QMainWindow owner;
-    std::unique_ptr<QWidget> form;
-    bool active = false;
+        : OpenWindow(name, garage, rows, [asLoggedIn] {
+            fixture::resetState();
+            fixture::companyChosen();
+            if (asLoggedIn)
+                app::selectCompany(db::Database::main(), generic::cod_empresa.str());
+        }) {}
 };
 
 // Runs `check` on what the form shows when it opens and on each page of each of its tab widgets.
@@ -500,17 +443,7 @@ const QList<CallerRow>& callerTable() {
     return rows;
 }
 
-// Types `key` ("field=text") into its field as the clerk does, over what it shows, and leaves
-// it with Enter when `leave`.
-void typeKey(QWidget& form, const QString& key, bool leave) {
-    auto* field = fixture::child<QLineEdit>(form, key.section(u'=', 0, 0));
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    QTest::keyClicks(field, key.section(u'=', 1));
-    if (leave)
-        QTest::keyClick(field, Qt::Key_Return);
-    settle();
-}
+using fixture::typeKey;
 
 // The long-lived forms that were left without Esc.
 const QStringList EscForms = {
@@ -579,13 +512,7 @@ private slots:
         Clock::setFixed({});
     }
 
-    void everyForm_data() {
-        QTest::addColumn<QString>("form");
-        const QStringList names = app::FormRegistry::instance().names();
-        QVERIFY(!names.isEmpty());
-        for (const QString& n : names)
-            QTest::newRow(qPrintable(n)) << n;
-    }
+    void everyForm_data() { fixture::everyRegisteredForm(); }
 
     // Every button a page shows, focused, is marked as the default and pressed by Enter; the
     // mark leaves with the focus. One the keyboard cannot reach fails by name; only a "..."
@@ -2294,7 +2221,7 @@ private slots:
         QFETCH(QString, form);
         fixture::resetState();
         ScriptedDialogs dialogs;
-        MainConnection main(*garage_);
+        fixture::MainConnection main(*garage_);
         fixture::Desk desk(garage_->db());
         desk.logIn(QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("123"));
         QList<QUrl> opened;
@@ -2376,7 +2303,7 @@ private slots:
     void f1WithoutABrowser() {
         fixture::resetState();
         fixture::LoggedIn in;
-        MainConnection main(in.t);
+        fixture::MainConnection main(in.t);
         app::help::setOpener([](const QUrl&) { return false; });
         in.desk->window.mainMenu()->action(QStringLiteral("menu203"))->trigger();
         QWidget* form =

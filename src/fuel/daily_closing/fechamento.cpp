@@ -168,6 +168,7 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
         keyboardrules::setPanelClose(frame, x);
         // Enter on the password confirms it.
         connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+        keyboardrules::setAnswersEnter(field);
         return std::pair{frame, ok};
     };
     auto [status, liberar] = passwordPanel(

@@ -1,0 +1,285 @@
+// What every entry form does by being one, walked over every registered form: an action pressed
+// by its Alt letter acts on what the field in hand shows.
+
+#include "app/form_registry.h"
+#include "app_fixture.h"
+#include "controls/dataedit.h"
+#include "controls/edit_control.h"
+#include "controls/horaedit.h"
+#include "core/clock.h"
+#include "form_window.h"
+#include "lookups/picker.h"
+#include "test_registry.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+namespace test_entry_forms {
+
+namespace {
+
+using fixture::settle;
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// A registered form open as the menu opens it, company 001 current.
+struct EntryWindow : fixture::OpenWindow {
+    EntryWindow(const QString& name, TestDb& garage, const QStringList& rows = {})
+        : OpenWindow(name, garage, rows, [] {
+            fixture::resetState();
+            fixture::companyChosen();
+        }) {}
+};
+
+using fixture::typeInto;
+using fixture::typeKey;
+
+// What a clerk types into a field of its kind: a day for a date, a time for a time, a digit
+// elsewhere (numbers and codes alike).
+QString typedFor(const QLineEdit* field) {
+    if (qobject_cast<const TDataEdit*>(field))
+        return QStringLiteral("15122026");
+    if (qobject_cast<const THoraEdit*>(field))
+        return QStringLiteral("1030");
+    return QStringLiteral("7");
+}
+
+// A field the clerk types into: a line of the form's own, not a combo's.
+QLineEdit* typedField(QWidget* w) {
+    auto* e = qobject_cast<QLineEdit*>(w);
+    return e && !qobject_cast<QComboBox*>(e->parentWidget()) && lookups::takesInput(e) ? e
+                                                                                       : nullptr;
+}
+
+// The field the clerk types into first: the one the form opens in, else the first of its tab
+// order that takes typing.
+QLineEdit* fieldInHand(QWidget* form) {
+    if (QLineEdit* at = typedField(QApplication::focusWidget()); at && at->window() == form)
+        return at;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (QLineEdit* e = typedField(w))
+            return e;
+    return nullptr;
+}
+
+// Sees whether the field's exit ran when an action's Alt letter reaches its button, and keeps the
+// action from running: the exit is what is watched here.
+class ActionWatch : public QObject {
+public:
+    ActionWatch(QPushButton* action, QSignalSpy& exits)
+        : action_(action)
+        , exits_(exits) {
+        action->installEventFilter(this);
+    }
+    ~ActionWatch() override { action_->removeEventFilter(this); }
+    ActionWatch(const ActionWatch&) = delete;
+    ActionWatch& operator=(const ActionWatch&) = delete;
+    int reached = 0;
+    qsizetype exitsThen = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != action_ || event->type() != QEvent::Shortcut)
+            return false;
+        ++reached;
+        exitsThen = exits_.count();
+        return true;
+    }
+
+private:
+    QPushButton* action_;
+    QSignalSpy& exits_;
+};
+
+} // namespace
+
+class TestEntryForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        app::registerForms();
+        garage_ = std::make_unique<TestDb>();
+        fixture::garage(garage_->db());
+    }
+    void cleanupTestCase() { garage_.reset(); }
+    void cleanup() { Clock::setFixed({}); }
+
+    void everyForm_data() { fixture::everyRegisteredForm(); }
+
+    // An action pressed by its Alt letter while a number is typed and not left stores the number
+    // typed: the field is taken as if left first. `keys` are typed and left to show a record,
+    // `typed` typed over its value without leaving; `questions` are answered OK.
+    void altLetterStoresWhatWasTyped_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("stored"); // a query of one value
+        QTest::addColumn<double>("value");
+        const auto vehicle = [](const QString& code) {
+            return QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON, C_KM) "
+                                  "VALUES ('001', '%1', 'PLA0000', 'CHASSI', 'A', 1000)")
+                .arg(code.leftJustified(8));
+        };
+        QTest::newRow("odometer replacement, Alt+I")
+            << "TT_dig_troca_hodometro" << QStringList{vehicle("9761")}
+            << QStringList{"dat=23042024", "car=9761"} << "hod=500" << int(Qt::Key_I) << 1
+            << "SELECT TH_HOD FROM MAN_TROCA_HODOMETRO WHERE TH_CAR = '9761'" << 500.0;
+        QTest::newRow("km plan, Alt+A")
+            << "TT_cad_km"
+            << QStringList{vehicle("V62"),
+                           "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('062', 'SERVICO')",
+                           "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM) VALUES "
+                           "('001', 'V62     ', '062', 6318.3)"}
+            << QStringList{"cod=062", "car=V62"} << "km=7000" << int(Qt::Key_A) << 0
+            << "SELECT K_KM FROM MANKMSER WHERE K_SER = '062'" << 7000.0;
+        QTest::newRow("special km, Alt+I")
+            << "TT_dig_esp" << QStringList{vehicle("V63")} << QStringList{"dat=21042024", "car=V63"}
+            << "od=25" << int(Qt::Key_I) << 1 << "SELECT C_KM FROM MANCARRO WHERE C_COD = 'V63'"
+            << 1025.0;
+        // The prices shown are altered ("&Alterar" puts the keyboard on the diesel), then saved.
+        QTest::newRow("fuel prices, Alt+G")
+            << "TT_cad_precos"
+            << QStringList{"INSERT INTO MANPRECOS (P_EMP, P_DAT1, P_ODI) VALUES "
+                           "('001', '2024-01-01', 5.99)"}
+            << QStringList{} << "com1=6,49" << int(Qt::Key_G) << 1
+            << "SELECT P_ODI FROM MANPRECOS WHERE P_DAT1 = '2024-01-01'" << 6.49;
+    }
+    void altLetterStoresWhatWasTyped() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, typed);
+        QFETCH(int, letter);
+        QFETCH(int, questions);
+        QFETCH(QString, stored);
+        QFETCH(double, value);
+        EntryWindow f(form, *garage_, rows);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        for (const QString& k : keys)
+            typeKey(*w, k);
+        if (auto* alterar = w->findChild<QPushButton*>(QStringLiteral("Alterar"));
+            alterar && form == u"TT_cad_precos") {
+            alterar->click();
+            settle();
+        }
+        QCOMPARE(f.dialogs.texts().join(u'|'), QString());
+
+        auto* field = fixture::child<QLineEdit>(*w, typed.section(u'=', 0, 0));
+        typeInto(field, typed.section(u'=', 1));
+        for (int i = 0; i < questions; ++i)
+            f.dialogs.answer(dialogs::Answer::Ok);
+        QTest::keyClick(field, Qt::Key(letter), Qt::AltModifier);
+        // A mnemonic presses its button as a click seen on the screen, a moment later.
+        QTRY_COMPARE(f.dialogs.shown.size(), questions);
+        QTRY_COMPARE(db::scalar(f.t.db(), stored).toDouble(), value);
+    }
+
+    // A field whose exit refuses what was typed keeps the action from running, pressed by its
+    // letter or with the mouse: the refusal is said, the action asks nothing and stores nothing.
+    void refusedExitKeepsTheAction_data() {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("Alt letter") << false;
+        QTest::newRow("mouse") << true;
+    }
+    void refusedExitKeepsTheAction() {
+        QFETCH(bool, mouse);
+        const QString car = mouse ? QStringLiteral("V65") : QStringLiteral("V64");
+        EntryWindow f(
+            QStringLiteral("TT_dig_esp"), *garage_,
+            {QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON, C_KM) VALUES "
+                            "('001', '%1', 'PLA0000', 'A', 1000)")
+                 .arg(car)});
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        typeKey(*w, QStringLiteral("dat=21042024"));
+        typeKey(*w, QStringLiteral("car=") + car);
+        typeInto(fixture::child<QLineEdit>(*w, QStringLiteral("od")), QStringLiteral("25"));
+        auto* incluir = fixture::child<QPushButton>(*w, QStringLiteral("incluir"));
+        QVERIFY(incluir->isEnabled());
+        QSignalSpy pressed(incluir, &QAbstractButton::clicked);
+        auto* dat = fixture::child<QLineEdit>(*w, QStringLiteral("dat"));
+        typeInto(dat, QStringLiteral("99999999"));
+        f.dialogs.clear();
+        f.dialogs.answer(dialogs::Answer::Ok);
+        if (mouse)
+            QTest::mouseClick(incluir, Qt::LeftButton);
+        else
+            QTest::keyClick(dat, Qt::Key_I, Qt::AltModifier);
+        QTest::qWait(150);
+        settle();
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Data informada, incoerente...")});
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(
+            db::scalar(f.t.db(), QStringLiteral("SELECT C_KM FROM MANCARRO WHERE C_COD = ?"), {car})
+                .toInt(),
+            1000);
+    }
+
+    // In every registered form, each action's Alt letter, pressed while the field in hand holds
+    // a value typed and not left, reaches the action only after the field's exit ran; an exit
+    // that says something (a refusal) keeps the action from the letter. Each row says how many
+    // actions it pressed.
+    void everyActionLeavesTheFieldFirst_data() { everyForm_data(); }
+    void everyActionLeavesTheFieldFirst() {
+        QFETCH(QString, form);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        EntryWindow f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QLineEdit* field = fieldInHand(w);
+        if (!field)
+            QSKIP("no field to type into");
+        // The exit of a data-entry control, else the line's own end of editing.
+        auto* control = qobject_cast<EditControl*>(field);
+        QSignalSpy exits = control ? QSignalSpy(control, &EditControl::exited)
+                                   : QSignalSpy(field, &QLineEdit::editingFinished);
+        QStringList faults;
+        int pressed = 0;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            const QKeySequence letter = QKeySequence::mnemonic(b->text());
+            if (b->window() != w || !b->isVisible() || letter.isEmpty())
+                continue;
+            typeInto(field, typedFor(field));
+            // Disabled until a record is shown: the letter is tried all the same.
+            const bool enabled = b->isEnabled();
+            b->setEnabled(true);
+            ActionWatch watch(b, exits);
+            f.dialogs.clear();
+            const qsizetype before = exits.count();
+            QTest::keyClick(field, letter[0].key(), letter[0].keyboardModifiers());
+            settle();
+            b->setEnabled(enabled);
+            ++pressed;
+            if (watch.reached > 0 && watch.exitsThen == before)
+                faults << QStringLiteral("%1: pressed before %2 was left")
+                              .arg(nameOf(b), nameOf(field));
+            else if (watch.reached == 0 && f.dialogs.shown.isEmpty() && f.dialogs.beeps == 0 &&
+                     f.dialogs.modalForms.isEmpty())
+                faults << QStringLiteral("%1: not pressed, and nothing said why").arg(nameOf(b));
+        }
+        qDebug("%d actions pressed from %s", pressed, qPrintable(nameOf(field)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+private:
+    std::unique_ptr<TestDb> garage_;
+};
+
+DARVO_TEST(TestEntryForms)
+
+} // namespace test_entry_forms
+
+#include "test_entry_forms.moc"
