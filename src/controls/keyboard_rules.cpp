@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <utility>
 
@@ -114,8 +116,8 @@ bool editingACell(const QWidget* w) {
     return false;
 }
 
-// A control that Enter moves on from: a field, a combo, a spin box, a check box or a radio button,
-// unless it answers Enter itself or is a cell's editor.
+// A control that Enter moves on from: a field, a combo, a spin box, a check box, a radio button, a
+// list or a row of tabs, unless it answers Enter itself or is a cell's editor.
 QWidget* movesOnByEnter(QObject* watched) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w != QApplication::focusWidget() || !formrules::appliesTo(w->window()) ||
@@ -129,16 +131,26 @@ QWidget* movesOnByEnter(QObject* watched) {
         return nullptr;
     const auto* b = qobject_cast<const QAbstractButton*>(w);
     const bool choice = b && b->isCheckable() && !qobject_cast<const QPushButton*>(w);
+    // A list that does not answer Enter is there to be read, a row of tabs to turn pages: Enter
+    // goes on from them too.
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                   qobject_cast<QAbstractSpinBox*>(w) || choice
+                   qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                   qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w) || choice
                ? w
                : nullptr;
 }
 
-// Where Enter, moving from field to field, may land: never on the company chooser, which the
-// program sets for itself.
+// Where Enter, moving from field to field, may land: a control to type or choose in (a field, a
+// combo, a spin box, a check box, a radio button, a text box, a list that answers Enter), never
+// the company chooser, which the program sets for itself, nor a row of tabs or a chart.
 bool enterLandsOn(const QWidget* w) {
-    return takesInput(w) && !formrules::notTyped(w);
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    const bool kind = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                      qobject_cast<const QAbstractSpinBox*>(w) ||
+                      qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                      qobject_cast<const QAbstractItemView*>(w) ||
+                      (b && b->isCheckable() && !qobject_cast<const QPushButton*>(w));
+    return kind && takesInput(w) && !formrules::notTyped(w);
 }
 
 class KeyboardFilter : public QObject {
@@ -335,8 +347,9 @@ bool takesInput(const QWidget* w) {
         return radio->isChecked() || !radio->autoExclusive();
     if (qobject_cast<const QAbstractButton*>(w))
         return qobject_cast<const QCheckBox*>(w) != nullptr;
+    // A combo's own line is the combo's: the combo takes the input.
     if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return !e->isReadOnly();
+        return !e->isReadOnly() && !qobject_cast<const QComboBox*>(e->parentWidget());
     if (auto* t = qobject_cast<const QTextEdit*>(w))
         return !t->isReadOnly();
     if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
@@ -383,6 +396,9 @@ void moveOn(QWidget* control) {
     }
     if (QWidget* next = nextInput(control, enterLandsOn))
         next->setFocus(Qt::TabFocusReason);
+    else
+        // The one field of the form: Enter still runs its exit, and the keyboard stays.
+        takeFieldInHand(control->window());
 }
 
 bool takeFieldInHand(const QWidget* window) {

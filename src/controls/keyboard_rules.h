@@ -60,7 +60,8 @@ void setEnterGoesOn(QWidget* field, const QList<QPushButton*>& actions,
                     QWidget* otherwise = nullptr);
 // A button that Enter goes on to after a field.
 bool isActionAfterAField(const QWidget* button);
-// Moves the keyboard on from `control` as Enter does there.
+// Moves the keyboard on from `control` as Enter does there; with no other control to go to, the
+// field is taken as if left (takeFieldInHand()).
 void moveOn(QWidget* control);
 // Takes the field that has the keyboard in `window` (any window when null) as if it were left:
 // its exit runs and the keyboard stays in it. False when the exit said something.

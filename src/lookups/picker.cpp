@@ -1,5 +1,6 @@
 #include "lookups/picker.h"
 
+#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "core/fixed.h"
 #include "core/generic.h"
@@ -74,6 +75,8 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     enter_ = new EnterMovesFocus(this);
+    // Its filters choose what it lists.
+    formrules::holdsNoValues(this);
 
     auto* layout = new QVBoxLayout(this);
     filters_ = new QVBoxLayout;

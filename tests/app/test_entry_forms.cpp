@@ -1,11 +1,16 @@
 // What every entry form does by being one, walked over every registered form: an action pressed
-// by its Alt letter acts on what the field in hand shows.
+// by its Alt letter acts on what the field in hand shows; quitting over typed values asks; Enter
+// walks the fields and opens nothing.
 
 #include "app/form_registry.h"
+#include "app/main_menu.h"
+#include "app/menu_princ.h"
 #include "app_fixture.h"
 #include "controls/dataedit.h"
 #include "controls/edit_control.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
+#include "controls/keyboard_rules.h"
 #include "core/clock.h"
 #include "form_window.h"
 #include "lookups/picker.h"
@@ -14,9 +19,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace test_entry_forms {
 
@@ -29,13 +38,19 @@ QString nameOf(const QWidget* w) {
                                      : w->objectName();
 }
 
-// A registered form open as the menu opens it, company 001 current.
+// A registered form open as the menu opens it, company 001 current on 16/12/2026, over a main
+// window that `makeOwner` makes (a plain one when not given).
 struct EntryWindow : fixture::OpenWindow {
-    EntryWindow(const QString& name, TestDb& garage, const QStringList& rows = {})
-        : OpenWindow(name, garage, rows, [] {
-            fixture::resetState();
-            fixture::companyChosen();
-        }) {}
+    EntryWindow(const QString& name, TestDb& garage, const QStringList& rows = {},
+                const std::function<QMainWindow*()>& makeOwner = {})
+        : OpenWindow(
+              name, garage, rows,
+              [] {
+                  fixture::resetState();
+                  fixture::companyChosen();
+                  Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+              },
+              makeOwner) {}
 };
 
 using fixture::typeInto;
@@ -67,6 +82,14 @@ QLineEdit* fieldInHand(QWidget* form) {
         if (QLineEdit* e = typedField(w))
             return e;
     return nullptr;
+}
+
+// A control Enter moves on from, to walk: one to type or choose in, not a list that answers Enter
+// (an action of its own), a text box (whose Enter makes a new line) or the company chooser.
+bool walkedByEnter(const QWidget* c) {
+    return lookups::takesInput(c) && !formrules::notTyped(c) && !keyboardrules::answersEnter(c) &&
+           !qobject_cast<const QPlainTextEdit*>(c) && !qobject_cast<const QTextEdit*>(c) &&
+           !qobject_cast<const QTabBar*>(c) && !qobject_cast<const QTabWidget*>(c);
 }
 
 // Sees whether the field's exit ran when an action's Alt letter reaches its button, and keeps the
@@ -235,7 +258,6 @@ private slots:
     void everyActionLeavesTheFieldFirst_data() { everyForm_data(); }
     void everyActionLeavesTheFieldFirst() {
         QFETCH(QString, form);
-        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         EntryWindow f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
@@ -271,6 +293,117 @@ private slots:
                 faults << QStringLiteral("%1: not pressed, and nothing said why").arg(nameOf(b));
         }
         qDebug("%d actions pressed from %s", pressed, qPrintable(nameOf(field)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // Every entry form, a value typed into it and not saved: quitting the program by F10 and by
+    // the main window's close asks "Descartar os valores digitados ?", and "No" keeps the program,
+    // the form and what was typed. The value is typed into the first field whose typing the form
+    // guards (the fields that only choose what a list or print shows are passed over); a form
+    // where no field is guarded fails.
+    void quittingOverTypedValuesAsks_data() { everyForm_data(); }
+    void quittingOverTypedValuesAsks() {
+        QFETCH(QString, form);
+        EntryWindow f(form, *garage_, {}, [] {
+            auto* main = new app::TMenuPrinc(db::Database::main());
+            main->mainMenu()->applyRights(QString(160, u'9'));
+            main->findChild<QWidget*>(QStringLiteral("login"))->hide();
+            return main;
+        });
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        formrules::TypedGuard* guard = formrules::findGuard(w);
+        if (!guard)
+            QSKIP("holds no values");
+        // Forms whose fields open to typing once asked: a new price period, the panel of an
+        // answer to a defect.
+        if (form == u"TT_cad_precos")
+            fixture::child<QPushButton>(*w, QStringLiteral("Incluir"))->click();
+        if (form == u"TT_dig_acompanhamento")
+            fixture::child<QWidget>(*w, QStringLiteral("dig"))->show();
+        settle();
+        QLineEdit* typed = nullptr;
+        int tried = 0;
+        for (QWidget* c = w->nextInFocusChain(); c && c != w && !typed; c = c->nextInFocusChain())
+            if (QLineEdit* e = typedField(c)) {
+                ++tried;
+                const QString was = e->text();
+                typeInto(e, typedFor(e));
+                if (guard->wouldLose())
+                    typed = e;
+                else
+                    e->setText(was);
+            }
+        QVERIFY2(typed, qPrintable(QStringLiteral("none of %1 fields is guarded").arg(tried)));
+        const QString shown = typed->text();
+        f.dialogs.clear();
+        const auto quitAsks = [&](const char* how) {
+            const bool kept = f.dialogs.texts() == QStringList{formrules::DiscardTyped} &&
+                              f.owner->isVisible() && w->isVisible() && typed->text() == shown &&
+                              db::Database::main().isOpen();
+            f.dialogs.clear();
+            return kept ? QString() : QString::fromLatin1(how);
+        };
+        // The main window has the keyboard, the form beside it (an active form counts as its
+        // owner's activation: the window system's focus is waited for).
+        f.owner->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), f.owner->windowHandle());
+        QTest::keyClick(f.owner.get(), Qt::Key_F10);
+        settle();
+        QCOMPARE(quitAsks("F10"), QString());
+        f.owner->close();
+        settle();
+        QCOMPARE(quitAsks("close"), QString());
+        qDebug("typed into %s, the field %d of the form", qPrintable(nameOf(typed)), tried);
+    }
+
+    // Every registered form walked by Enter from its first field to its last: each Enter moves
+    // the keyboard on, opens nothing the clerk did not ask for (no look-up, no message) and never
+    // lands on the company chooser. The walk ends on an action (a button, a list that answers
+    // Enter), in a text box (whose Enter makes a new line), or where it comes back to a control
+    // already walked; Enter stays only in the one control that takes input. Each row says how
+    // many controls it walked.
+    void enterWalksEveryField_data() { everyForm_data(); }
+    void enterWalksEveryField() {
+        QFETCH(QString, form);
+        EntryWindow f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QWidget* first = nullptr;
+        for (QWidget* c = w->nextInFocusChain(); c && c != w && !first; c = c->nextInFocusChain())
+            if (c->window() == w && walkedByEnter(c))
+                first = c;
+        if (!first)
+            QSKIP("nothing to type into");
+        first->setFocus(Qt::TabFocusReason);
+        f.dialogs.clear();
+        QList<QWidget*> walked{first};
+        QStringList faults;
+        for (QWidget* at = first; at && walkedByEnter(at);) {
+            QTest::keyClick(at, Qt::Key_Return);
+            settle();
+            QWidget* now = QApplication::focusWidget();
+            if (!f.dialogs.modalForms.isEmpty() || !f.dialogs.shown.isEmpty())
+                faults << QStringLiteral("Enter in %1 opened %2")
+                              .arg(nameOf(at),
+                                   (f.dialogs.modalForms + f.dialogs.texts()).join(u", "));
+            if (!now || now->window() != w)
+                faults << QStringLiteral("Enter in %1 left the form").arg(nameOf(at));
+            else if (formrules::notTyped(now))
+                faults << QStringLiteral("Enter in %1 reached the company chooser").arg(nameOf(at));
+            else if (now == at && keyboardrules::nextInput(at, [](const QWidget* c) {
+                         return walkedByEnter(c) || keyboardrules::answersEnter(c);
+                     }))
+                faults << QStringLiteral("Enter in %1 stays there").arg(nameOf(at));
+            if (!faults.isEmpty() || !now || walked.contains(now))
+                break;
+            walked << now;
+            at = now;
+        }
+        QStringList names;
+        for (const QWidget* c : walked)
+            names << nameOf(c);
+        qDebug("%d controls walked: %s", int(walked.size()), qPrintable(names.join(u" > ")));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     }
 

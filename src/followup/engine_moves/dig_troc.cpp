@@ -70,7 +70,6 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
                                                   database());
     lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col, col,
                                                   database());
-    enterMovesFocus();
     LimparClick();
 }
 

@@ -42,9 +42,6 @@ public:
 
     Retention shown() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool keyFilled() const;
     // The record look-up under the current company; with `company` set, only when it is the

@@ -116,7 +116,6 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
-    enterMovesFocus();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     showClass(-1);

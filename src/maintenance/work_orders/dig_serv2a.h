@@ -83,10 +83,6 @@ public:
 
     const WorkOrder& order() const { return order_; }
 
-protected:
-    // "&Sair", Esc or the window's close over typed values not stored asks first.
-    void done(int result) override;
-
 private:
     // The panels, in the order they are built (the order of the tab key).
     QWidget* buildIdentificationPanel();

@@ -7,7 +7,6 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/system_parameters.h"
-#include "lookups/picker.h"
 #include "registry/monitoring_equipment/monitoring_prints.h"
 #include "registry/shared/date_field.h"
 #include "registry/shared/form_parts.h"
@@ -97,12 +96,10 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     connect(procurar, &QPushButton::clicked, this, &MonitoringRegisterForm::procurarClick);
     connect(imprimir, &QPushButton::clicked, this, &MonitoringRegisterForm::Imprimir2Click);
     connect(limpar, &QPushButton::clicked, this, &MonitoringRegisterForm::LimparClick);
-    parts::enterMovesFocus(this);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    enter->watch(consulta_);
-    enter->watch(stock_);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    // The allocation and the print panels are actions of their own, not values of the unit.
+    guard(cod_, {alocacao_, impressao_}, ven_ ? ven_ : idi_ ? idi_ : ser_, incluir_);
 }
 
 QGroupBox* MonitoringRegisterForm::buildRegister() {
@@ -288,14 +285,19 @@ void MonitoringRegisterForm::consultaDblClick() {
 }
 
 void MonitoringRegisterForm::codExit() {
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
-    if (cod_->text().trimmed().isEmpty())
-        return;
     db::runHandled(
         [&] {
-            cod_->setText(normaliseUnitCode(kind_, cod_->text()));
-            const std::optional<Unit> u = findUnit(db_, kind_, cod_->text());
+            const bool given = !cod_->text().trimmed().isEmpty();
+            if (given)
+                cod_->setText(normaliseUnitCode(kind_, cod_->text()));
+            const std::optional<Unit> u =
+                given ? findUnit(db_, kind_, cod_->text()) : std::optional<Unit>();
+            if (!mayShow(u.has_value()))
+                return;
+            incluir_->setEnabled(false);
+            excluir_->setEnabled(false);
+            if (!given)
+                return;
             if (u) {
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
@@ -308,6 +310,7 @@ void MonitoringRegisterForm::codExit() {
                 con_->setCurrentIndex(u->condition);
                 car_->setText(u->vehicle);
                 ult_->setText(parts::dateText(u->last));
+                keepShown();
             } else {
                 incluir_->setText(QStringLiteral("Incluir"));
                 con_->setCurrentIndex(InStock);
@@ -359,6 +362,7 @@ void MonitoringRegisterForm::LimparClick() {
     if (ven_)
         ven_->setText(QString());
     con_->setCurrentIndex(InStock);
+    keepShown();
     cod_->setFocus();
     consultaTitleClick(std::max(0, consulta_->orderedColumn()));
 }

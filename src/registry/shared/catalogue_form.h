@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/session.h"
 #include "db/database.h"
 #include "registry/shared/code_catalogues.h"
@@ -15,10 +16,6 @@
 class QLabel;
 class QPushButton;
 class TTextEdit;
-
-namespace lookups {
-class EnterMovesFocus;
-}
 
 namespace registry {
 
@@ -109,7 +106,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     struct Control {
@@ -119,8 +115,6 @@ private:
     };
 
     void setButtons(bool incluir, bool excluir, bool alterar);
-    // The fields show something other than what was last loaded or cleared: typed, unsaved.
-    bool typedOver() const;
     // Before the code's exit loads a record over typed values: true when they stay (the code is
     // the one they belong to, or the clerk kept them and the code went back).
     bool keepTyped(const QString& key);
@@ -134,13 +128,11 @@ private:
 
     const CatalogueFormSpec& setup_;
     db::Database& db_;
-    lookups::EnterMovesFocus* enter_;
     TTextEdit* code_;
     QList<Control> controls_;
     CatalogueFormPanel* panel_ = nullptr;
-    // The code last looked up, and the fields as they were last loaded or cleared.
-    std::optional<QString> lookedUp_;
-    QVariantMap kept_;
+    // What the clerk typed over the record shown, kept until let go.
+    formrules::TypedGuard typed_{this};
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;

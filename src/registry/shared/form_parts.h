@@ -72,9 +72,6 @@ struct RegistryButtons {
 };
 RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent);
 
-// Enter moves to the next control on every edit, combo and radio button of the form.
-void enterMovesFocus(QDialog* form);
-
 // A titled group of decimal fields of one display format, each after its caption.
 struct DecimalRow {
     TCurrencyEdit*& field;
@@ -117,8 +114,8 @@ private:
 void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
-// is shown, cleared when closed (asking first when typed values would go); a write that goes
-// through clears the form.
+// is shown, cleared when closed (its guard asking first when typed values would go); a write
+// that goes through clears the form.
 class RegistryForm : public QDialog {
     Q_OBJECT
 public:
@@ -174,9 +171,10 @@ protected:
     void exitCode(const QString& key, const std::function<bool()>& exists,
                   const std::function<bool()>& load, EditControl* code);
     // After a record was shown or the form cleared: what shows now is not typed.
-    void keepShown();
+    void keepShown() { typed_.keepShown(); }
     // Something shown differs from what was last loaded or cleared.
-    bool typedOver() const;
+    bool typedOver() const { return typed_.typedOver(); }
+    formrules::TypedGuard& typed() { return typed_; }
     // A company switch from `companies` clears the form; over typed values it asks first.
     void clearsOnSwitch(CompanyCombo* companies);
 
@@ -186,18 +184,12 @@ protected:
     virtual QString duplicateKeyMessage() const;
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     db::Database& db_;
     QString table_;
     RegistryButtons buttons_;
-    QPointer<QLineEdit> code_;
-    QList<QWidget*> ignored_;
-    formrules::ShownValues shown_;
-    // The key last looked up by the code's exit; none since the form was cleared.
-    std::optional<QString> lookedUp_;
-    bool kept_ = false;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace registry::parts
