@@ -19,7 +19,8 @@ class QWidget;
 //   its own font, and a tab bar shows all its tabs;
 // - a window opens at a size that holds its layout and its full title, centred on the window
 //   that owns it (else on the screen), and never larger than the screen;
-// - a read-only field looks read-only (the window's colour, not a box to type in);
+// - a read-only field looks read-only (the window's colour, not a box to type in) and is no stop
+//   of Tab;
 // - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
 // - Ctrl+Tab and Ctrl+Shift+Tab turn the page of the window's tabs from any field;
 // - Tab and Shift+Tab take the keyboard out of a grid or list, to the controls around it; there

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -359,10 +360,10 @@ private slots:
 
     // Every registered form walked by Enter from its first field to its last: each Enter moves
     // the keyboard on, opens nothing the clerk did not ask for (no look-up, no message) and never
-    // lands on the company chooser. The walk ends on an action (a button, a list that answers
-    // Enter), in a text box (whose Enter makes a new line), or where it comes back to a control
-    // already walked; Enter stays only in the one control that takes input. Each row says how
-    // many controls it walked.
+    // lands on the company chooser; no read-only field is a stop of Tab. The walk ends on an action
+    // (a button, a list that answers Enter), in a text box (whose Enter makes a new line), or where
+    // it comes back to a control already walked; Enter stays only in the one control that takes
+    // input. Each row says how many controls it walked.
     void enterWalksEveryField_data() { everyForm_data(); }
     void enterWalksEveryField() {
         QFETCH(QString, form);
@@ -400,11 +401,124 @@ private slots:
             walked << now;
             at = now;
         }
+        // Tab, as Enter, passes over what cannot be typed into.
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->window() == w && e->isReadOnly() && (e->focusPolicy() & Qt::TabFocus))
+                faults << QStringLiteral("Tab stops on the read-only %1").arg(nameOf(e));
         QStringList names;
         for (const QWidget* c : walked)
             names << nameOf(c);
         qDebug("%d controls walked: %s", int(walked.size()), qPrintable(names.join(u" > ")));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // Where a key takes the keyboard from a control the walk of every form may not reach as it
+    // opens: `keys` ("field=text", left with Enter) and `clicks` (buttons) come first, then the
+    // keyboard is put in `start` and `key` is pressed ("\r" Enter, "\t" Tab); the keyboard is
+    // then on `lands`, and nothing was opened nor said.
+    void keyGoesOn_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lands");
+        QTest::newRow("work order, Procedente")
+            << "TT_dig_serv2a" << QStringList{} << QStringList{} << "nat1"
+            << "\r"
+            << "rtan";
+        QTest::newRow("tachograph, after Observação")
+            << "TT_dig_taco" << QStringList{} << QStringList{} << "obs"
+            << "\r"
+            << "dat";
+        QTest::newRow("workshop equipment, Enter from the last field")
+            << "TT_cad_equipamentos" << QStringList{"cod=5"} << QStringList{} << "con"
+            << "\r"
+            << "incluir";
+        QTest::newRow("workshop equipment, Tab from the last field")
+            << "TT_cad_equipamentos" << QStringList{"cod=5"} << QStringList{} << "con"
+            << "\t"
+            << "incluir";
+        QTest::newRow("GPS unit, Enter from the last field")
+            << "TT_cad_gps" << QStringList{"cod=G5"} << QStringList{} << "idi"
+            << "\r"
+            << "incluir";
+        QTest::newRow("GPS unit, Tab from the last field")
+            << "TT_cad_gps" << QStringList{"cod=G5"} << QStringList{} << "idi"
+            << "\t"
+            << "incluir";
+        // The unit the vehicle has is shown, not typed: Tab passes over it to the stock.
+        QTest::newRow("GPS allocation, Tab past the unit shown")
+            << "TT_cad_gps" << QStringList{} << QStringList{"procurar"} << "car2"
+            << "\t"
+            << "DBGrid1";
+        QTest::newRow("service grouping, code")
+            << "Tass_servicos" << QStringList{} << QStringList{} << "cod"
+            << "\r"
+            << "DBGrid1";
+        QTest::newRow("engine swap, fitted engine")
+            << "TT_dig_troc" << QStringList{"dat=21032024", "doc=95"} << QStringList{} << "col"
+            << "\r"
+            << "incluir";
+        QTest::newRow("vehicle impediments, reason")
+            << "TT_carros_impedidos" << QStringList{} << QStringList{} << "mot"
+            << "\r"
+            << "op1";
+    }
+    void keyGoesOn() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, start);
+        QFETCH(QString, key);
+        QFETCH(QString, lands);
+        EntryWindow f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        for (const QString& k : keys)
+            typeKey(*w, k);
+        for (const QString& b : clicks)
+            fixture::child<QPushButton>(*w, b)->click();
+        settle();
+        f.dialogs.clear();
+        fixture::child<QWidget>(*w, start)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(fixture::focusName(), start);
+        fixture::keys(key);
+        settle();
+        QCOMPARE(fixture::focusName(), lands);
+        QCOMPARE((f.dialogs.modalForms + f.dialogs.texts()).join(u'|'), QString());
+    }
+
+    // The class of a vehicle's impediment is chosen from the keyboard as with the mouse: Space or
+    // Enter on its caption fills its shape and empties the other's.
+    void impedimentClassByKeyboard_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("priority, Space") << "op1"
+                                         << " "
+                                         << "cl1"
+                                         << "cl2";
+        QTest::newRow("if possible, Enter") << "op2"
+                                            << "\r"
+                                            << "cl2"
+                                            << "cl1";
+    }
+    void impedimentClassByKeyboard() {
+        QFETCH(QString, caption);
+        QFETCH(QString, key);
+        QFETCH(QString, filled);
+        QFETCH(QString, empty);
+        EntryWindow f(QStringLiteral("TT_carros_impedidos"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* at = fixture::child<QWidget>(*w, caption);
+        at->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), at);
+        fixture::keys(key);
+        QCOMPARE(fixture::child<QFrame>(*w, filled)->frameShape(), QFrame::Box);
+        QCOMPARE(fixture::child<QFrame>(*w, empty)->frameShape(), QFrame::NoFrame);
     }
 
 private:

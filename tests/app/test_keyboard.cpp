@@ -1278,6 +1278,8 @@ private slots:
             << QStringList{"dat=21032024", "car=9715"} << true;
         QTest::newRow("service catalogue")
             << "TT_cad_serv" << QStringList{} << QStringList{"cod=97"} << true;
+        QTest::newRow("component, new code")
+            << "TT_cad_componente" << QStringList{} << QStringList{"codi=CN97"} << true;
         QTest::newRow("km plan") << "TT_cad_km" << QStringList{} << QStringList{"cod=097"} << true;
         QTest::newRow("service request")
             << "TT_dig_serv" << QStringList{} << QStringList{"ose=9811"} << true;
@@ -1447,6 +1449,12 @@ private slots:
         QTest::newRow("general parameters") << "TT_cad_para"
                                             << "outros1"
                                             << "PORTAS";
+        QTest::newRow("workshop equipment") << "TT_cad_equipamentos"
+                                            << "mar"
+                                            << "MARCA";
+        QTest::newRow("GPS units") << "TT_cad_gps"
+                                   << "mar"
+                                   << "MARCA";
     }
     void closingOverTypedValuesAsks() {
         QFETCH(QString, form);
@@ -1478,7 +1486,7 @@ private slots:
 
     // A save, a deletion or "&Limpar" leaves nothing typed, nor does a form just opened: the
     // clerk closes the form at once with the mouse on "&Sair" (which takes the keyboard from the
-    // field the form went back to, an empty day among them) and is asked nothing. `keys` are
+    // field the form went back to, an empty day among them), then quits, and is asked nothing. `keys` are
     // typed and left to show a stored record, `typed` typed over its values without leaving;
     // `button` (none: the form as it opened) is clicked with the mouse, its questions `asked`
     // answered OK; `written` ("query=value") shows that it acted.
@@ -1683,6 +1691,10 @@ private slots:
         QVERIFY2(f.dialogs.texts().isEmpty(),
                  qPrintable(from + QStringLiteral(": ") + f.dialogs.texts().join(u'|')));
         QVERIFY(!w->isVisible());
+        // Nor does the program's end: a form that keeps what it shows across a close (the
+        // fuelling entry) holds nothing typed once the action is done either.
+        QVERIFY(formrules::mayQuit());
+        QCOMPARE(f.dialogs.texts(), QStringList{});
     }
 
     // Where the keyboard goes after a pick, for every caller code of every picker: the
@@ -2270,7 +2282,8 @@ private slots:
     }
 
     // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
-    // pages too; Ctrl+Shift+Tab turns it back. A field the keyboard cannot reach fails by name.
+    // pages too; Ctrl+Shift+Tab turns it back. A field to type into that the keyboard cannot
+    // reach fails by name.
     void ctrlTabTurnsThePage() {
         OpenForm f(QStringLiteral("TT_cad_veic"), *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
@@ -2280,7 +2293,9 @@ private slots:
         int tried = 0;
         for (QLineEdit* e : f.form->findChildren<QLineEdit*>()) {
             tabs->setCurrentIndex(0);
-            if (!e->isVisible() || !e->isEnabled() || qobject_cast<QComboBox*>(e->parentWidget()))
+            // A read-only field is no stop of Tab: nothing is typed there.
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() ||
+                qobject_cast<QComboBox*>(e->parentWidget()))
                 continue;
             e->setFocus(Qt::OtherFocusReason);
             if (!(e->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != e) {

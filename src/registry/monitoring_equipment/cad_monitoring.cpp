@@ -181,6 +181,8 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
     connect(car2_, &EditControl::exited, this, &MonitoringRegisterForm::car2Exit);
     connect(mod3_, &EditControl::exited, this, &MonitoringRegisterForm::mod3Exit);
     connect(stock_, &ui::RowsGrid::rowActivated, this, &MonitoringRegisterForm::DBGrid1DblClick);
+    // Enter on a unit of the stock takes it, as a double click does.
+    stock_->activateOnEnter();
     connect(alocar, &QPushButton::clicked, this, &MonitoringRegisterForm::BitBtn1Click);
     connect(sair, &QPushButton::clicked, this, &MonitoringRegisterForm::SairClick);
     return alocacao_;
