@@ -15,6 +15,7 @@
 #include "form_window.h"
 #include "lookups/picker.h"
 #include "test_registry.h"
+#include "ui/outcome.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -519,6 +520,36 @@ private slots:
         fixture::keys(key);
         QCOMPARE(fixture::child<QFrame>(*w, filled)->frameShape(), QFrame::Box);
         QCOMPARE(fixture::child<QFrame>(*w, empty)->frameShape(), QFrame::NoFrame);
+    }
+
+    // What a form did is said in the form the clerk is using, even where the window system gave
+    // the main window the keyboard while the confirmation was up: the breakdown included says
+    // "Registro incluído." in its own window, not only in the main window behind it.
+    void outcomeIsSaidInTheFormInUse() {
+        EntryWindow f(QStringLiteral("TT_dig_ocor"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        typeKey(*w, QStringLiteral("cod=71"));
+        typeKey(*w, QStringLiteral("dat=14052024"));
+        auto* incluir = fixture::child<QPushButton>(*w, QStringLiteral("incluir"));
+        QVERIFY(incluir->isEnabled());
+        f.dialogs.clear();
+        f.dialogs.answer(dialogs::Answer::Ok);
+        bool moved = false;
+        f.dialogs.whileShown = [&] {
+            f.owner->activateWindow();
+            moved = QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == f.owner->windowHandle(); });
+        };
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        settle();
+        QVERIFY(moved);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Você Confirma a Inclusão ?")});
+        QCOMPARE(db::scalar(f.t.db(), QStringLiteral("SELECT COUNT(*) FROM MANOCORR WHERE B_NUM = "
+                                                     "'000071'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(ui::outcomeShown(w), QStringLiteral("Registro incluído."));
     }
 
 private:
