@@ -40,7 +40,7 @@ void servico(db::Database& db, const QString& cod, const QString& zkm,
     s.S_TET = Fixed::fromInt(10000);
     s.S_ZKM = zkm;
     s.S_TOL = tol;
-    QVERIFY(!insertService(db, s));
+    QVERIFY(!fixture::incluiServico(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double km, int exe, const QDate& uex) {

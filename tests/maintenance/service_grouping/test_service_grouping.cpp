@@ -45,7 +45,7 @@ void TestServiceGrouping::init() {
     // The first letter of each code is its type.
     for (const char* c : {"R01", "R02", "N01", "T01"}) {
         ServiceRecord s = fixture::servico(c, QString(QChar::fromLatin1(c[0])));
-        QVERIFY(!insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
     }
 }
 

@@ -38,7 +38,7 @@ void servico(db::Database& db, const QString& cod, double teto, const QString& z
     s.S_CAR = car;
     s.S_DIA = dia;
     s.S_TOL = tol;
-    QVERIFY(!insertService(db, s));
+    QVERIFY(!fixture::incluiServico(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double k, qint64 exe, const QDate& uex = {}) {

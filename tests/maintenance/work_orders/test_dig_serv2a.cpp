@@ -285,7 +285,7 @@ private slots:
         setParameters(db(), {});
         ServiceRecord s = fixture::servico("050", "R");
         s.S_TET = Fixed::fromDouble(teto);
-        QVERIFY(!maintenance::insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
         if (comPlano)
             db::execute(db(), "UPDATE MANKMSER SET K_KM = 12000");
         else
@@ -313,7 +313,7 @@ private slots:
     void associatedServices() {
         setParameters(db(), {});
         for (const char* c : {"010", "011", "012"})
-            QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!fixture::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
         QVERIFY(associateService(db(), "010", "011"));
         QVERIFY(associateService(db(), "010", "012"));
         ScriptedDialogs d;
@@ -353,7 +353,7 @@ private slots:
         QFETCH(bool, minimo);
         setParameters(db(), {});
         for (const char* c : {"010", "011", "012", "013", "014", "015", "016"})
-            QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!fixture::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
         for (const char* c : {"011", "012", "013", "014", "015", "016"})
             QVERIFY(associateService(db(), "010", QString::fromLatin1(c)));
         ScriptedDialogs d;
@@ -424,7 +424,7 @@ private slots:
     // a defect line stored, judged and taken back, and the closing.
     void passosGravadosNaBarraDeStatus() {
         defectCodes();
-        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok); // the opening
         d.answer(dialogs::Answer::Ok); // the defect taken back
@@ -556,7 +556,7 @@ private slots:
         QFETCH(bool, serviceAfter);
         QFETCH(bool, asks);
         defectCodes();
-        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok); // the opening
         TT_dig_serv2a f(db());
@@ -646,7 +646,7 @@ private slots:
         ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
         db::execute(db(), "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP) "
                           "VALUES (41, '011', 'SERVICO 011', 3)");
-        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
@@ -681,7 +681,7 @@ private slots:
         setParameters(db(), {});
         ServiceRecord s = fixture::servico("010");
         s.S_ZKM = "S";
-        QVERIFY(!maintenance::insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
         db::execute(db(), "UPDATE MANKMSER SET K_KM = 9000, K_EXE = 3");
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
