@@ -97,7 +97,7 @@ void TestComponentForm::store(const QString& owner, const QString& code, int con
     Component c;
     c.M_COD = code;
     c.M_CON = condition;
-    c.M_MAR = brand;
+    c.M_MAR = QStringLiteral("001");
     c.M_TIP = QStringLiteral("01");
     c.M_FOR = QStringLiteral("A-0012");
     c.M_ALM = QStringLiteral("001");
