@@ -30,7 +30,7 @@ inline const QString StockItemNotFound =
 // What a form alters, deletes or moves is the record it loaded, by the keys it shows: when the
 // keys shown (a code typed over without leaving the field, a field emptied, the company switched
 // elsewhere) are no longer those of the record loaded, nothing is written and the form says why.
-enum class KeyAction { Alteration, Deletion };
+enum class KeyAction { Alteration, Deletion, Storing };
 struct RecordKey {
     QString company; // empty where the record belongs to no company
     QString key;
@@ -42,5 +42,7 @@ std::optional<Refusal> refuseOtherRecord(const RecordKey& loaded, const RecordKe
                                          KeyAction action, const QString& what,
                                          const QString& field);
 inline const QString LoadedRecord = QStringLiteral("o registro carregado");
+// " Nada foi excluído." and the like, for the end of a refusal.
+QString nothingDone(KeyAction action);
 
 } // namespace registry

@@ -44,6 +44,8 @@ private slots:
     void dateUnderEachDisplayFormat();
     void cancelledConfirmations();
     void deletion();
+    void actsOnTheBatteryLoaded_data();
+    void actsOnTheBatteryLoaded();
     void supplierShownOnLookUp();
 
     void pickerReturnsIntoTheRegistry();
@@ -309,6 +311,56 @@ void TestBatteryForm::deletion() {
     form.ExcluirClick();
     QCOMPARE(dialogs_->texts(),
              (QStringList{QStringLiteral("Você Confirma a Exclusão ?"), ::AlreadyDeleted}));
+}
+
+// "&Excluir" and "&Alterar" act on the battery the form loaded, by the keys it shows: a number
+// typed over without leaving the field (as when the button is pressed by its Alt letter), a
+// number emptied, or the company switched elsewhere since the load, writes nothing and says why;
+// the form keeps what it shows.
+void TestBatteryForm::actsOnTheBatteryLoaded_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown"); // the number typed over; "002": the company switched
+    QTest::addColumn<QString>("message");
+    const QString loaded = number("9");
+    for (const char* button : {"excluir", "alterar"}) {
+        const QString nothing = QString::fromLatin1(button) == u"excluir"
+                                    ? QStringLiteral(" Nada foi excluído.")
+                                    : QStringLiteral(" Nada foi alterado.");
+        const QString notShown =
+            "Atenção !  A tela não mostra o registro carregado (" + loaded + ")." + nothing;
+        QTest::addRow("%s, another number", button) << button << "7" << notShown;
+        QTest::addRow("%s, number emptied", button) << button << "" << notShown;
+        QTest::addRow("%s, company switched", button)
+            << button << "002"
+            << "Atenção !  A empresa mudou: o registro carregado (" + loaded +
+                   ") é da empresa 001." + nothing;
+    }
+}
+
+void TestBatteryForm::actsOnTheBatteryLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    battery(company, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MOURA"));
+    battery(company, QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("HELIAR"));
+    battery(QStringLiteral("002"), QStringLiteral("9"), QStringLiteral("0"),
+            QStringLiteral("MOURA"));
+    TT_cad_bateria form(db());
+    form.show();
+    typeAndLeave(form, "seq", QStringLiteral("9"));
+    child<QLineEdit>(form, "marca")->setText(QStringLiteral("ZETA"));
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(form, "seq")->setText(shown);
+    dialogs_->answer(dialogs::Answer::Ok);
+    button == u"excluir" ? form.ExcluirClick() : form.AlterarClick();
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QStringLiteral("ZETA"));
+    QCOMPARE(findBattery(db(), company, QStringLiteral("9"))->B_MA, QStringLiteral("MOURA"));
+    QCOMPARE(findBattery(db(), company, QStringLiteral("7"))->B_MA, QStringLiteral("HELIAR"));
+    QCOMPARE(findBattery(db(), QStringLiteral("002"), QStringLiteral("9"))->B_MA,
+             QStringLiteral("MOURA"));
 }
 
 // The look-up runs the supplier exit: the name is shown; a missing supplier is refused.

@@ -37,6 +37,8 @@ private slots:
     void cleanup();
 
     void includeLookUpAlterDelete();
+    void actsOnTheComponentLoaded_data();
+    void actsOnTheComponentLoaded();
     void measuresFollowTheType_data();
     void measuresFollowTheType();
     void validationAfterConfirmation_data();
@@ -177,6 +179,52 @@ void TestComponentForm::includeLookUpAlterDelete() {
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
     QCOMPARE(rows(), 0);
+}
+
+// "&Excluir" and "&Alterar" act on the component the form loaded, by the keys it shows: a code
+// typed over without leaving the field, a code emptied, or the company switched elsewhere since
+// the load, writes nothing and says why; the form keeps what it shows.
+void TestComponentForm::actsOnTheComponentLoaded_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown"); // the code typed over; "002": the company switched
+    QTest::addColumn<QString>("message");
+    for (const char* button : {"excluir", "alterar"}) {
+        const QString nothing = QString::fromLatin1(button) == u"excluir"
+                                    ? QStringLiteral(" Nada foi excluído.")
+                                    : QStringLiteral(" Nada foi alterado.");
+        const QString notShown =
+            "Atenção !  A tela não mostra o registro carregado (AB1)." + nothing;
+        QTest::addRow("%s, another code", button) << button << "AB2" << notShown;
+        QTest::addRow("%s, code emptied", button) << button << "" << notShown;
+        QTest::addRow("%s, company switched", button)
+            << button << "002"
+            << "Atenção !  A empresa mudou: o registro carregado (AB1) é da empresa 001." + nothing;
+    }
+}
+
+void TestComponentForm::actsOnTheComponentLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    store(company, QStringLiteral("AB1"), 0);
+    store(company, QStringLiteral("AB2"), 0);
+    store(QStringLiteral("002"), QStringLiteral("AB1"), 0);
+    TT_cad_componente form(db());
+    form.show();
+    typeAndLeave(form, "codi", QStringLiteral("AB1"));
+    child<TIntEdit>(form, "ano")->setValue(2030);
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(form, "codi")->setText(shown);
+    dialogs_->answer(dialogs::Answer::Ok);
+    button == u"excluir" ? form.ExcluirClick() : form.AlterarClick();
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(child<TIntEdit>(form, "ano")->value(), 2030);
+    QCOMPARE(rows(), 3);
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANMOTOR WHERE M_ANO = "
+                                                 "2030")),
+             0);
 }
 
 // An engine type opens the measures and names their tab; other types, and no type, hide them.

@@ -58,6 +58,8 @@ private slots:
     void inclusionValidationAndCancel();
     void alterationKeepsHiddenCharacteristic();
     void deletion();
+    void actsOnTheVehicleLoaded_data();
+    void actsOnTheVehicleLoaded();
     void trailerMessages();
     void supplierCodeFilledByMask_data();
     void supplierCodeFilledByMask();
@@ -418,6 +420,66 @@ void TestVehicleForms::deletion() {
                                                  "'100'")),
              0);
     QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QString());
+}
+
+// "&Excluir", "&Alterar" and the deletion of a document act on the vehicle the form loaded, by
+// the fleet number it shows: a number typed over without leaving the field, a number emptied,
+// or the company switched elsewhere since the load, writes nothing and says why.
+void TestVehicleForms::actsOnTheVehicleLoaded_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown"); // the number typed over; "002": the company switched
+    QTest::addColumn<QString>("message");
+    for (const char* button : {"excluir", "alterar", "docs_excluir"}) {
+        const QString nothing = QString::fromLatin1(button) == u"alterar"
+                                    ? QStringLiteral(" Nada foi alterado.")
+                                    : QStringLiteral(" Nada foi excluído.");
+        const QString notShown =
+            "Atenção !  A tela não mostra o registro carregado (100)." + nothing;
+        QTest::addRow("%s, another number", button) << button << "200" << notShown;
+        QTest::addRow("%s, number emptied", button) << button << "" << notShown;
+        QTest::addRow("%s, company switched", button)
+            << button << "002"
+            << "Atenção !  A empresa mudou: o registro carregado (100) é da empresa 001." + nothing;
+    }
+}
+
+void TestVehicleForms::actsOnTheVehicleLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    store(QStringLiteral("001"), QStringLiteral("100"));
+    store(QStringLiteral("001"), QStringLiteral("200"));
+    db::execute(db(), QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (1, 'CRLV')"));
+    for (const char* car : {"100", "200"})
+        db::execute(db(),
+                    QStringLiteral("INSERT INTO MANIMAGE_DOC (ID_EMP, ID_COD, ID_SEQ, ID_TIP) "
+                                   "VALUES ('001', ?, 1, 1)"),
+                    {QString::fromLatin1(car)});
+    TT_cad_veic f(db());
+    f.show();
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
+    child<QLineEdit>(f, "cor")->setText(QStringLiteral("ROXO"));
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(f, "Ecodi")->setText(shown);
+    dialogs_->answer(dialogs::Answer::Ok);
+    if (button == u"excluir") {
+        f.ExcluirClick();
+    } else if (button == u"alterar") {
+        f.AlterarClick();
+    } else {
+        child<QTableView>(f, "DBGrid5")->selectRow(0);
+        f.docs_excluirClick();
+    }
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(f, "cor")->text(), QStringLiteral("ROXO"));
+    QVERIFY(vehicleExists(db(), QStringLiteral("100")));
+    QVERIFY(vehicleExists(db(), QStringLiteral("200")));
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE C_COR = "
+                                                 "'ROXO'")),
+             0);
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANIMAGE_DOC")), 2);
 }
 
 void TestVehicleForms::trailerMessages() {
