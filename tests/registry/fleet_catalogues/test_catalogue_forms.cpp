@@ -58,6 +58,8 @@ private slots:
     void registryCycle_data();
     void registryCycle();
     void duplicateKeyKeepsTheForm();
+    void actsOnTheRecordLoaded_data();
+    void actsOnTheRecordLoaded();
     void typedFieldsStayUntilLetGo();
     void negativeTyresRefused();
     void engineFlagFixedOnceIncluded();
@@ -82,6 +84,46 @@ void TestCatalogueForms::init() {
 
 void TestCatalogueForms::cleanup() {
     g_.reset();
+}
+
+// "&Excluir" and "&Alterar" act on the record the code's exit loaded: a code typed over without
+// leaving the field (the button pressed by its Alt letter) or emptied writes nothing, says why and
+// keeps the form; neither record changes.
+void TestCatalogueForms::actsOnTheRecordLoaded_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    for (const char* button : {"excluir", "alterar"}) {
+        const QString nothing = QString::fromLatin1(button) == u"excluir"
+                                    ? QStringLiteral(" Nada foi excluído.")
+                                    : QStringLiteral(" Nada foi alterado.");
+        const QString message =
+            "Atenção !  A tela não mostra o registro carregado (001)." + nothing;
+        QTest::addRow("%s, another code", button) << button << "2" << message;
+        QTest::addRow("%s, code emptied", button) << button << "" << message;
+    }
+}
+
+void TestCatalogueForms::actsOnTheRecordLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    for (const char* code : {"001", "002"})
+        db::execute(db(),
+                    QStringLiteral("INSERT INTO MANFREIO (F_EM, F_CO, F_DE) VALUES ('001', ?, ?)"),
+                    {QString::fromLatin1(code), QStringLiteral("FREIO ") + code});
+    CatalogueForm f(brakeForm(), db());
+    f.show();
+    typeAndLeave(f, "Ecodi", QStringLiteral("1"));
+    QCOMPARE(buttons(f), QStringLiteral("011"));
+    setDescription(f, QStringLiteral("OUTRO"));
+    f.codeField()->setText(shown);
+    g_->dialogs.answer(dialogs::Answer::Ok);
+    button == u"excluir" ? f.ExcluirClick() : f.AlterarClick();
+    QCOMPARE(g_->dialogs.texts(), QStringList{message});
+    QCOMPARE(description(f), QStringLiteral("OUTRO"));
+    QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANFREIO")), 2);
+    QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANFREIO WHERE F_DE = 'OUTRO'")), 0);
 }
 
 void TestCatalogueForms::registryCycle_data() {
