@@ -35,6 +35,8 @@ private slots:
     void cleanup();
 
     void lookUpIncludeAlterDelete();
+    void actsOnTheUnitLoaded_data();
+    void actsOnTheUnitLoaded();
     void listOrdersAndDoubleClick();
     void allocationPanelSingleUnit();
     void allocationPanelCameras();
@@ -142,6 +144,43 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
 }
 
 // Title clicks reorder the list (the condition shows as a word); a double click loads the unit.
+// "Alterar" and "&Excluir" act on the unit the code's exit loaded: a code typed over without
+// leaving the field, or emptied, writes nothing and says why; the form keeps what it shows.
+void TestMonitoringForm::actsOnTheUnitLoaded_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    for (const char* button : {"excluir", "incluir"}) {
+        const QString nothing = QString::fromLatin1(button) == u"excluir"
+                                    ? QStringLiteral(" Nada foi excluído.")
+                                    : QStringLiteral(" Nada foi alterado.");
+        const QString message =
+            "Atenção !  A tela não mostra o registro carregado (000007)." + nothing;
+        QTest::addRow("%s, another code", button) << button << "8" << message;
+        QTest::addRow("%s, code emptied", button) << button << "" << message;
+    }
+}
+
+void TestMonitoringForm::actsOnTheUnitLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    unit(MonitoringKindId::Gps, QStringLiteral("000007"), QStringLiteral("SETE"));
+    unit(MonitoringKindId::Gps, QStringLiteral("000008"), QStringLiteral("OITO"));
+    MonitoringRegisterForm form(MonitoringKindId::Gps, db());
+    form.show();
+    typeAndLeave(form, "cod", QStringLiteral("7"));
+    child<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
+    child<QLineEdit>(form, "cod")->setText(shown);
+    d().answer(dialogs::Answer::Yes);
+    button == u"excluir" ? form.ExcluirClick() : form.IncluirClick();
+    QCOMPARE(d().texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(form, "mar")->text(), QStringLiteral("NOVA"));
+    const MonitoringKind& gps = monitoringKind(MonitoringKindId::Gps);
+    QCOMPARE(findUnit(db(), gps, "7")->brand, QStringLiteral("SETE"));
+    QCOMPARE(findUnit(db(), gps, "8")->brand, QStringLiteral("OITO"));
+}
+
 void TestMonitoringForm::listOrdersAndDoubleClick() {
     unit(MonitoringKindId::Dvr, QStringLiteral("1"), QStringLiteral("ZETA"));
     unit(MonitoringKindId::Dvr, QStringLiteral("2"), QStringLiteral("ALFA"));
