@@ -7,6 +7,9 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "maintenance/catalogues/catalogues.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/shared/vehicles.h"
 
 #include <QSet>
 
@@ -272,6 +275,44 @@ std::optional<BusLine> readBusLine(db::Database& db, const QString& code) {
         db,
         QStringLiteral("SELECT L_EMP, L_DES, L_ATIVA FROM RECLINHA WHERE L_COD = ? ORDER BY L_EMP"),
         code);
+}
+
+std::optional<Refusal> refuseOrderVehicle(db::Database& db, const QString& vehicle,
+                                          const QString& company) {
+    const std::optional<registry::Vehicle> v = registry::findVehicle(db, vehicle);
+    const QString field = QStringLiteral("car");
+    if (!v)
+        return Refusal{field, registry::VehicleNotFound};
+    if (v->C_CON != u"A")
+        return Refusal{field, VehicleNotActive};
+    if (v->company() != company.trimmed())
+        return Refusal{field, QStringLiteral("Veículo pertence a empresa ") + v->company()};
+    return std::nullopt;
+}
+
+std::optional<Refusal> refuseUnknownPeople(db::Database& db, const WorkOrderHeader& header) {
+    if (!header.M_REV.trimmed().isEmpty() && !readEmployee(db, header.M_REV))
+        return Refusal{QStringLiteral("rev"), QStringLiteral("Revisador não encontrado")};
+    if (!header.M_LIN.trimmed().isEmpty() && !readBusLine(db, header.M_LIN))
+        return Refusal{QStringLiteral("lin"), QStringLiteral("Linha não encontrada")};
+    if (!header.M_MOT.trimmed().isEmpty() && !readEmployee(db, header.M_MOT))
+        return Refusal{QStringLiteral("mot"), QStringLiteral("Motorista não encontrado")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> refuseUnknownDefectCodes(db::Database& db,
+                                                const QList<WorkOrderDefect>& defects,
+                                                const QString& groupNotFound) {
+    const QString field = QStringLiteral("Lanca");
+    for (const WorkOrderDefect& d : defects) {
+        if (d.saved || d.D_SET.trimmed().isEmpty() || d.D_DEF > 0)
+            continue;
+        if (!registry::findInCatalogue(db, sectorCatalogue(), d.D_SET.trimmed()))
+            return Refusal{field, QStringLiteral("Setor não encontrado")};
+        if (!registry::findInCatalogue(db, groupCatalogue(), d.D_GRU.trimmed()))
+            return Refusal{field, groupNotFound};
+    }
+    return std::nullopt;
 }
 
 std::optional<Refusal> defectRefusal(const WorkOrderDefect& d) {

@@ -145,6 +145,27 @@ struct BusLine {
 };
 std::optional<BusLine> readBusLine(db::Database& db, const QString& code);
 
+// ---- what the exits refuse, made again by the writes
+
+// Each write of a request or an order refuses again, inside its transaction and for what it
+// writes, what the fields' exits refuse: whatever path filled the form (a number typed while a
+// stored record's fields stayed on screen, an action pressed by its Alt letter while the field
+// still had the keyboard, the company switched after a field was checked), the stored data stays
+// whole. The refusal names the field with the exit's words.
+
+// The vehicle: registered ("Veículo não encontrado"), active ("Veículo não encontra-se Ativo")
+// and of `company` ("Veículo pertence a empresa " and its company).
+std::optional<Refusal> refuseOrderVehicle(db::Database& db, const QString& vehicle,
+                                          const QString& company);
+inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
+// The reviser, the driver and the line typed are registered.
+std::optional<Refusal> refuseUnknownPeople(db::Database& db, const WorkOrderHeader& header);
+// The sector and the group of each defect to be written (not stored yet, from a sector: a
+// complaint's line carries none) are registered; `groupNotFound` is the form's own words.
+std::optional<Refusal> refuseUnknownDefectCodes(db::Database& db,
+                                                const QList<WorkOrderDefect>& defects,
+                                                const QString& groupNotFound);
+
 // ---- lines
 
 // Why a line cannot enter the grid (it could not be stored).
