@@ -128,7 +128,7 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrde
         r.refusal = why;
         return r;
     };
-    if (auto why = refuseOrderVehicle(db, c.M_CAR, c.M_EMP))
+    if (auto why = refuseOrderVehicle(db, c.M_CAR, c.M_EMP, VehicleNotActive))
         return refused(*why);
     if (auto why = refuseUnknownPeople(db, c))
         return refused(*why);

@@ -126,6 +126,11 @@ private slots:
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         fixture::veiculo(db(), "001", Carro);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
+        // The reviser, the executor and the classification the closed orders name.
+        fixture::funcoes(db());
+        for (const char* f : {"000010", "000030"})
+            fixture::funcionario(db(), "001", QString::fromLatin1(f), 5);
+        fixture::classificacoes(db());
     }
     void cleanup() {
         g_.reset();
