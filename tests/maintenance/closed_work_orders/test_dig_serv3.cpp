@@ -288,6 +288,48 @@ private slots:
         QVERIFY(!child<QPushButton>(f, "reabertura")->isEnabled());
     }
 
+    // The cancel and the reopening act on the order the number's exit loaded only while the
+    // number field shows it, under the company it was loaded in: a number typed over without
+    // leaving the field, emptied, or the company switched elsewhere since, changes nothing and
+    // says why.
+    void acaoNaOrdemQueATelaMostra_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("mostrado"); // "002": the company switched
+        QTest::addColumn<QString>("mensagem");
+        for (const char* botao : {"cancelamento", "reabertura"}) {
+            const QString naoMostra = QStringLiteral("Atenção !  A tela não mostra a Ordem de "
+                                                     "Serviço carregada (1). Nada foi alterado.");
+            QTest::addRow("%s, outro número", botao) << botao << "2" << naoMostra;
+            QTest::addRow("%s, número apagado", botao) << botao << "" << naoMostra;
+            QTest::addRow("%s, empresa trocada", botao)
+                << botao << "002"
+                << "Atenção !  A empresa mudou: a Ordem de Serviço carregada (1) é da empresa "
+                   "001. Nada foi alterado.";
+        }
+    }
+    void acaoNaOrdemQueATelaMostra() {
+        QFETCH(QString, botao);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, mensagem);
+        servico(db(), "010", "S");
+        QCOMPARE(ordemFechada(db(), {linha("010")}), 1);
+        QCOMPARE(ordemFechada(db(), {linha("010")}), 2);
+        ScriptedDialogs d;
+        TT_dig_serv3 f(db());
+        f.show();
+        typeAndLeave(f, "ose", QStringLiteral("1"));
+        if (mostrado == u"002")
+            QVERIFY(Session::instance().switchCompany(mostrado));
+        else
+            child<QLineEdit>(f, "ose")->setText(mostrado);
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        botao == u"cancelamento" ? f.cancelamentoClick() : f.reaberturaClick();
+        QCOMPARE(d.texts(), QStringList{mensagem});
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_SIT = 'P'"), 2);
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
+    }
+
     // The reopening from the form asks first and keeps the executed services.
     void reaberturaNoFormulario() {
         servico(db(), "010", "S");
