@@ -2,6 +2,7 @@
 // current company and to the vehicle's oil counters and leaves the header and defects; reopening
 // only sets "P". The form loads an order into its three grids and asks before either operation.
 
+#include "../../registry/shared/loaded_key_rows.h"
 #include "controls/intedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
@@ -293,24 +294,14 @@ private slots:
     // leaving the field, emptied, or the company switched elsewhere since, changes nothing and
     // says why.
     void acaoNaOrdemQueATelaMostra_data() {
-        QTest::addColumn<QString>("botao");
-        QTest::addColumn<QString>("mostrado"); // "002": the company switched
-        QTest::addColumn<QString>("mensagem");
-        for (const char* botao : {"cancelamento", "reabertura"}) {
-            const QString naoMostra = QStringLiteral("Atenção !  A tela não mostra a Ordem de "
-                                                     "Serviço carregada (1). Nada foi alterado.");
-            QTest::addRow("%s, outro número", botao) << botao << "2" << naoMostra;
-            QTest::addRow("%s, número apagado", botao) << botao << "" << naoMostra;
-            QTest::addRow("%s, empresa trocada", botao)
-                << botao << "002"
-                << "Atenção !  A empresa mudou: a Ordem de Serviço carregada (1) é da empresa "
-                   "001. Nada foi alterado.";
-        }
+        fixture::loadedKeyRows({{"cancelamento", false}, {"reabertura", false}},
+                               QStringLiteral("a Ordem de Serviço carregada"), QStringLiteral("1"),
+                               QStringLiteral("2"), QStringLiteral("001"));
     }
     void acaoNaOrdemQueATelaMostra() {
-        QFETCH(QString, botao);
-        QFETCH(QString, mostrado);
-        QFETCH(QString, mensagem);
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
         servico(db(), "010", "S");
         QCOMPARE(ordemFechada(db(), {linha("010")}), 1);
         QCOMPARE(ordemFechada(db(), {linha("010")}), 2);
@@ -318,14 +309,14 @@ private slots:
         TT_dig_serv3 f(db());
         f.show();
         typeAndLeave(f, "ose", QStringLiteral("1"));
-        if (mostrado == u"002")
-            QVERIFY(Session::instance().switchCompany(mostrado));
+        if (shown == u"002")
+            QVERIFY(Session::instance().switchCompany(shown));
         else
-            child<QLineEdit>(f, "ose")->setText(mostrado);
+            child<QLineEdit>(f, "ose")->setText(shown);
         d.clear();
         d.answer(dialogs::Answer::Ok);
-        botao == u"cancelamento" ? f.cancelamentoClick() : f.reaberturaClick();
-        QCOMPARE(d.texts(), QStringList{mensagem});
+        button == u"cancelamento" ? f.cancelamentoClick() : f.reaberturaClick();
+        QCOMPARE(d.texts(), QStringList{message});
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_SIT = 'P'"), 2);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
     }

@@ -1,4 +1,5 @@
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
@@ -318,23 +319,9 @@ void TestBatteryForm::deletion() {
 // number emptied, or the company switched elsewhere since the load, writes nothing and says why;
 // the form keeps what it shows.
 void TestBatteryForm::actsOnTheBatteryLoaded_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("shown"); // the number typed over; "002": the company switched
-    QTest::addColumn<QString>("message");
-    const QString loaded = number("9");
-    for (const char* button : {"excluir", "alterar"}) {
-        const QString nothing = QString::fromLatin1(button) == u"excluir"
-                                    ? QStringLiteral(" Nada foi excluído.")
-                                    : QStringLiteral(" Nada foi alterado.");
-        const QString notShown =
-            "Atenção !  A tela não mostra o registro carregado (" + loaded + ")." + nothing;
-        QTest::addRow("%s, another number", button) << button << "7" << notShown;
-        QTest::addRow("%s, number emptied", button) << button << "" << notShown;
-        QTest::addRow("%s, company switched", button)
-            << button << "002"
-            << "Atenção !  A empresa mudou: o registro carregado (" + loaded +
-                   ") é da empresa 001." + nothing;
-    }
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
+                           QStringLiteral("o registro carregado"), number("9"), QStringLiteral("7"),
+                           QStringLiteral("001"));
 }
 
 void TestBatteryForm::actsOnTheBatteryLoaded() {

@@ -1,4 +1,5 @@
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
@@ -185,21 +186,9 @@ void TestComponentForm::includeLookUpAlterDelete() {
 // typed over without leaving the field, a code emptied, or the company switched elsewhere since
 // the load, writes nothing and says why; the form keeps what it shows.
 void TestComponentForm::actsOnTheComponentLoaded_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("shown"); // the code typed over; "002": the company switched
-    QTest::addColumn<QString>("message");
-    for (const char* button : {"excluir", "alterar"}) {
-        const QString nothing = QString::fromLatin1(button) == u"excluir"
-                                    ? QStringLiteral(" Nada foi excluído.")
-                                    : QStringLiteral(" Nada foi alterado.");
-        const QString notShown =
-            "Atenção !  A tela não mostra o registro carregado (AB1)." + nothing;
-        QTest::addRow("%s, another code", button) << button << "AB2" << notShown;
-        QTest::addRow("%s, code emptied", button) << button << "" << notShown;
-        QTest::addRow("%s, company switched", button)
-            << button << "002"
-            << "Atenção !  A empresa mudou: o registro carregado (AB1) é da empresa 001." + nothing;
-    }
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
+                           QStringLiteral("o registro carregado"), QStringLiteral("AB1"),
+                           QStringLiteral("AB2"), QStringLiteral("001"));
 }
 
 void TestComponentForm::actsOnTheComponentLoaded() {

@@ -10,6 +10,7 @@
 #include "registry/fleet_catalogues/body_picture.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/shared/form_parts.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
 
@@ -90,18 +91,9 @@ void TestCatalogueForms::cleanup() {
 // leaving the field (the button pressed by its Alt letter) or emptied writes nothing, says why and
 // keeps the form; neither record changes.
 void TestCatalogueForms::actsOnTheRecordLoaded_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");
-    for (const char* button : {"excluir", "alterar"}) {
-        const QString nothing = QString::fromLatin1(button) == u"excluir"
-                                    ? QStringLiteral(" Nada foi excluído.")
-                                    : QStringLiteral(" Nada foi alterado.");
-        const QString message =
-            "Atenção !  A tela não mostra o registro carregado (001)." + nothing;
-        QTest::addRow("%s, another code", button) << button << "2" << message;
-        QTest::addRow("%s, code emptied", button) << button << "" << message;
-    }
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
+                           QStringLiteral("o registro carregado"), QStringLiteral("001"),
+                           QStringLiteral("2"));
 }
 
 void TestCatalogueForms::actsOnTheRecordLoaded() {

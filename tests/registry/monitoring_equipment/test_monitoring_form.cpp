@@ -1,5 +1,6 @@
 #include "scripted_dialogs.h"
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
 
@@ -147,18 +148,10 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
 // "Alterar" and "&Excluir" act on the unit the code's exit loaded: a code typed over without
 // leaving the field, or emptied, writes nothing and says why; the form keeps what it shows.
 void TestMonitoringForm::actsOnTheUnitLoaded_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");
-    for (const char* button : {"excluir", "incluir"}) {
-        const QString nothing = QString::fromLatin1(button) == u"excluir"
-                                    ? QStringLiteral(" Nada foi excluído.")
-                                    : QStringLiteral(" Nada foi alterado.");
-        const QString message =
-            "Atenção !  A tela não mostra o registro carregado (000007)." + nothing;
-        QTest::addRow("%s, another code", button) << button << "8" << message;
-        QTest::addRow("%s, code emptied", button) << button << "" << message;
-    }
+    // "Alterar" is the include button's caption for a unit found.
+    fixture::loadedKeyRows({{"excluir", true}, {"incluir", false}},
+                           QStringLiteral("o registro carregado"), QStringLiteral("000007"),
+                           QStringLiteral("8"));
 }
 
 void TestMonitoringForm::actsOnTheUnitLoaded() {

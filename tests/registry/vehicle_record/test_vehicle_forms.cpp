@@ -2,6 +2,7 @@
 #include "form_driver.h"
 #include "form_ground.h"
 #include "scripted_dialogs.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -426,21 +427,9 @@ void TestVehicleForms::deletion() {
 // the fleet number it shows: a number typed over without leaving the field, a number emptied,
 // or the company switched elsewhere since the load, writes nothing and says why.
 void TestVehicleForms::actsOnTheVehicleLoaded_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("shown"); // the number typed over; "002": the company switched
-    QTest::addColumn<QString>("message");
-    for (const char* button : {"excluir", "alterar", "docs_excluir"}) {
-        const QString nothing = QString::fromLatin1(button) == u"alterar"
-                                    ? QStringLiteral(" Nada foi alterado.")
-                                    : QStringLiteral(" Nada foi excluído.");
-        const QString notShown =
-            "Atenção !  A tela não mostra o registro carregado (100)." + nothing;
-        QTest::addRow("%s, another number", button) << button << "200" << notShown;
-        QTest::addRow("%s, number emptied", button) << button << "" << notShown;
-        QTest::addRow("%s, company switched", button)
-            << button << "002"
-            << "Atenção !  A empresa mudou: o registro carregado (100) é da empresa 001." + nothing;
-    }
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}, {"docs_excluir", true}},
+                           QStringLiteral("o registro carregado"), QStringLiteral("100"),
+                           QStringLiteral("200"), QStringLiteral("001"));
 }
 
 void TestVehicleForms::actsOnTheVehicleLoaded() {

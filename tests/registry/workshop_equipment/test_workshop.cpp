@@ -1,5 +1,6 @@
 #include "scripted_dialogs.h"
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "shared/rows_fixture.h"
 #include "test_registry.h"
@@ -271,20 +272,10 @@ void TestWorkshop::formRegisterAndLists() {
 // leaving the field, a code emptied, or the company switched elsewhere since the load writes
 // nothing and says why; the form keeps what it shows.
 void TestWorkshop::formActsOnTheEquipmentLoaded_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("shown"); // the code typed over; "002": the company switched
-    QTest::addColumn<QString>("message");
-    for (const char* button : {"excluir", "incluir"}) {
-        const QString nothing = QString::fromLatin1(button) == u"excluir"
-                                    ? QStringLiteral(" Nada foi excluído.")
-                                    : QStringLiteral(" Nada foi alterado.");
-        const QString notShown = "Atenção !  A tela não mostra o registro carregado (3)." + nothing;
-        QTest::addRow("%s, another code", button) << button << "4" << notShown;
-        QTest::addRow("%s, code emptied", button) << button << "" << notShown;
-        QTest::addRow("%s, company switched", button)
-            << button << "002"
-            << "Atenção !  A empresa mudou: o registro carregado (3) é da empresa 001." + nothing;
-    }
+    // "Alterar" is the include button's caption for an equipment found.
+    fixture::loadedKeyRows({{"excluir", true}, {"incluir", false}},
+                           QStringLiteral("o registro carregado"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("001"));
 }
 
 void TestWorkshop::formActsOnTheEquipmentLoaded() {
