@@ -196,8 +196,6 @@ private slots:
         QCOMPARE(c.date, avisos.isEmpty() ? QDate(2024, 3, 8) : QDate());
     }
 
-    // The header with every column the request writes, its defects in line order (blank lines
-    // left out) as pending, loaded back; then deleted with everything under its number.
     // What the exits of the request refuse, the save refuses again inside its transaction
     // whatever path filled the form (a number typed while a loaded request stays on screen, an
     // action pressed by its Alt letter while the field still has the keyboard): nothing is
@@ -318,22 +316,15 @@ private slots:
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
     }
 
+    // The header with every column the request writes, its defects in line order (blank lines
+    // left out) as pending, loaded back; then deleted with everything under its number.
     void gravaCarregaExclui() {
         referencias(db());
-        WorkOrderHeader c;
-        c.M_EMP = "001";
-        c.M_OSE = 31;
-        c.M_DAB = QDate(2024, 3, 10);
-        c.M_HAB = "09:15";
-        c.M_TIP = 4;
-        c.M_REV = "000010";
+        WorkOrderHeader c = pedido();
         c.M_ME1 = 85;
         c.M_ME2 = 7;
         c.M_ME3 = 4;
-        c.M_CAR = "100";
         c.M_CHA = Fixed::fromDouble(1150.5);
-        c.M_MOT = "000020";
-        c.M_LIN = "021";
         c.M_NRECL = 55;
         c.M_DRECL = QDate(2024, 3, 8);
         QList<WorkOrderDefect> defeitos(3);
