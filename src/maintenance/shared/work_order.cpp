@@ -429,7 +429,7 @@ std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrder
                                             QStringLiteral("grupo")))
         return refuse(*why);
     const std::optional<QString> status = lockedStatus(db, number);
-    if (!status || *status == u"P")
+    if (!status)
         return std::nullopt;
     if (auto why = refuseClosedStatus(*status))
         return refuse(*why);

@@ -180,10 +180,9 @@ std::optional<Refusal> serviceRefusal(const WorkOrderService& s);
 std::optional<Refusal> executorRefusal(int line);
 
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
-// the insert failed (the notice was shown), or when the order is partially closed by now (the
-// closing writes the line); the grid keeps the line unstored then. Refused (into `refused`,
-// nothing written) when its sector or group is not registered, or the order was closed or
-// cancelled since it was loaded.
+// the insert failed (the notice was shown) or the order is gone; the grid keeps the line
+// unstored then. Refused (into `refused`, nothing written) when its sector or group is not
+// registered, or the order was closed or cancelled since it was loaded.
 std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d,
                                 std::optional<Refusal>* refused = nullptr);
 // Complaint lines added to an order already open: each line and its complaint marked as taken
