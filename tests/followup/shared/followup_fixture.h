@@ -17,6 +17,12 @@ struct FollowUp : FollowUpRules {
     ~FollowUp() { lookups::CallerTable::instance().clear(); }
 };
 
+// A button pressed by its Alt letter while a field keeps the keyboard: the field is not left, so
+// its exit does not run.
+inline void pressFromField(const QWidget& form, const QString& button) {
+    drive::child<QAbstractButton>(form, button)->click();
+}
+
 // One column of a grid, as shown.
 inline QStringList column(const QTableView* grid, int c) {
     QStringList out;
