@@ -308,10 +308,7 @@ private slots:
         typeKey(form, "100");
         QVERIFY(enabled(form, button));
         fixture::child<QLineEdit>(form, "des")->setText("OUTRA");
-        if (typed.startsWith(u"31"))
-            typeAndLeave(form, "dat", typed);
-        else
-            fixture::child<QLineEdit>(form, "dat")->setText(typed);
+        fixture::typeOverDate(form, typed);
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
         fixture::pressFromField(form, button);

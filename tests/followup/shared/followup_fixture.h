@@ -8,6 +8,7 @@
 #include "lookups/caller_table.h"
 
 #include <QAbstractItemModel>
+#include <QDate>
 #include <QTableView>
 
 namespace fixture {
@@ -21,6 +22,16 @@ struct FollowUp : FollowUpRules {
 // its exit does not run.
 inline void pressFromField(const QWidget& form, const QString& button) {
     drive::child<QAbstractButton>(form, button)->click();
+}
+
+// The date field "dat" typed over and not left: a date that is none ("31/02/2026") is refused
+// by the control as the clerk leaves it, which empties the field and keeps the keyboard there;
+// another stays in the field, unchecked.
+inline void typeOverDate(const QWidget& form, const QString& typed) {
+    auto* dat = drive::child<EditControl>(form, QStringLiteral("dat"));
+    dat->setText(typed);
+    if (!QDate::fromString(typed, QStringLiteral("dd/MM/yyyy")).isValid())
+        dat->leave();
 }
 
 // One column of a grid, as shown.

@@ -24,6 +24,14 @@ void seed(db::Database& db) {
     fixture::vehicle(db, "001", "102", "V", "OLD-0001");
 }
 
+// A form whose vehicle "100", not impeded on the day, is offered for inclusion as a priority.
+void readyToInclude(TT_carros_impedidos& form) {
+    form.show();
+    typeAndLeave(form, "dat", "15/05/2024");
+    typeAndLeave(form, "car", "100");
+    form.op1Click(Priority);
+}
+
 // The grid's cell as shown, and its background.
 QString cell(const TT_carros_impedidos& form, int row, int column) {
     const QAbstractItemModel* m = form.grid()->model();
@@ -132,10 +140,7 @@ private slots:
         fixture::FollowUp f;
         seed(f.db());
         TT_carros_impedidos form(f.db());
-        form.show();
-        typeAndLeave(form, "dat", "15/05/2024");
-        typeAndLeave(form, "car", "100");
-        form.op1Click(Priority);
+        readyToInclude(form);
         fixture::run(f.db(), "UPDATE MANCARRO SET C_CON = 'V' WHERE C_COD = '100'");
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
@@ -165,10 +170,7 @@ private slots:
         typeAndLeave(form, "dat", "15/05/2024");
         typeAndLeave(form, "car", "101");
         QVERIFY(enabled(form, "excluir"));
-        if (typed.startsWith(u"31"))
-            typeAndLeave(form, "dat", typed);
-        else
-            fixture::child<QLineEdit>(form, "dat")->setText(typed);
+        fixture::typeOverDate(form, typed);
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
         fixture::pressFromField(form, "excluir");
@@ -183,10 +185,7 @@ private slots:
         fixture::FollowUp f;
         seed(f.db());
         TT_carros_impedidos form(f.db());
-        form.show();
-        typeAndLeave(form, "dat", "15/05/2024");
-        typeAndLeave(form, "car", "100");
-        form.op1Click(Priority);
+        readyToInclude(form);
         includeImpediment(f.db(), "001", Day, "100", IfPossible, "OUTRA ESTACAO", Clock::now());
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
