@@ -137,6 +137,8 @@ void TT_dig_troc::IncluirClick() {
 }
 
 void TT_dig_troc::ExcluirClick() {
+    if (!showsLoaded())
+        return;
     if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"), [this] {
             return deleteExchange(database(), engineCompany(), dateOf(dat_), doc_->text());
         }))

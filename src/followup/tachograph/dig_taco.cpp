@@ -223,8 +223,8 @@ void TT_dig_taco::IncluirClick() {
     o.T_HOR = hor_->text();
     o.T_LIN = lin_->text();
     o.T_OBS = obs_->text();
-    write(Written::Included, generic::Inclusao, TachographTable,
-          [&] { includeTachograph(database(), sessionCompany(), o); });
+    writeOrRefuse(Written::Included, generic::Inclusao, TachographTable,
+                  [&] { return includeTachograph(database(), sessionCompany(), o); });
 }
 
 void TT_dig_taco::DBGrid1DblClick() {
