@@ -1,6 +1,5 @@
 #include "fuel/shared/pump_and_tank_days.h"
 
-#include "core/clock.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
@@ -26,15 +25,6 @@ Refusal tankRefusal(const QString& message) {
 }
 
 } // namespace
-
-std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
-                                         const QDate& day) {
-    if (day > Clock::today())
-        return Refusal{QStringLiteral("dat"), FutureDate};
-    if (dia_fechado(db, company, day))
-        return Refusal{QStringLiteral("dat"), DayClosed};
-    return std::nullopt;
-}
 
 Fixed litresPumped(const Fixed& ini, const Fixed& enc) {
     const Fixed litres = enc - ini;

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
+#include "fuel/shared/closed_day.h"
 
 #include <QDate>
 #include <QString>
@@ -15,13 +16,6 @@ class Database;
 // the current company, one MANMOVTA row of company "001", and the tank ledger postings that keep
 // the balance chain whole.
 namespace fuel {
-
-inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
-
-// The date exit of both entry forms, for `company`: a day after today, or a day the daily closing
-// has closed, is refused on the date field.
-std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
-                                         const QDate& day);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
 Fixed litresPumped(const Fixed& ini, const Fixed& enc);
