@@ -69,7 +69,7 @@ void TT_dig_mbom::bomExit() {
             des_->setText(p->B_DES);
             tipoBomba_ = p->B_TIP;
         } else {
-            dialogs::warning(QStringLiteral("Bomba não encontrada"), this);
+            dialogs::warning(PumpNotFound, this);
             cod_->setText(QString());
             cod_->setFocus();
         }
@@ -126,14 +126,22 @@ void TT_dig_mbom::IncluirClick() {
     }
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
-    insertPumpReading(database(), generic::cod_empresa.trimmed(), reading());
+    if (const std::optional<Refusal> refusal =
+            insertPumpReading(database(), generic::cod_empresa.trimmed(), reading())) {
+        ui::showRefusal(*refusal, this);
+        return;
+    }
     written(Written::Included);
 }
 
 void TT_dig_mbom::AlterarClick() {
     if (!alterar_->isEnabled() || !generic::confirma_operacao(generic::Alteracao))
         return;
-    updatePumpReading(database(), generic::cod_empresa.trimmed(), reading());
+    if (const std::optional<Refusal> refusal =
+            updatePumpReading(database(), generic::cod_empresa.trimmed(), reading())) {
+        ui::showRefusal(*refusal, this);
+        return;
+    }
     written(Written::Altered);
 }
 
