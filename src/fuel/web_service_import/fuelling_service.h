@@ -59,8 +59,9 @@ QString queryMoment(const QDate& day, const QString& time);
 // the server answers an HTTP error, the wait runs out or the answer passes the limit.
 std::optional<QByteArray> queryService(const FuellingService& s, const QUrl& url, QString* error);
 
-// Checks every row that names a vehicle (company, condition "A"; latest reading; km against
-// the odometer difference; already imported); `consistent` and `inconsistent` count them.
+// Checks every row (a vehicle named, of the company and condition "A"; a real start date and
+// time; latest reading; km against the odometer difference; already imported); `consistent` and
+// `inconsistent` count them.
 void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFuelling>& rows,
                       int* consistent, int* inconsistent);
 
