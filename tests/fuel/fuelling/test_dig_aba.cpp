@@ -155,6 +155,8 @@ private slots:
     void closedDayThroughTheLookUp();
     void deletionActsOnTheKeysShown_data();
     void deletionActsOnTheKeysShown();
+    void saveRefusesWhatTheExitsRefuse_data();
+    void saveRefusesWhatTheExitsRefuse();
     void typedValuesStayUntilLetGo_data();
     void typedValuesStayUntilLetGo();
     void lookUpList();
@@ -811,6 +813,57 @@ void TestDigAba::deletionActsOnTheKeysShown() {
     QCOMPARE(d.lastText(), fuel::NotTheLoadedFuelling);
     QVERIFY(!d.texts().contains(QStringLiteral("Você Confirma a Exclusão ?")));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+    QCOMPARE(figures(t.db()), before);
+}
+
+// What the date and vehicle exits refuse, "&Incluir" refuses again, whatever path passed the
+// exits by: a value typed and the button pressed by its letter while the field still has the
+// keyboard, or the company switched after the vehicle was checked. Nothing is written.
+void TestDigAba::saveRefusesWhatTheExitsRefuse_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("closed day, not left") << "dat"
+                                          << "06032024" << fuel::DayClosed;
+    QTest::newRow("day after today, not left") << "dat"
+                                               << "11032024" << fuel::FutureDate;
+    QTest::newRow("sold vehicle, not left") << "car"
+                                            << "300" << fuel::VehicleInactive;
+    QTest::newRow("company switched after the vehicle") << ""
+                                                        << "002" << fuel::vehicleOfCompany("001");
+}
+
+void TestDigAba::saveRefusesWhatTheExitsRefuse() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TestDb t;
+    garage(t.db(), {.assoc = "S"});
+    db::execute(t.db(), "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, 'F')",
+                {Day.addDays(1)});
+    const QStringList before = figures(t.db());
+    ScriptedDialogs d;
+    fuel::TT_dig_aba f(t.db());
+    QVERIFY(fixture::opened(f));
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "ctan", "1");
+    typeAndLeave(f, "cbom", "1");
+    typeAndLeave(f, "car", "100");
+    typeAndLeave(f, "odi", "100");
+    QVERIFY(enabled(f, "incluir"));
+    QVERIFY(d.shown.isEmpty());
+    if (field.isEmpty()) {
+        generic::cod_empresa = typed; // from the main window, under the form
+    } else {
+        auto* e = child<EditControl>(f, field);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+    }
+    d.answer(dialogs::Answer::Ok);
+    child<QPushButton>(f, "incluir")->click();
+    QCOMPARE(d.lastText(), message);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
     QCOMPARE(figures(t.db()), before);
 }
 
