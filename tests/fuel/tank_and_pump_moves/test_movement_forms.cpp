@@ -95,9 +95,6 @@ void closableDay(db::Database& db) {
     fixture::pump(db, "001", "D");
     fixture::fuelling(db, D, {.car = "1001", .odi = 100, .hkm = 300});
     fixture::pumpDay(db, "001", "001", D, 0, 200, 100);
-    fixture::functionRow(db);
-    db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
-    fixture::driver(db, "001", "000123", "ANA", 4);
 }
 
 void chooseWarehouse(QWidget& f) {
@@ -627,9 +624,6 @@ private slots:
         db::execute(t.db(), "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?",
                     {fixture::Diesel, fixture::TopUp});
         fixture::fuelling(t.db(), D, {.car = "1001", .odi = 100, .rep = 2});
-        fixture::functionRow(t.db());
-        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
-        fixture::driver(t.db(), "001", "000123", "ANA", 4);
         ScriptedDialogs d;
         fuel::TT_I_estoque f(t.db());
         f.show();
