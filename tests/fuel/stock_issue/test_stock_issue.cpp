@@ -470,6 +470,7 @@ private slots:
         db::execute(db, "UPDATE ESTITEM SET IE_SA = 100000");
         fixture::issueParameters(db, cc1, cc1.isEmpty() ? QString() : QString("0108"));
         db::execute(db, "UPDATE MANPARAM SET P_CC2 = ?", {cc1.isEmpty() ? QString() : "0102"});
+        db::execute(db, "INSERT INTO ESTCCUST (C_CO, C_DE) VALUES ('0102', 'OFICINA')");
         const QStringList companies{"001", "002", "003"};
         for (const QString& emp : companies.mid(1))
             db::execute(db,
