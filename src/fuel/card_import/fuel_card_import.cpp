@@ -237,7 +237,8 @@ CardImport::Line CardImport::process(CardFuelling& r) {
         return refuse(r, vehicle, previousOdometer, AlreadyImported);
     if (posted == ImportedPosting::Result::SequencesExhausted)
         return refuse(r, vehicle, previousOdometer, SequencesExhausted());
-    if (posted == ImportedPosting::Result::OutOfLimits)
+    if (posted == ImportedPosting::Result::OutOfLimits ||
+        posted == ImportedPosting::Result::CodeRefused)
         return refuse(r, vehicle, previousOdometer, posting_.refusal());
     ++inBatch_;
     // Short batches: a tank's lock is held for a moment only. Their age is read from the program's

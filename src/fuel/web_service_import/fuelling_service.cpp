@@ -147,6 +147,7 @@ ImportedFuelling posting(const ServiceFuelling& l, const QString& company, const
     x.odometer = l.finalOdometer;
     x.km = l.km;
     x.movesKmPlan = false;
+    x.pumpNotDiesel = PumpNotDiesel;
     x.key = {l.vehicle, strictDate(l.startDate).value_or(QDate()), l.startTime, l.finalOdometer};
     return x;
 }
@@ -232,6 +233,7 @@ int writeServiceRows(db::Database& db, const QString& company, const QDate& comp
             l.inconsistency = SequencesExhausted();
             break;
         case ImportedPosting::Result::OutOfLimits:
+        case ImportedPosting::Result::CodeRefused:
             l.inconsistency = poster.refusal();
             break;
         }

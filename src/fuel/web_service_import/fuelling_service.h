@@ -31,6 +31,9 @@ struct FuellingService {
 inline constexpr int ServicePort = 8080;
 inline const QString ServiceSection = QStringLiteral("Ipiranga");
 inline const QString AccessFailure = QStringLiteral("Falha acessando Ipiranga");
+// The pump field's refusal of a pump of another product.
+inline const QString PumpNotDiesel =
+    QStringLiteral("Bomba não classificada para armazenamento de Oleo Diesel");
 inline const QString ServiceNotConfigured = QStringLiteral(
     "Informe o endereço (Host) e o token (Token) do sistema Ipiranga na seção [Ipiranga] do "
     "arquivo de configuração");

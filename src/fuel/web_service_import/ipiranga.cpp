@@ -172,7 +172,8 @@ void TT_ipiranga::tanExit() {
 }
 
 void TT_ipiranga::bomExit() {
-    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, BombaNaoDiesel);
+    // This form words the refusal of a pump of another product its own way.
+    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, PumpNotDiesel);
     periodoExit();
 }
 

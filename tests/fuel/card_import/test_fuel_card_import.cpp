@@ -739,6 +739,68 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // The tanks and the top-up pump typed on the form are checked by their exits; the posting
+    // checks them again, whatever path passed the exits by (typed, and "&Integrar" pressed while
+    // the field still has the keyboard): every line is refused with the field's message and
+    // nothing is written.
+    void formCodesCheckedAtPosting_data() {
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<QString>("topUpTank");
+        QTest::addColumn<QString>("topUpPump");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all suit") << "001"
+                                  << "002"
+                                  << "002"
+                                  << "";
+        QTest::newRow("tank of lubricant")
+            << "002"
+            << ""
+            << ""
+            << "Tanque não classificado para armazenamento de Diesel";
+        QTest::newRow("top-up tank of diesel")
+            << "001"
+            << "001"
+            << "002"
+            << "Tanque não classificado para armazenamento de Lubrificante";
+        QTest::newRow("top-up pump of diesel")
+            << "001"
+            << "002"
+            << "001"
+            << "Bomba não classificada para armazenamento de Lubrificante";
+        QTest::newRow("top-up pump missing") << "001"
+                                             << "002"
+                                             << "009"
+                                             << "Bomba não encontrada";
+    }
+    void formCodesCheckedAtPosting() {
+        QFETCH(QString, tank);
+        QFETCH(QString, topUpTank);
+        QFETCH(QString, topUpPump);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        fixture::tank(t.db(), "002", "L");
+        fixture::pump(t.db(), "002", "L");
+        const QStringList ledger = fixture::tankLedger(t.db(), "001");
+        fuel::CardImportOptions o = options();
+        o.tank = tank;
+        o.topUpTank = topUpTank;
+        o.topUpPump = topUpPump;
+        fuel::CardImport imp(t.db(), o);
+        imp.processLine(gtFrota({}));
+        imp.processLine(gtFrota({.time = "09:00", .odo = "10240"}));
+        imp.endBatch();
+        const QStringList refused =
+            message.isEmpty() ? QStringList() : QStringList({message, message});
+        QCOMPARE(messages(imp), refused);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
+                 message.isEmpty() ? 2 : 0);
+        if (!message.isEmpty()) {
+            QCOMPARE(fixture::tankLedger(t.db(), "001"), ledger);
+            QCOMPARE(fixture::tankLedger(t.db(), "002"), QStringList());
+        }
+    }
+
     // On every layout a line whose date or time is no real one is neither in the period nor out
     // of it: it is counted and listed refused with its reason, and stored for the print with the
     // file's date in its reason; a real date out of the period is still skipped. An unknown
