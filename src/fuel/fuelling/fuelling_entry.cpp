@@ -61,7 +61,7 @@ std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const
                   "SELECT C_CON, (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM "
                   "MANBOMBA WHERE B_COD = ?), (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), "
                   "(SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT COUNT(*) FROM FREFUNCI F "
-                  "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), C_EMP, ") +
+                  "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), C_EMP, C_TAN, C_MTA, ") +
               closed.column + QStringLiteral(", ") + counters.columns +
               QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
     for (const auto& [code, tank, product] : codes)
@@ -73,7 +73,7 @@ std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const
     q.exec();
     if (!q.next())
         return Refusal{QStringLiteral("car"), registry::VehicleNotFound};
-    if (auto refused = checaDiaMovimento(a.A_DAT, q.integer(7) == 1))
+    if (auto refused = checaDiaMovimento(a.A_DAT, q.integer(9) == 1))
         return refused;
     if (q.text(0) != u"A")
         return Refusal{QStringLiteral("car"), VehicleInactive};
@@ -92,7 +92,12 @@ std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
         return Refusal{{}, UnknownDriver};
-    if (counterExceeded(q, 8, m))
+    // The quantity exits' refusals: more than the vehicle's tank or sump holds.
+    if (a.A_ODI > q.fixed(7))
+        return Refusal{QStringLiteral("odi"), TankCapacityExceeded};
+    if (a.A_REP > q.fixed(8))
+        return Refusal{QStringLiteral("rep"), SumpCapacityExceeded};
+    if (counterExceeded(q, 10, m))
         return Refusal{{}, QString::fromUtf8(FixedOverflow().what())};
     return std::nullopt;
 }

@@ -36,6 +36,10 @@ struct FuellingVehicle {
 std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QString& code);
 
 inline const QString VehicleInactive = QStringLiteral("Veículo não encontra-se Ativo");
+inline const QString TankCapacityExceeded =
+    QStringLiteral("Capacidade do Tanque inferior ao informado !");
+inline const QString SumpCapacityExceeded =
+    QStringLiteral("Capacidade do Cárter inferior ao informado !");
 
 // One more than the highest sequence below 99 of the company, vehicle and day; 1 for the first.
 int nextSequence(db::Database& db, const QString& company, const QString& vehicle,
@@ -108,12 +112,12 @@ void completeOdometer(FuellingToSave& i);
 
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
 // vehicle and the components. Its day (none, after today, or closed for the row's company), the
-// vehicle (active, of the row's company), the tanks and pumps (each of its product) and the
-// driver are read again first: one that fails refuses the save with the entry's message for it,
-// and nothing is written, whatever path filled the form. When `renumber` is set (the proposed
-// sequence was kept) the row takes the vehicle day's next sequence under its lock, written back
-// into `a.A_SEQ`, or the refusal SequencesExhausted() comes back when the day is full; otherwise a
-// sequence already there raises db::DuplicateKey.
+// vehicle (active, of the row's company, with room for the diesel and top-up oil), the tanks and
+// pumps (each of its product) and the driver are read again first: one that fails refuses the save
+// with the entry's message for it, and nothing is written, whatever path filled the form. When
+// `renumber` is set (the proposed sequence was kept) the row takes the vehicle day's next sequence
+// under its lock, written back into `a.A_SEQ`, or the refusal SequencesExhausted() comes back when
+// the day is full; otherwise a sequence already there raises db::DuplicateKey.
 [[nodiscard]] std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a,
                                                   const HitchedTrailer& trailer,
                                                   bool renumber = false,

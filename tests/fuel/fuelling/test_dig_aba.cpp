@@ -829,6 +829,8 @@ void TestDigAba::saveRefusesWhatTheExitsRefuse_data() {
                                                << "11032024" << fuel::FutureDate;
     QTest::newRow("sold vehicle, not left") << "car"
                                             << "300" << fuel::VehicleInactive;
+    QTest::newRow("vehicle of a smaller tank, not left") << "car"
+                                                         << "900" << fuel::TankCapacityExceeded;
     QTest::newRow("company switched after the vehicle") << ""
                                                         << "002" << fuel::vehicleOfCompany("001");
 }
@@ -841,6 +843,7 @@ void TestDigAba::saveRefusesWhatTheExitsRefuse() {
     garage(t.db(), {.assoc = "S"});
     db::execute(t.db(), "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, 'F')",
                 {Day.addDays(1)});
+    db::execute(t.db(), "UPDATE MANCARRO SET C_TAN = 50 WHERE C_COD = '900'");
     const QStringList before = figures(t.db());
     ScriptedDialogs d;
     fuel::TT_dig_aba f(t.db());
