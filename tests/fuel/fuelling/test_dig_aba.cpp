@@ -777,7 +777,7 @@ void TestDigAba::deletionActsOnTheKeysShown_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::newRow("date refused by the control") << "dat"
-                                                 << "31022024";
+                                                 << "31022024\r";
     QTest::newRow("another sequence, not left") << "seq"
                                                 << "2";
     QTest::newRow("another vehicle, not left") << "car"
@@ -800,14 +800,9 @@ void TestDigAba::deletionActsOnTheKeysShown() {
     QCOMPARE(value(f, "odi"), fx(40));
     QVERIFY(enabled(f, "excluir"));
     // Typed as the clerk types, then the button pressed while the field still has the keyboard.
-    auto* e = child<EditControl>(f, field);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, typed);
-    if (field == u"dat") {
-        QTest::keyClick(e, Qt::Key_Return);
+    fixture::typeInto(f, field, typed);
+    if (field == u"dat")
         QCOMPARE(text(f, "dat").trimmed(), QStringLiteral("/  /"));
-    }
     d.answer(dialogs::Answer::Ok);
     child<QPushButton>(f, "excluir")->click();
     QCOMPARE(d.lastText(), fuel::NotTheLoadedFuelling);
@@ -858,10 +853,7 @@ void TestDigAba::saveRefusesWhatTheExitsRefuse() {
     if (field.isEmpty()) {
         generic::cod_empresa = typed; // from the main window, under the form
     } else {
-        auto* e = child<EditControl>(f, field);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, typed);
+        fixture::typeInto(f, field, typed);
     }
     d.answer(dialogs::Answer::Ok);
     child<QPushButton>(f, "incluir")->click();

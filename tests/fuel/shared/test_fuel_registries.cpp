@@ -684,10 +684,7 @@ void TestFuelRegistries::writesActOnWhatTheFormShows() {
     if (field.isEmpty()) {
         generic::cod_empresa = typed; // from the main window, under the form
     } else {
-        auto* e = child<EditControl>(*f, field);
-        e->setFocus();
-        e->selectAll();
-        fixture::keys(typed);
+        fixture::typeInto(*f, field, typed);
     }
     d.answer(dialogs::Answer::Ok);
     child<QPushButton>(*f, button)->click();

@@ -335,18 +335,12 @@ private slots:
             typeAndLeave(*f, "tan", "001");
         QVERIFY(d.shown.isEmpty());
         // Typed as the clerk types, the button pressed while the field still has the keyboard.
-        const auto typedNotLeft = [&](const QString& field, const QString& typed) {
-            auto* e = child<EditControl>(*f, field);
-            e->setFocus();
-            e->selectAll();
-            QTest::keyClicks(e, typed);
-        };
         if (path == u"closed meanwhile")
             close();
         else if (path == u"closed day not left")
-            typedNotLeft("dat", "10032024");
+            fixture::typeInto(*f, "dat", "10032024");
         else
-            typedNotLeft("tan", path.mid(4, 3));
+            fixture::typeInto(*f, "tan", path.mid(4, 3));
         d.answer(dialogs::Answer::Ok);
         child<QPushButton>(*f, button)->click();
         QCOMPARE(d.lastText(), message);
