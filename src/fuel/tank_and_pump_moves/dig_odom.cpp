@@ -133,7 +133,7 @@ void TT_dig_odom::perExit() {
 }
 
 void TT_dig_odom::save(const QString& operation) {
-    if (!generic::confirma_operacao(operation))
+    if (!showsLoaded() || !generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
     if (const std::optional<Refusal> refusal =

@@ -391,6 +391,26 @@ private slots:
         QCOMPARE(read, 0);
     }
 
+    // The writes refuse, inside their transactions, a pump or tank the registry does not hold.
+    void writesRefuseAnUnknownCode() {
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::pump(t.db(), "001", "D");
+        fuel::PumpReading l = leitura(0, 100, 30, "009");
+        QCOMPARE(fuel::insertPumpReading(t.db(), "001", l).value_or(Refusal{}),
+                 (Refusal{"tan", fuel::TankNotFound}));
+        l.tank = QStringLiteral("001");
+        l.pump = QStringLiteral("009");
+        QCOMPARE(fuel::insertPumpReading(t.db(), "001", l).value_or(Refusal{}),
+                 (Refusal{"bom", fuel::PumpNotFound}));
+        fuel::TankMovement m = movimento(D2, 1000, 0);
+        m.tank = QStringLiteral("009");
+        QCOMPARE(fuel::writeTankMovement(t.db(), "001", m).value_or(Refusal{}),
+                 (Refusal{"tan", fuel::TankNotFound}));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
+    }
+
     void dayOfAMovement_data() {
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("refusal");

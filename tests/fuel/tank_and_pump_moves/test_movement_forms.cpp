@@ -277,7 +277,7 @@ private slots:
                                                  << "alterar" << fuel::DayClosed;
         QTest::newRow("pumps, closed day not left") << "TT_dig_mbom"
                                                     << "closed day not left"
-                                                    << "alterar" << fuel::DayClosed;
+                                                    << "alterar" << fuel::NotTheLoadedMovement;
         QTest::newRow("pumps, lubricant tank not left") << "TT_dig_mbom"
                                                         << "tan 002 not left"
                                                         << "incluir" << fuel::TankNotDiesel;
@@ -286,13 +286,16 @@ private slots:
                                                  << "alterar" << fuel::DayClosed;
         QTest::newRow("tanks, closed day not left") << "TT_dig_odom"
                                                     << "closed day not left"
-                                                    << "alterar" << fuel::DayClosed;
+                                                    << "alterar" << fuel::NotTheLoadedMovement;
         QTest::newRow("tanks, balances of a day closed meanwhile") << "TT_dig_odom"
                                                                    << "closed meanwhile"
                                                                    << "saldos" << fuel::DayClosed;
         QTest::newRow("tanks, unknown tank not left") << "TT_dig_odom"
                                                       << "tan 009 not left"
-                                                      << "alterar" << fuel::TankNotFound;
+                                                      << "alterar" << fuel::NotTheLoadedMovement;
+        QTest::newRow("tanks, a stored day not left") << "TT_dig_odom"
+                                                      << "stored day not left"
+                                                      << "incluir" << fuel::NotTheLoadedMovement;
     }
     void writesRefuseWhatTheExitsRefuse() {
         QFETCH(QString, form);
@@ -327,7 +330,7 @@ private slots:
         else
             f = std::make_unique<fuel::TT_dig_odom>(t.db());
         QVERIFY(opened(*f));
-        typeAndLeave(*f, "dat", "09/03/2024");
+        typeAndLeave(*f, "dat", path == u"stored day not left" ? "08/03/2024" : "09/03/2024");
         typeAndLeave(*f, pumpForm ? "bom" : "tan", "001");
         QVERIFY(enabled(*f, button));
         typeAndLeave(*f, pumpForm ? "cdi" : "per", "30");
@@ -339,6 +342,8 @@ private slots:
             close();
         else if (path == u"closed day not left")
             fixture::typeInto(*f, "dat", "10032024");
+        else if (path == u"stored day not left")
+            fixture::typeInto(*f, "dat", "09032024");
         else
             fixture::typeInto(*f, "tan", path.mid(4, 3));
         d.answer(dialogs::Answer::Ok);
