@@ -5,6 +5,7 @@
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/ledger.h"
 #include "lookups/tanks_pumps.h"
@@ -56,6 +57,9 @@ namespace {
 // The message of the check that a quantity of the column fails.
 // The codes of the import's form, judged as their fields' exits judge them; the first that fails.
 std::optional<Refusal> formCodesRefusal(db::Database& db, const ImportedFuelling& l) {
+    // A competence date the date control refused (emptied) after the exits enabled the run.
+    if (!l.competence.isValid())
+        return Refusal{QStringLiteral("comp"), DayRequired};
     db::Query q(db);
     q.exec(QStringLiteral("SELECT (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT T_TIP FROM "
                           "MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM MANBOMBA WHERE B_COD = "

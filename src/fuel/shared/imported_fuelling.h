@@ -84,8 +84,8 @@ public:
     // (SequencesExhausted() says so), a running counter of its vehicle would outgrow its
     // column (refusal() says which, with the litres or km message), or a code the form typed
     // fails its field's check, read once a transaction after the tank's lock whatever path
-    // filled the form (refusal() has the field's message): the tank must hold diesel, the top-up
-    // tank and pump lubricant, the form's pump diesel.
+    // filled the form (refusal() has the field's message): a competence date given, the tank of
+    // diesel, the top-up tank and pump of lubricant, the form's pump of diesel.
     Result post(const ImportedFuelling& l);
     const QString& refusal() const { return refusal_; }
 

@@ -10,6 +10,7 @@
 #include "fuel/card_import/fuel_card_import.h"
 #include "fuel/card_import/i_shell.h"
 #include "fuel/card_import/incons_abast.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuel_card_layouts.h"
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/imported_fuelling.h"
@@ -771,6 +772,9 @@ private slots:
                                              << "002"
                                              << "009"
                                              << "Bomba não encontrada";
+        QTest::newRow("no competence date") << ""
+                                            << ""
+                                            << "" << fuel::DayRequired;
     }
     void formCodesCheckedAtPosting() {
         QFETCH(QString, tank);
@@ -783,7 +787,10 @@ private slots:
         fixture::pump(t.db(), "002", "L");
         const QStringList ledger = fixture::tankLedger(t.db(), "001");
         fuel::CardImportOptions o = options();
-        o.tank = tank;
+        if (tank.isEmpty())
+            o.competence = QDate();
+        else
+            o.tank = tank;
         o.topUpTank = topUpTank;
         o.topUpPump = topUpPump;
         fuel::CardImport imp(t.db(), o);
