@@ -105,5 +105,14 @@ inline void keys(const QString& typed) {
     }
 }
 
+// Keys typed over what a field shows, the field keeping the keyboard afterwards: its exit has not
+// run when the clerk presses an action by its Alt letter next.
+inline void typeInto(const QWidget& form, const QString& name, const QString& typed) {
+    auto* e = child<EditControl>(form, name);
+    e->setFocus();
+    e->selectAll();
+    keys(typed);
+}
+
 } // namespace drive
 } // namespace fixture
