@@ -288,7 +288,8 @@ QWidget* TT_dig_serv2a::buildIdentificationPanel() {
     connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
     connect(daa_, &EditControl::exited, this, db::handled(this, [this] { daaExit(daa_); }));
     connect(rev_, &EditControl::exited, this, db::handled(this, [this] { revExit(); }));
-    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_, ose_, db_);
+    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_,
+                                      lookups::Unchanged, db_);
     lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
                                                  db_);
     connect(btAssociar_, &QPushButton::clicked, this,
@@ -321,8 +322,8 @@ QWidget* TT_dig_serv2a::buildReferencePanel() {
 
     connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
     connect(lin_, &EditControl::exited, this, db::handled(this, [this] { linExit(); }));
-    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, lin_,
-                                                 db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_,
+                                                 lookups::Unchanged, db_);
     return ref;
 }
 
@@ -467,7 +468,8 @@ void TT_dig_serv2a::buildServicesTab() {
     connect(exe_, &EditControl::exited, this, db::handled(this, [this] { exeExit(); }));
     hourNowOnExit(this, h1_);
     hourNowOnExit(this, h2_);
-    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, cod_, db_);
+    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, lookups::Unchanged,
+                                        db_);
 }
 
 // "Executantes"
