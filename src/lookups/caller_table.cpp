@@ -59,6 +59,18 @@ protected:
     }
 };
 
+// What a form does when a picker it opened closes with nothing chosen, kept on the form.
+class NothingPicked : public QObject {
+public:
+    static inline const QString Name = QStringLiteral("lookups_nothingPicked");
+    NothingPicked(QWidget* form, std::function<void()> then)
+        : QObject(form)
+        , then(std::move(then)) {
+        setObjectName(Name);
+    }
+    std::function<void()> then;
+};
+
 } // namespace
 
 std::function<void()> leaving(EditControl* field) {
@@ -144,7 +156,19 @@ QWidget* keyboardAfterPick(const Target& target) {
 }
 
 int runPicker(std::unique_ptr<QDialog> picker) {
-    return dialogs::execModal(picker.get());
+    const QPointer<QWidget> owner =
+        picker->parentWidget() ? picker->parentWidget()->window() : nullptr;
+    const int result = dialogs::execModal(picker.get());
+    if (result != QDialog::Accepted && owner)
+        if (auto* hook =
+                owner->findChild<NothingPicked*>(NothingPicked::Name, Qt::FindDirectChildrenOnly))
+            hook->then();
+    return result;
+}
+
+void whenNothingPicked(QWidget* form, std::function<void()> then) {
+    delete form->findChild<NothingPicked*>(NothingPicked::Name, Qt::FindDirectChildrenOnly);
+    new NothingPicked(form, std::move(then));
 }
 
 void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, Focus next,

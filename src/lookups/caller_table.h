@@ -88,8 +88,14 @@ bool returnTo(const QString& picker, const QString& code, const QString& value);
 QWidget* keyboardAfterPick(const Target& target);
 
 // Runs a picker modally through the dialog seam and frees it, also when the run ends by an
-// exception.
+// exception. A picker closed with nothing chosen runs what its owner's window set with
+// whenNothingPicked().
 int runPicker(std::unique_ptr<QDialog> picker);
+
+// What `form` does when a picker it opened closes with nothing chosen ("&Retorna", Esc, the
+// window's close): where its activation, which runs again then, sends the keyboard. A pick goes
+// where its caller says instead.
+void whenNothingPicked(QWidget* form, std::function<void()> then);
 
 // The opener's side: sets `origem_consulta`, registers the target (when the code has one),
 // creates the picker `P` with `owner` as parent, runs it modally and frees it.

@@ -38,6 +38,11 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+// A code field showing no code (a masked one keeps its separators).
+bool blank(const QLineEdit* field) {
+    return QString(field->text()).remove(QRegularExpression(QStringLiteral("\\W"))).isEmpty();
+}
+
 // The questions a pick may raise (another company's employee, a record over what was typed)
 // answered as the clerk who agrees answers them.
 class Agreeing : public ScriptedDialogs {
@@ -122,9 +127,6 @@ bool pickWithTheMouse(OpenForm& f, QLineEdit* field, QPushButton* button, QWidge
         QApplication::setActiveWindow(nullptr);
         return d->result();
     };
-    const auto blank = [field] {
-        return QString(field->text()).remove(QRegularExpression(QStringLiteral("\\W"))).isEmpty();
-    };
     do {
         typing->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -132,7 +134,7 @@ bool pickWithTheMouse(OpenForm& f, QLineEdit* field, QPushButton* button, QWidge
             return false;
         settle();
         ++skip;
-    } while (chosen && blank());
+    } while (chosen && blank(field));
     f.dialogs.onModal = nullptr;
     return chosen;
 }
@@ -231,6 +233,73 @@ private slots:
         // Left as it was, unless the pick filled it (an order's vehicle).
         if (typed != written && typed->text() == shows)
             QCOMPARE(typed->cursorPosition(), cursor);
+    }
+
+    // A picker opened from a form and closed with nothing chosen ("&Retorna"): the forms whose
+    // activation runs again then send the keyboard where it sends it (the vehicle registry to
+    // the fleet number, the stock issue to the date), what was typed staying as typed; the
+    // others give it back to the field whose picker it was. A row picked goes where the caller
+    // says, what was typed staying too (the stock issue's items are not put back to the
+    // parameters').
+    void aPickerClosedUnchosenRunsTheActivation_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // "field=text", typed before the picker opens
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("lands");
+        QTest::newRow("vehicle registry, chassis make") << "TT_cad_veic"
+                                                        << "cha_mar"
+                                                        << "cor=AZUL" << false << "Ecodi";
+        QTest::newRow("vehicle registry, stock item") << "TT_cad_veic"
+                                                      << "mat3"
+                                                      << "cor=AZUL" << false << "Ecodi";
+        QTest::newRow("stock issue, requester") << "TT_I_estoque"
+                                                << "fun"
+                                                << "mat2=01-01-0009" << false << "dat";
+        QTest::newRow("stock issue, requester picked") << "TT_I_estoque"
+                                                       << "fun"
+                                                       << "mat2=01-01-0009" << true << "fun";
+        QTest::newRow("daily closing, requester") << "TT_fechamento"
+                                                  << "fun"
+                                                  << "" << false << "fun";
+    }
+    void aPickerClosedUnchosenRunsTheActivation() {
+        QFETCH(QString, form);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, pick);
+        QFETCH(QString, lands);
+        OpenForm f(form, *demo_);
+        QVERIFY(f.connected && f.form && f.active);
+        QWidget* w = f.form.get();
+        QLineEdit* value = nullptr;
+        if (!typed.isEmpty()) {
+            value = fixture::child<QLineEdit>(*w, typed.section(u'=', 0, 0));
+            f.reveal(value);
+            value->setText(typed.section(u'=', 1));
+        }
+        auto* picked = fixture::child<QLineEdit>(*w, field);
+        f.reveal(picked);
+        picked->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), picked);
+        f.dialogs.onModal = [pick](QDialog* d) {
+            auto* p = qobject_cast<lookups::Picker*>(d);
+            if (!p)
+                return int(QDialog::Rejected);
+            d->show();
+            QTest::mouseClick(pick ? p->okButton()
+                                   : fixture::child<QPushButton>(*d, QStringLiteral("retorna")),
+                              Qt::LeftButton);
+            return d->result();
+        };
+        QTest::keyClick(picked, Qt::Key_F4);
+        QVERIFY(!f.dialogs.modalForms.isEmpty());
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(fixture::focusName(), lands);
+        QCOMPARE(blank(picked), !pick);
+        if (value)
+            QCOMPARE(value->text(), typed.section(u'=', 1));
     }
 
 private:

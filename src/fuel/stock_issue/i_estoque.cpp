@@ -207,6 +207,10 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     connect(fechar_, &QPushButton::clicked, this, [this] { run([this] { FecharClick(); }); });
     connect(limpar, &QPushButton::clicked, this, [this] { run([this] { LimparClick(); }); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    // The requester's look-up closed without a choice: the activation's focus, the date. The
+    // activation does not run whole: it would put the items and cost centres typed back to the
+    // parameters'.
+    lookups::whenNothingPicked(this, [this] { dat_->setFocus(); });
 }
 
 void TT_I_estoque::run(const std::function<void()>& handler) {
