@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,6 +322,49 @@ private slots:
         delete w;
         main.close();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // A window opens with the frame the window system puts round it (its title bar) on the
+    // screen, centred on the window that owns it where it fits: placed before the window system
+    // has framed it, it counts on a frame like its owner's.
+    void aWindowOpensWithItsFrameOnTheScreen_data() {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a tall form over a small main window at the top left")
+            << QRect(2, 2, 800, 599) << QSize(944, 700);
+        QTest::newRow("a form taller than the screen") << QRect(2, 2, 800, 599) << QSize(900, 900);
+        QTest::newRow("a small form over a main window at the bottom right")
+            << QRect(600, 400, 700, 340) << QSize(400, 300);
+    }
+    void aWindowOpensWithItsFrameOnTheScreen() {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, size);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QMainWindow main;
+        main.setGeometry(owner);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.frameGeometry() != main.geometry());
+        QDialog form(&main);
+        form.setWindowTitle(QStringLiteral("Solicitação de Serviços"));
+        form.resize(size);
+        formrules::place(&form);
+        // Made now: framed as the window system frames it.
+        form.winId();
+        const QRect framed = form.frameGeometry();
+        QVERIFY(framed != form.geometry());
+        QVERIFY2(screen.contains(framed), qPrintable(QStringLiteral("framed at %1,%2 %3x%4")
+                                                         .arg(framed.x())
+                                                         .arg(framed.y())
+                                                         .arg(framed.width())
+                                                         .arg(framed.height())));
+        // Where it fits centred on its owner, it is.
+        QRect centred(QPoint(), framed.size());
+        centred.moveCenter(main.frameGeometry().center());
+        if (screen.contains(centred)) {
+            const QPoint off = framed.center() - centred.center();
+            QVERIFY(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1);
+        }
     }
 };
 
