@@ -38,11 +38,6 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-// A code field showing no code (a masked one keeps its separators).
-bool blank(const QLineEdit* field) {
-    return QString(field->text()).remove(QRegularExpression(QStringLiteral("\\W"))).isEmpty();
-}
-
 // The questions a pick may raise (another company's employee, a record over what was typed)
 // answered as the clerk who agrees answers them.
 class Agreeing : public ScriptedDialogs {
@@ -103,26 +98,11 @@ bool pickWithTheMouse(OpenForm& f, QLineEdit* field, QPushButton* button, QWidge
     bool chosen = false;
     f.dialogs.onModal = [&](QDialog* d) {
         auto* p = qobject_cast<lookups::Picker*>(d);
-        if (!p)
+        if (!p || !fixture::shownAsModal(*p))
             return int(QDialog::Rejected);
-        d->setWindowModality(Qt::ApplicationModal);
-        d->show();
-        d->activateWindow();
-        if (!QTest::qWaitForWindowActive(d))
-            return int(QDialog::Rejected);
-        // A look-up of the day's records: a year of them.
-        if (auto* day = d->findChild<TDataEdit*>(QStringLiteral("dat1"));
-            day && p->model()->rowCount() == 0) {
-            day->setDate(QDate::currentDate().addYears(-1));
-            day->leave();
-        }
-        chosen = false;
-        for (int r = 0, keyed = 0; r < p->model()->rowCount() && !chosen; ++r)
-            if (!p->model()->index(r, 0).data().toString().trimmed().isEmpty() && keyed++ == skip) {
-                p->grid()->setCurrentIndex(p->model()->index(r, 0));
-                QTest::mouseClick(p->okButton(), Qt::LeftButton);
-                chosen = true;
-            }
+        chosen = !fixture::keyedRow(*p, skip).isEmpty();
+        if (chosen)
+            QTest::mouseClick(p->okButton(), Qt::LeftButton);
         // The window system's own answer to the closing: the keyboard goes nowhere.
         QApplication::setActiveWindow(nullptr);
         return d->result();
@@ -134,7 +114,7 @@ bool pickWithTheMouse(OpenForm& f, QLineEdit* field, QPushButton* button, QWidge
             return false;
         settle();
         ++skip;
-    } while (chosen && blank(field));
+    } while (chosen && fixture::showsNoCode(*field));
     f.dialogs.onModal = nullptr;
     return chosen;
 }
@@ -297,7 +277,7 @@ private slots:
         QVERIFY(!f.dialogs.modalForms.isEmpty());
         QTRY_COMPARE(QApplication::activeWindow(), w);
         QCOMPARE(fixture::focusName(), lands);
-        QCOMPARE(blank(picked), !pick);
+        QCOMPARE(fixture::showsNoCode(*picked), !pick);
         if (value)
             QCOMPARE(value->text(), typed.section(u'=', 1));
     }
