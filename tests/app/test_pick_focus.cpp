@@ -40,7 +40,7 @@ void settle() {
 
 // The questions a pick may raise (another company's employee, a record over what was typed)
 // answered as the clerk who agrees answers them.
-class Agreeing : public ScriptedDialogs {
+class YesToQuestions : public ScriptedDialogs {
 public:
     dialogs::Answer message(QWidget* parent, const dialogs::Message& m) override {
         ScriptedDialogs::message(parent, m);
@@ -52,8 +52,8 @@ public:
 
 // A registered form open over a main window, on the demo garage, with company 001 chosen as the
 // log-in chooses it.
-struct OpenForm {
-    OpenForm(const QString& name, TestDb& garage) {
+struct DemoForm {
+    DemoForm(const QString& name, TestDb& garage) {
         fixture::resetState();
         db::Database::main().configure(garage.settings());
         connected = db::Database::main().open();
@@ -67,7 +67,7 @@ struct OpenForm {
         active = fixture::opened(*form);
         settle();
     }
-    ~OpenForm() {
+    ~DemoForm() {
         form.reset();
         db::Database::main().close();
     }
@@ -84,7 +84,7 @@ struct OpenForm {
         settle();
     }
     bool connected = false;
-    Agreeing dialogs;
+    YesToQuestions dialogs;
     QMainWindow owner;
     std::unique_ptr<QWidget> form;
     bool active = false;
@@ -93,7 +93,7 @@ struct OpenForm {
 // Picks from the picker the "..." button of `field` opens, with the mouse while the keyboard is
 // in `typing`, row after row until the field's exit keeps one (one refused sends the keyboard to
 // the field); false when none is kept.
-bool pickWithTheMouse(OpenForm& f, QLineEdit* field, QPushButton* button, QWidget* typing) {
+bool pickWithTheMouse(DemoForm& f, QLineEdit* field, QPushButton* button, QWidget* typing) {
     int skip = 0;
     bool chosen = false;
     f.dialogs.onModal = [&](QDialog* d) {
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, picker);
         QFETCH(QString, code);
-        OpenForm f(form, *demo_);
+        DemoForm f(form, *demo_);
         QVERIFY(f.connected && f.form && f.active);
         QWidget* w = f.form.get();
         auto* written = fixture::child<QLineEdit>(*w, field);
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, pick);
         QFETCH(QString, lands);
-        OpenForm f(form, *demo_);
+        DemoForm f(form, *demo_);
         QVERIFY(f.connected && f.form && f.active);
         QWidget* w = f.form.get();
         QLineEdit* value = nullptr;
