@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
