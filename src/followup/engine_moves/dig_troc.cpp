@@ -68,8 +68,8 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
     lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("C"), ret, col_,
                                                   database());
-    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col, col,
-                                                  database());
+    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col,
+                                                  lookups::Unchanged, database());
     enterMovesFocus();
     LimparClick();
 }

@@ -200,7 +200,7 @@ QHBoxLayout* TT_dig_aba::buildPointsRow() {
         cbom_, db_);
     lookups::connectPicker<lookups::TT_con_bomb>(
         findChild<QPushButton*>(QStringLiteral("SpeedButton2")), this, QStringLiteral("B"), cbom_,
-        cbom_, db_);
+        lookups::Unchanged, db_);
     lookups::connectPicker<lookups::TT_con_tanque>(
         findChild<QPushButton*>(QStringLiteral("SpeedButton3")), this, QStringLiteral("C"), rtan_,
         rbom_, db_);
@@ -250,8 +250,8 @@ QWidget* TT_dig_aba::buildVehiclePanel() {
     connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
     lookups::connectPicker<registry::TT_con_veic>(BitBtn3, this, QStringLiteral("C"), car_, car_,
                                                   db_);
-    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_, mot_,
-                                                 db_);
+    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_,
+                                                 lookups::Unchanged, db_);
     return veiculo;
 }
 

@@ -52,7 +52,7 @@ TT_dig_mbom::TT_dig_mbom(db::Database& db, QWidget* parent)
     lookups::connectPicker<lookups::TT_con_bomb>(consultaBom, this, QStringLiteral("E"), cod_, ini_,
                                                  database());
     lookups::connectPicker<lookups::TT_con_tanque>(consultaTan, this, QStringLiteral("E"), tan_,
-                                                   tan_, database());
+                                                   lookups::Unchanged, database());
 }
 
 void TT_dig_mbom::openReadings() {
