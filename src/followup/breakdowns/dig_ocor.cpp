@@ -176,6 +176,7 @@ void TT_dig_ocor::codExit() {
             return std::nullopt;
         return findOccurrence(database(), sessionCompany(), cod_->text());
     });
+    loaded_.forget();
     if (cod_->text().isEmpty())
         return;
     if (!o) {
@@ -187,7 +188,12 @@ void TT_dig_ocor::codExit() {
         load(*o);
         keepShown();
     }
+    loaded_.keep(shownKeys());
     setButtons(false, true);
+}
+
+RecordKeys TT_dig_ocor::shownKeys() const {
+    return {sessionCompany(), {cod_->text()}};
 }
 
 void TT_dig_ocor::load(const Occurrence& o) {
@@ -277,18 +283,20 @@ bool TT_dig_ocor::dateHolds() {
 void TT_dig_ocor::IncluirClick() {
     if (!dateHolds())
         return;
-    write(Written::Included, generic::Inclusao, BreakdownTable,
-          [this] { includeOccurrence(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Included, generic::Inclusao, BreakdownTable,
+                  [this] { return includeOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::AlterarClick() {
-    if (!dateHolds())
+    if (!loaded_.shownIn(shownKeys(), Acting::Altering, this) || !dateHolds())
         return;
-    write(Written::Altered, generic::Alteracao, BreakdownTable,
-          [this] { alterOccurrence(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, generic::Alteracao, BreakdownTable,
+                  [this] { return alterOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::ExcluirClick() {
+    if (!loaded_.shownIn(shownKeys(), Acting::Deleting, this))
+        return;
     erase(BreakdownTable,
           [this] { return deleteOccurrence(database(), sessionCompany(), cod_->text()); });
 }
@@ -296,6 +304,7 @@ void TT_dig_ocor::ExcluirClick() {
 void TT_dig_ocor::LimparClick() {
     setButtons(false, false);
     loadedVehicle_.clear();
+    loaded_.forget();
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{cod_, car_, mot_, loc_, mti_, des_, mec_})
         e->setText(QString());
     dat_->setText(TDataEdit::Blank);

@@ -190,8 +190,20 @@ void EngineEntryForm::addButtons(QBoxLayout* layout, const std::function<void()>
 void EngineEntryForm::offer(bool found) {
     incluir_->setEnabled(!found);
     excluir_->setEnabled(found);
-    if (found)
+    if (found) {
+        loaded_.keep(shownKeys());
         excluir_->setFocus();
+    } else {
+        loaded_.forget();
+    }
+}
+
+RecordKeys EngineEntryForm::shownKeys() const {
+    return {engineCompany(), {dateKey(dateOf(dat_)), doc_->text()}};
+}
+
+bool EngineEntryForm::showsLoaded() {
+    return loaded_.shownIn(shownKeys(), Acting::Deleting, this);
 }
 
 bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
@@ -203,6 +215,7 @@ bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
 }
 
 void EngineEntryForm::clearKey() {
+    loaded_.forget();
     dat_->setText(TDataEdit::Blank);
     doc_->setText(QString());
     incluir_->setEnabled(false);

@@ -179,6 +179,7 @@ void TT_dig_retidos::datExit() {
 void TT_dig_retidos::lookUp(const QString& ofCompany) {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
+    loaded_.forget();
     if (!keyFilled())
         return;
     if (!dateOf(dat_).isValid()) {
@@ -204,8 +205,14 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
             area_->button(area)->setChecked(true);
         keepShown();
     }
+    loaded_.keep(shownKeys());
     alterar_->setEnabled(true);
     excluir_->setEnabled(true);
+}
+
+RecordKeys TT_dig_retidos::shownKeys() const {
+    const RetentionKey k = shown().key;
+    return {sessionCompany(), {dateKey(k.T_DAT), k.T_CAR, k.T_SET, k.T_GRU}};
 }
 
 Retention TT_dig_retidos::shown() const {
@@ -219,17 +226,21 @@ Retention TT_dig_retidos::shown() const {
 }
 
 void TT_dig_retidos::IncluirClick() {
-    write(Written::Included, generic::Inclusao, RetainedTable,
-          [this] { includeRetention(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Included, generic::Inclusao, RetainedTable,
+                  [this] { return includeRetention(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_retidos::AlterarClick() {
+    if (!loaded_.shownIn(shownKeys(), Acting::Altering, this))
+        return;
     // Written at once, without a question.
-    write(Written::Altered, QString(), RetainedTable,
-          [this] { alterRetention(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, QString(), RetainedTable,
+                  [this] { return alterRetention(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_retidos::ExcluirClick() {
+    if (!loaded_.shownIn(shownKeys(), Acting::Deleting, this))
+        return;
     erase(RetainedTable,
           [this] { return deleteRetention(database(), sessionCompany(), shown().key); });
 }
@@ -237,6 +248,7 @@ void TT_dig_retidos::ExcluirClick() {
 void TT_dig_retidos::LimparClick() {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
+    loaded_.forget();
     dat_->setText(TDataEdit::Blank);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{car_, gar_, setor_, grupo_, des_})
         e->setText(QString());

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "followup/retained_vehicles/retentions.h"
 #include "followup/shared/entry_form.h"
+#include "followup/shared/loaded_record.h"
 #include "followup/shared/row_picker.h"
 
 class CompanyCombo;
@@ -47,6 +48,7 @@ protected:
 
 private:
     bool keyFilled() const;
+    RecordKeys shownKeys() const;
     // The record look-up under the current company; with `company` set, only when it is the
     // current one.
     void lookUp(const QString& company = {});
@@ -58,6 +60,8 @@ private:
     QLabel *desCha1_, *desCha2_, *desSetor_, *desGrupo_, *desGar_;
     QButtonGroup *turno_, *area_;
     QPushButton *incluir_, *alterar_, *excluir_;
+    // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
+    LoadedRecord loaded_;
 };
 
 } // namespace followup

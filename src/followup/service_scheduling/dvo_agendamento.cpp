@@ -430,7 +430,8 @@ void TT_dvo_agendamento::dat1Exit(bool fromPeriod) {
     QDate de = d1, ate = d2;
     if (periodo_->currentIndex() > 0)
         de = ate = periodo_->currentData().toDate();
-    book_->open(db_, bookingsList(company(), de, ate));
+    bookCompany_ = company();
+    book_->open(db_, bookingsList(bookCompany_, de, ate));
 }
 
 void TT_dvo_agendamento::margemClick() {
@@ -539,10 +540,17 @@ void TT_dvo_agendamento::DBGrid1DblClick() {
     dag_->setText(dateText(entry_.day));
     remove_->setEnabled(!entry_.converted);
     reset_->setEnabled(!entry_.converted);
+    loaded_.keep(entryKeys(bookCompany_));
     showPanel(agendados_);
 }
 
+RecordKeys TT_dvo_agendamento::entryKeys(const QString& company) const {
+    return {company, {dateKey(entry_.day), entry_.vehicle, entry_.service}};
+}
+
 void TT_dvo_agendamento::b_redefinirClick() {
+    if (!loaded_.shownIn(entryKeys(company()), Acting::Altering, this))
+        return;
     const QDate newDate = dateOf(dag_);
     if (!newDate.isValid()) {
         dialogs::error(invalidDate(dag_->text()), this);
@@ -561,6 +569,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
+    if (!loaded_.shownIn(entryKeys(company()), Acting::Deleting, this))
+        return;
     deleteBooking(db_, company(), entry_);
     for (DueRevision& v : due_)
         if (v.vehicle == entry_.vehicle.trimmed() && v.service == entry_.service.trimmed())

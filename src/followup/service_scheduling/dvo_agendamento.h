@@ -2,6 +2,7 @@
 #pragma once
 
 #include "followup/service_scheduling/revision_scheduling.h"
+#include "followup/shared/loaded_record.h"
 #include "maintenance/shared/service_ceiling.h"
 
 #include <QDialog>
@@ -81,6 +82,11 @@ private:
     int currentRow_ = -1;
     QList<BookingItem> items_;
     BookEntry entry_;
+    // The company the book was read in, and the booking opened from it, which "Redefinir" and
+    // "&Excluir" act on while the program works in that company.
+    QString bookCompany_;
+    LoadedRecord loaded_;
+    RecordKeys entryKeys(const QString& company) const;
 
     CompanyCombo* companies_;
     QTabWidget* paginas_;

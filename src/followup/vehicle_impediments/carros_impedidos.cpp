@@ -149,6 +149,7 @@ void TT_carros_impedidos::datExit() {
     grid_->close();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    loaded_.forget();
     if (!filled(dat_))
         return;
     const QDate day = dateOf(dat_);
@@ -171,6 +172,7 @@ void TT_carros_impedidos::datExit() {
             showClass(i->CI_CLA);
             keepShown();
         }
+        loaded_.keep(shownKeys());
         excluir_->setEnabled(true);
     } else {
         incluir_->setEnabled(true);
@@ -197,14 +199,20 @@ void TT_carros_impedidos::IncluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     const int chosen = class_;
-    if (write(Written::Included, generic::Inclusao, Table, [&] {
-            includeImpediment(database(), sessionCompany(), day, vehicle, chosen, mot_->text(),
-                              Clock::now());
+    if (writeOrRefuse(Written::Included, generic::Inclusao, Table, [&] {
+            return includeImpediment(database(), sessionCompany(), day, vehicle, chosen,
+                                     mot_->text(), Clock::now());
         }))
         datExit();
 }
 
+RecordKeys TT_carros_impedidos::shownKeys() const {
+    return {sessionCompany(), {dateKey(dateOf(dat_)), car_->text()}};
+}
+
 void TT_carros_impedidos::ExcluirClick() {
+    if (!loaded_.shownIn(shownKeys(), Acting::Deleting, this))
+        return;
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     if (erase(Table, [&] { return deleteImpediment(database(), sessionCompany(), day, vehicle); }))
@@ -214,6 +222,7 @@ void TT_carros_impedidos::ExcluirClick() {
 void TT_carros_impedidos::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    loaded_.forget();
     car_->setText(QString());
     desCar_->clear();
     mot_->setText(QString());

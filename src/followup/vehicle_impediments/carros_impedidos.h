@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "followup/shared/entry_form.h"
+#include "followup/shared/loaded_record.h"
 
 class CompanyCombo;
 class QFrame;
@@ -57,6 +58,9 @@ private:
     ui::RowsGrid* grid_;
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
+    // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
+    LoadedRecord loaded_;
+    RecordKeys shownKeys() const;
 };
 
 } // namespace followup

@@ -221,6 +221,9 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.company);
     if (!dayStatus(db, p.company, p.day).isEmpty())
         return Refusal{QStringLiteral("dat"), DayAlreadyClosed};
+    // The requester's exit refusal made again, whatever path filled the form.
+    if (!readRequester(db, requester, p.company))
+        return Refusal{QStringLiteral("fun"), EmployeeNotFound};
     const QList<Consumption> consumptions = consumptionsOfDay(db, p);
     QMap<QString, Fixed> issued;
     for (const Consumption& c : consumptions)

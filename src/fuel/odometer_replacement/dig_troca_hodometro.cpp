@@ -97,6 +97,7 @@ void TT_dig_troca_hodometro::done(int result) {
 void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    found_.reset();
     const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -107,6 +108,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
+        found_ = DayAndVehicle::of(dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
@@ -166,7 +168,13 @@ void TT_dig_troca_hodometro::IncluirClick() {
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
-    if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
+    if (!excluir_->isEnabled())
+        return;
+    if (found_ != DayAndVehicle::of(dat_->date(), car_->text())) {
+        dialogs::warning(NotTheLoadedReplacement, this);
+        return;
+    }
+    if (!generic::confirma_operacao(generic::Exclusao))
         return;
     const bool deleted =
         deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());

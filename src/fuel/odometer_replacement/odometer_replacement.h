@@ -25,6 +25,11 @@ struct OdometerReplacement {
     int sequence = 0; // TH_IND: A_SEQ of the odometer-only row
 };
 
+// "&Excluir" deletes the replacement of the date and vehicle shown, and only when they are those
+// of the replacement found: said when they are not, and nothing is deleted.
+inline const QString NotTheLoadedReplacement = QStringLiteral(
+    "Nada foi excluído: a data e o veículo na tela não são os da troca de hodômetro consultada.");
+
 inline const QString ReplacementAlreadySaved =
     QStringLiteral("Troca de hodômetro já gravada para este veículo nesta data");
 
@@ -36,8 +41,9 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle);
 
 // Writes the replacement and its odometer-only row (the next free sequence of the vehicle's day
 // in any company) in one transaction; `t.sequence` takes that sequence. Refused, with nothing
-// written, when the day has no free sequence or the replacement was saved meanwhile elsewhere;
-// the form looks the key up again, so the refusal names no field.
+// written, when the day has no free sequence or the replacement was saved meanwhile elsewhere
+// (the form looks the key up again, so the refusal names no field), and, on their fields, when
+// there is no day or no such vehicle (read in the transaction, whatever path filled the form).
 std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t);
 // Deletes the replacement and the odometer-only row of its stored sequence, in one transaction;
 // false when it was already gone.

@@ -52,6 +52,18 @@ QString SequencesExhausted();
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
 QString storedVehicleCode(const QString& code);
 
+// The day and vehicle a form found a record by (the special km, an odometer replacement): its
+// deletion acts on them only while the form still shows them.
+struct DayAndVehicle {
+    QDate day;
+    QString vehicle; // as stored
+
+    static DayAndVehicle of(const QDate& day, const QString& vehicle) {
+        return {day, storedVehicleCode(vehicle)};
+    }
+    bool operator==(const DayAndVehicle&) const = default;
+};
+
 std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
                                      const QString& vehicle, int seq);
 // Inserts the row positionally (codes as stored, quantities as given). A key already there

@@ -102,6 +102,7 @@ void TT_dig_esp::showEvent(QShowEvent* event) {
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
+    found_.reset();
     const auto read = [this]() -> std::optional<Fixed> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -117,6 +118,7 @@ void TT_dig_esp::lookUp() {
             typed_.keepShown();
         }
         km_ = *km;
+        found_ = DayAndVehicle::of(dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
     }
@@ -165,6 +167,10 @@ void TT_dig_esp::IncluirClick() {
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
+    if (found_ != DayAndVehicle::of(dat_->date(), car_->text())) {
+        dialogs::warning(NotTheLoadedSpecialKm, this);
+        return;
+    }
     const bool deleted =
         deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
     LimparClick();

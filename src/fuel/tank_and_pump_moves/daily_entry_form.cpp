@@ -3,6 +3,7 @@
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
@@ -143,6 +144,13 @@ bool DailyEntryForm::keepTyped() {
         cod_->setText(QString());
     }
     return true;
+}
+
+bool DailyEntryForm::showsLoaded() {
+    if (loaded_ && *loaded_ == std::pair{day(), codeText()})
+        return true;
+    dialogs::warning(NotTheLoadedMovement, this);
+    return false;
 }
 
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {

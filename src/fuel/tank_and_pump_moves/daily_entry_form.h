@@ -68,6 +68,9 @@ protected:
     // Before a row is loaded over the fields: true when they hold typed, unsaved values that stay
     // (the row they belong to, or the clerk kept them: the day and code shown go back to it).
     bool keepTyped();
+    // Before "&Incluir" or "&Alterar" writes: true when the day and code shown are those whose
+    // look-up enabled it; otherwise says so (a day or code typed and not left names another row).
+    bool showsLoaded();
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}

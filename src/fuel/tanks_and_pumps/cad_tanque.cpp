@@ -102,10 +102,14 @@ void TT_cad_tanque::IncluirClick() {
 }
 
 void TT_cad_tanque::AlterarClick() {
+    if (!showsCodeLookedUp(notTheCodeLookedUp(false, true)))
+        return;
     write(Written::Altered, {}, {}, [&] { return updateTank(database(), shown()); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
+    if (!showsCodeLookedUp(notTheCodeLookedUp(true, true)))
+        return;
     erase([&] { return deleteTank(database(), code()); });
 }
 

@@ -1,6 +1,7 @@
 #include "fuel/tanks_and_pumps/fuel_point_form.h"
 
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "fuel/tanks_and_pumps/tank_registry.h"
@@ -97,21 +98,32 @@ void FuelPointForm::codExit() {
     if (keepTyped(code(), [this] { return exists(code()); }))
         return;
     buttons().disableWrites();
+    lookedUp_.clear();
     lookingUp();
     if (code().isEmpty())
         return;
     db::runHandled(
         [this] {
             const bool found = showRecord(code());
-            if (found)
+            if (found) {
                 keepShown();
+                lookedUp_ = code();
+            }
             buttons().found(found);
         },
         this);
 }
 
+bool FuelPointForm::showsCodeLookedUp(const QString& message) {
+    if (!lookedUp_.isEmpty() && code() == lookedUp_)
+        return true;
+    dialogs::warning(message, this);
+    return false;
+}
+
 void FuelPointForm::LimparClick() {
     buttons().disableWrites();
+    lookedUp_.clear();
     clearOwnFields();
     cod_->setText(QString());
     des_->clear();

@@ -44,6 +44,9 @@ protected:
     QString code() const;
 
     QLineEdit* description() const { return des_; }
+    // "&Alterar" and "&Excluir" act on the code shown only when its exit looked it up: otherwise
+    // `message` is shown and they write nothing.
+    bool showsCodeLookedUp(const QString& message);
     TTextEdit* codeField() const { return cod_; }
 
     // On activation, before the focus goes to the code.
@@ -65,6 +68,7 @@ private:
     TTextEdit* cod_;
     QLineEdit* des_;
     QButtonGroup* products_;
+    QString lookedUp_; // the code whose record the exit found; empty when none
 };
 
 } // namespace fuel

@@ -80,7 +80,8 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     layout->addLayout(bottom);
 
     connect(cod_, &EditControl::exited, this, db::handled(this, &Tass_servicos::codExit));
-    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("F"), cod_, cod_, db_);
+    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("F"), cod_,
+                                        lookups::Unchanged, db_);
     connect(limpar, &QPushButton::clicked, this, &Tass_servicos::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     // A title click re-reads the grid; the available one is listed even without a revision.

@@ -99,6 +99,17 @@ void codeRow(QGridLayout* grid, int row, const QString& caption, QWidget* code, 
     grid->addWidget(description, row, 3, 1, span);
 }
 
+// The fields of `rows` rows of a panel right of its first ones ("Data Final:"), under the
+// description of its first row: a grid of their own, so that each caption stands beside its field
+// whatever room the description takes.
+QGridLayout* rightOf(QGridLayout* grid, int row, int rows) {
+    auto* right = new QGridLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setColumnStretch(3, 1);
+    grid->addLayout(right, row, 3, rows, 3);
+    return right;
+}
+
 // A tab of lines: a panel of fields over the grid of lines.
 struct LinesTab {
     QWidget* page;
@@ -289,7 +300,8 @@ QWidget* TT_dig_serv2a::buildIdentificationPanel() {
     connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
     connect(daa_, &EditControl::exited, this, db::handled(this, [this] { daaExit(daa_); }));
     connect(rev_, &EditControl::exited, this, db::handled(this, [this] { revExit(); }));
-    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_, ose_, db_);
+    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_,
+                                      lookups::Unchanged, db_);
     lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
                                                  db_);
     connect(btAssociar_, &QPushButton::clicked, this,
@@ -322,8 +334,8 @@ QWidget* TT_dig_serv2a::buildReferencePanel() {
 
     connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
     connect(lin_, &EditControl::exited, this, db::handled(this, [this] { linExit(); }));
-    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, lin_,
-                                                 db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_,
+                                                 lookups::Unchanged, db_);
     return ref;
 }
 
@@ -440,13 +452,14 @@ void TT_dig_serv2a::buildServicesTab() {
     gs->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxSer_), 1, 0);
     gs->addWidget(d1_, 1, 1);
     gs->addWidget(h1_, 1, 2);
-    gs->addWidget(new QLabel(QStringLiteral("Data Final:"), boxSer_), 1, 3);
-    gs->addWidget(d2_, 1, 4);
-    gs->addWidget(h2_, 1, 5);
     gs->addWidget(new QLabel(QStringLiteral("Tipo:"), boxSer_), 2, 0);
     gs->addWidget(tip3_, 2, 1, 1, 2);
-    gs->addWidget(new QLabel(QStringLiteral("Ação:"), boxSer_), 2, 3);
-    gs->addWidget(acao_, 2, 4, 1, 2);
+    QGridLayout* gsRight = rightOf(gs, 1, 2);
+    gsRight->addWidget(new QLabel(QStringLiteral("Data Final:"), boxSer_), 0, 0);
+    gsRight->addWidget(d2_, 0, 1);
+    gsRight->addWidget(h2_, 0, 2);
+    gsRight->addWidget(new QLabel(QStringLiteral("Ação:"), boxSer_), 1, 0);
+    gsRight->addWidget(acao_, 1, 1, 1, 2);
     gs->addWidget(exeLabel_, 3, 0);
     gs->addWidget(exe_, 3, 1);
     gs->addWidget(exeSearch_, 3, 2);
@@ -468,7 +481,8 @@ void TT_dig_serv2a::buildServicesTab() {
     connect(exe_, &EditControl::exited, this, db::handled(this, [this] { exeExit(); }));
     hourNowOnExit(this, h1_);
     hourNowOnExit(this, h2_);
-    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, cod_, db_);
+    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, lookups::Unchanged,
+                                        db_);
 }
 
 // "Executantes"
@@ -488,9 +502,10 @@ void TT_dig_serv2a::buildExecutorsTab() {
     gx->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxExe_), 1, 0);
     gx->addWidget(exeD1_, 1, 1);
     gx->addWidget(exeH1_, 1, 2);
-    gx->addWidget(new QLabel(QStringLiteral("Data Final:"), boxExe_), 1, 3);
-    gx->addWidget(exeD2_, 1, 4);
-    gx->addWidget(exeH2_, 1, 5);
+    QGridLayout* gxRight = rightOf(gx, 1, 1);
+    gxRight->addWidget(new QLabel(QStringLiteral("Data Final:"), boxExe_), 0, 0);
+    gxRight->addWidget(exeD2_, 0, 1);
+    gxRight->addWidget(exeH2_, 0, 2);
     gx->setColumnStretch(5, 1);
     lanca3_ = new ui::RowsGrid(QStringLiteral("Lanca3"),
                                {QStringLiteral("SER"), QStringLiteral("EXECUT"),

@@ -106,6 +106,9 @@ TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
             enter->watch(w);
     btPlaca_->setVisible(false);
     paginas_->setCurrentIndex(Documentacao);
+    // A look-up closed without a choice: the activation's focus, the fleet number (a pick goes
+    // where its caller says).
+    lookups::whenNothingPicked(this, [this] { ecodi_->setFocus(); });
 }
 
 TT_cad_veic::~TT_cad_veic() = default;

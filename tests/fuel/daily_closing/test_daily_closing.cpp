@@ -170,6 +170,20 @@ private slots:
                  Refusal({{}, fuel::NoPumpReadings}));
     }
 
+    // The requester's exit refuses an unknown employee; the closing refuses one again inside its
+    // transaction (typed and "&Fechar" pressed while the field still has the keyboard): nothing is
+    // written and the day stays open.
+    void closingChecksItsRequester() {
+        TestDb t;
+        garage(t.db());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000999", "ANA", false, a),
+                 std::optional<Refusal>(Refusal{"fun", fuel::EmployeeNotFound}));
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
+    }
+
     // Closing writes one document of the day; reopening takes it back; closing again issues the
     // day once.
     void closeReopenClose() {
