@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -140,6 +141,20 @@ inline void keys(const QString& typed) {
         else
             QTest::keyClicks(at, QString(c));
     }
+}
+
+// Presses the button `name` by its Alt letter while `field` keeps the keyboard, as a clerk
+// does without leaving the field: the field's exit does not run first. Waits for the click,
+// which a mnemonic makes a moment later; false when it never came.
+inline bool pressByAltLetter(const QWidget& form, const QString& name, QWidget* field) {
+    auto* b = child<QAbstractButton>(form, name);
+    const qsizetype amp = b->text().indexOf(u'&');
+    if (amp < 0 || amp + 1 >= b->text().size())
+        qFatal("no Alt letter on %s", qPrintable(name));
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key(b->text().at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+    return !clicked.isEmpty() || clicked.wait(2000);
 }
 
 // Keys typed over what a field shows, the field keeping the keyboard afterwards: its exit has not

@@ -18,6 +18,7 @@
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/form_parts.h"
 #include "ui/rows_grid.h"
+#include "ui/write_cycle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -622,13 +623,15 @@ void TT_cad_serv::IncluirClick() {
         mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
                               QStringLiteral("MANSERVI")),
         Written::Included};
-    const auto refuse = [this](const Refusal& r) {
-        dialogs::warning(r.message, this);
-        if (auto* w = findChild<QWidget*>(r.field))
-            w->setFocus();
-    };
-    if (ui::runWriteCycle(db_, cycle, refuse, this) == ui::WriteOutcome::Written)
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
         LimparClick();
+}
+
+void TT_cad_serv::refuse(const Refusal& r) {
+    if (r.tab >= 0)
+        indice_->setCurrentIndex(r.tab);
+    ui::showRefusal(r, this);
 }
 
 void TT_cad_serv::ExcluirClick() {
@@ -640,9 +643,11 @@ void TT_cad_serv::ExcluirClick() {
 }
 
 void TT_cad_serv::AlterarClick() {
-    updateService(db_, shown());
-    LimparClick();
-    Session::instance().tellDone(Written::Altered);
+    const ServiceRecord s = shown();
+    const ui::WriteCycle cycle{{}, {}, [&] { return updateService(db_, s); }, {}, Written::Altered};
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
+        LimparClick();
 }
 
 void TT_cad_serv::LimparClick() {

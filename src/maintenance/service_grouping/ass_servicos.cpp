@@ -134,9 +134,20 @@ void Tass_servicos::disponiveisDblClick() {
     // Without an accepted revision there is nothing to group under: the double click is ignored.
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
-    if (groupService(db_, revisao_, servico) == GroupingResult::AlreadyGrouped) {
+    switch (groupService(db_, revisao_, servico)) {
+    case GroupingResult::AlreadyGrouped:
         dialogs::warning(AlreadyGroupedMessage, this);
         return;
+    case GroupingResult::NoRevision:
+        // No longer a periodic revision: another workstation changed it since its exit.
+        dialogs::warning(QStringLiteral("Indique um Serviço de Revisão Periódica"), this);
+        return;
+    case GroupingResult::NoService:
+        dialogs::warning(QStringLiteral("Serviço/Agregado não encontrado !"), this);
+        leDisponiveis();
+        return;
+    case GroupingResult::Grouped:
+        break;
     }
     Session::instance().tellDone(Written::Included);
     leAgrupados();

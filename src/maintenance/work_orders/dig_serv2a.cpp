@@ -26,6 +26,7 @@
 #include "maintenance/work_orders/con_os.h"
 #include "printing/report_render.h"
 #include "registry/shared/form_parts.h"
+#include "registry/shared/record_checks.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
@@ -1011,7 +1012,11 @@ void TT_dig_serv2a::AbrirClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a ABERTURA desta Ordem de Serviço..."), this))
         return;
     order_.header = headerOfForm();
-    const SaveResult r = openOrder(db_, order_, generic::cod_usuario);
+    const SaveResult r = openOrder(db_, order_, generic::cod_usuario, p_.OSS);
+    if (!r.saved) {
+        ui::showRefusal(r.refusal, this);
+        return;
+    }
     ose_->setValue(int(r.number));
     situacao_->setText(order_.header.M_SIT);
     abrir_->setEnabled(false);
@@ -1242,10 +1247,14 @@ void TT_dig_serv2a::addDefectClick() {
         return;
     }
     if (status == u"A") {
-        if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d)) {
+        std::optional<Refusal> recusa;
+        if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d, &recusa)) {
             d.D_SEQ = *seq;
             d.saved = true;
             Session::instance().tellDone(Written::Included);
+        } else if (recusa) {
+            ui::showRefusal(*recusa, this);
+            return;
         }
     }
     order_.defects.append(d);
@@ -1352,6 +1361,17 @@ void TT_dig_serv2a::addExecutorClick() {
     exeCod_->setFocus();
 }
 
+bool TT_dig_serv2a::refusedOtherOrder(registry::KeyAction action) {
+    // A stored line belongs to the order loaded; value() follows the field only once left.
+    const std::optional<Refusal> r = registry::refuseOtherRecord(
+        {{}, QString::number(order_.header.M_OSE)},
+        {{}, QString::number(TIntEdit::parse(ose_->text()).value_or(0))}, action,
+        QStringLiteral("a Ordem de Serviço carregada"), ose_->objectName());
+    if (r)
+        ui::showRefusal(*r, this);
+    return r.has_value();
+}
+
 void TT_dig_serv2a::removeLine(int tab, int row) {
     const QString status = situacao_->text();
     if (status == u"F" || status == u"C" || row < 0)
@@ -1364,6 +1384,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderDefect d = order_.defects.at(row);
         if (d.saved) {
+            if (refusedOtherOrder(registry::KeyAction::Deletion))
+                return;
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Defeito Relatado") +
@@ -1383,6 +1405,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         const WorkOrderService s = order_.services.at(row);
         const bool perService = p_.INFE == u"S";
         if (s.saved) {
+            if (refusedOtherOrder(registry::KeyAction::Deletion))
+                return;
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Serviço Executado") +
@@ -1415,6 +1439,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderExecutor x = order_.executors.at(row);
         if (x.saved) {
+            if (refusedOtherOrder(registry::KeyAction::Deletion))
+                return;
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
                         confirmQuestion,
@@ -1440,6 +1466,8 @@ void TT_dig_serv2a::judgeDefect(int row, const QString& nat) {
     WorkOrderDefect& d = order_.defects[row];
     if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
+    if (d.saved && refusedOtherOrder(registry::KeyAction::Alteration))
+        return;
     d.D_NAT = nat;
     if (d.saved) {
         maintenance::judgeDefect(db_, ose_->value(), d.D_SEQ, nat);
@@ -1477,6 +1505,7 @@ void TT_dig_serv2a::BitBtn6Click() {
     f.time = hof_->text();
     f.autoNumber = numberProposed_;
     f.P_ZER = p_.ZER == u"S";
+    f.P_OSS = p_.OSS;
     const SaveResult r = closeOrder(db_, order_, f);
     if (!r.saved) {
         ui::showRefusal(r.refusal, this);

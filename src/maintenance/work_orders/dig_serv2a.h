@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "maintenance/shared/service_ceiling.h"
 #include "maintenance/shared/work_order.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <functional>
@@ -88,6 +89,9 @@ protected:
     void done(int result) override;
 
 private:
+    // A stored line acts on the order loaded only while the number field shows it: otherwise
+    // the refusal is shown and true returned.
+    bool refusedOtherOrder(registry::KeyAction action);
     // The panels, in the order they are built (the order of the tab key).
     QWidget* buildIdentificationPanel();
     QWidget* buildReferencePanel();

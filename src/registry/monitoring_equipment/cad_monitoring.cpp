@@ -290,6 +290,7 @@ void MonitoringRegisterForm::consultaDblClick() {
 void MonitoringRegisterForm::codExit() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    markLoaded(std::nullopt);
     if (cod_->text().trimmed().isEmpty())
         return;
     db::runHandled(
@@ -297,6 +298,7 @@ void MonitoringRegisterForm::codExit() {
             cod_->setText(normaliseUnitCode(kind_, cod_->text()));
             const std::optional<Unit> u = findUnit(db_, kind_, cod_->text());
             if (u) {
+                markLoaded(RecordKey{{}, cod_->text()});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 mar_->setText(u->brand);
@@ -335,6 +337,9 @@ Unit MonitoringRegisterForm::shown() const {
 void MonitoringRegisterForm::IncluirClick() {
     const Unit u = shown();
     const bool inclusion = incluir_->text() == u"Incluir";
+    if (!inclusion && refusedNotLoaded({{}, normaliseUnitCode(kind_, cod_->text())},
+                                       KeyAction::Alteration, cod_->objectName()))
+        return;
     if (inclusion && u.condition != InStock) {
         refuse({QStringLiteral("con"), kind_.newUnitMessage});
         return;
@@ -345,10 +350,14 @@ void MonitoringRegisterForm::IncluirClick() {
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
+    if (refusedNotLoaded({{}, normaliseUnitCode(kind_, cod_->text())}, KeyAction::Deletion,
+                         cod_->objectName()))
+        return;
     eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
+    markLoaded(std::nullopt);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));

@@ -303,6 +303,7 @@ void CatalogueForm::EcodiExit() {
     if (panel_)
         panel_->lookingUp();
     lookedUp_ = key;
+    loaded_.reset();
     if (key.isEmpty())
         return;
     db::runHandled(
@@ -321,8 +322,10 @@ void CatalogueForm::EcodiExit() {
                 showRecord(*found);
             if (panel_)
                 panel_->lookedUp(key, found ? &*found : nullptr);
-            if (found)
+            if (found) {
                 kept_ = shown().values;
+                loaded_ = key;
+            }
             setButtons(!found, bool(found), bool(found));
         },
         this);
@@ -366,13 +369,23 @@ void CatalogueForm::IncluirClick() {
         [&] { return includeInCatalogue(db_, *setup_.catalogue, shown()); }, true);
 }
 
+bool CatalogueForm::refusedNotLoaded(KeyAction action) {
+    // Without a record loaded the buttons that act on one are off.
+    return loaded_ && refused(refuseOtherRecord({{}, *loaded_}, {{}, code()}, action, LoadedRecord,
+                                                code_->objectName()));
+}
+
 void CatalogueForm::AlterarClick() {
+    if (refusedNotLoaded(KeyAction::Alteration))
+        return;
     write(
         Written::Altered, {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); },
         true);
 }
 
 void CatalogueForm::ExcluirClick() {
+    if (refusedNotLoaded(KeyAction::Deletion))
+        return;
     write(
         Written::Deleted, QStringLiteral("E"),
         [&]() -> std::optional<Refusal> {
@@ -395,6 +408,7 @@ void CatalogueForm::LimparClick() {
         panel_->cleared();
     setButtons(false, false, false);
     lookedUp_.reset();
+    loaded_.reset();
     kept_ = shown().values;
     code_->setFocus(Qt::OtherFocusReason);
 }

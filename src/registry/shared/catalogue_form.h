@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "db/database.h"
 #include "registry/shared/code_catalogues.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <QList>
@@ -128,6 +129,8 @@ private:
     void clearFields();
     // Shows a refusal and focuses its field; false when there is none.
     bool refused(const std::optional<Refusal>& refusal);
+    // An alteration or a deletion acts on the record loaded only while the code shows its key.
+    bool refusedNotLoaded(KeyAction action);
     // A refused or unconfirmed write, then the write itself; a duplicate key is reported.
     void write(Written done, const QString& confirmation,
                const std::function<std::optional<Refusal>()>& op, bool checked);
@@ -141,6 +144,8 @@ private:
     // The code last looked up, and the fields as they were last loaded or cleared.
     std::optional<QString> lookedUp_;
     QVariantMap kept_;
+    // The key of the record the code's exit loaded; none after one that found nothing.
+    std::optional<QString> loaded_;
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;

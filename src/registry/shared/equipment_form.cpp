@@ -58,6 +58,18 @@ void EquipmentForm::eraseRegister(const std::function<bool()>& op) {
         this);
 }
 
+bool EquipmentForm::refusedNotLoaded(const RecordKey& shown, KeyAction action,
+                                     const QString& field) {
+    // Without a record loaded the buttons that act on one are off.
+    if (!loaded_)
+        return false;
+    const std::optional<Refusal> r =
+        refuseOtherRecord(*loaded_, shown, action, LoadedRecord, field);
+    if (r)
+        refuse(*r);
+    return r.has_value();
+}
+
 void EquipmentForm::setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked) {
     panels_ = panels;
     locked_ = locked;

@@ -257,6 +257,28 @@ void RegistryForm::erase(const std::function<bool()>& op) {
         this);
 }
 
+void RegistryForm::eraseLoaded(const QString& shownKey, const std::function<bool()>& op) {
+    if (auto r = refuseNotLoaded(shownKey, KeyAction::Deletion)) {
+        refuse(*r);
+        return;
+    }
+    erase(op);
+}
+
+std::optional<Refusal> RegistryForm::refuseNotLoaded(const QString& shownKey,
+                                                     KeyAction action) const {
+    const QString field = code_ ? code_->objectName() : QString();
+    // Without a record loaded the buttons that act on one are off.
+    if (!loaded_)
+        return std::nullopt;
+    return refuseOtherRecord(*loaded_, {generic::cod_empresa.trimmed(), shownKey}, action,
+                             LoadedRecord, field);
+}
+
+void RegistryForm::markLoaded(const QString& key) {
+    loaded_ = RecordKey{generic::cod_empresa.trimmed(), key.trimmed()};
+}
+
 QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }
@@ -274,8 +296,10 @@ void RegistryForm::keepShown() {
     if (!code_)
         return;
     shown_.keep(formrules::valueFields(this, QList<QWidget*>(ignored_) << code_));
-    if (code_->text().trimmed().isEmpty())
+    if (code_->text().trimmed().isEmpty()) {
         lookedUp_.reset();
+        loaded_.reset();
+    }
 }
 
 bool RegistryForm::typedOver() const {
@@ -301,6 +325,7 @@ bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& ex
         }
     }
     lookedUp_ = key;
+    loaded_.reset();
     return false;
 }
 
@@ -316,8 +341,10 @@ void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exi
             if (code)
                 code->setText(key);
             const bool found = load();
-            if (found)
+            if (found) {
+                markLoaded(key);
                 keepShown();
+            }
             buttons().found(found);
         },
         this);

@@ -3,6 +3,7 @@
 #include "controls/form_rules.h"
 #include "controls/named.h"
 #include "core/session.h"
+#include "registry/shared/record_checks.h"
 #include "ui/write_cycle.h"
 
 #include <QDialog>
@@ -146,6 +147,15 @@ protected:
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);
+    // The same for the record loaded: when the key the form shows (`shownKey`, as stored) or the
+    // current company is no longer the one it was loaded under, nothing is asked nor deleted and
+    // the form says why, keeping what it shows.
+    void eraseLoaded(const QString& shownKey, const std::function<bool()>& op);
+    // The refusal of an alteration or a deletion of the record loaded when the form no longer
+    // shows its key (`shownKey`, as stored) or the current company changed since the load.
+    std::optional<Refusal> refuseNotLoaded(const QString& shownKey, KeyAction action) const;
+    // The record of `key` (as stored) was loaded under the current company.
+    void markLoaded(const QString& key);
     // What the clerk typed over the record shown is kept until let go. `code` is the field whose
     // exit loads a record; `ignored` are fields no record fills (the company switch).
     void guardTyped(QLineEdit* code, const QList<QWidget*>& ignored = {});
@@ -197,6 +207,9 @@ private:
     formrules::ShownValues shown_;
     // The key last looked up by the code's exit; none since the form was cleared.
     std::optional<QString> lookedUp_;
+    // The record loaded, with the company current then; none since the form was cleared or a
+    // look-up found nothing.
+    std::optional<RecordKey> loaded_;
     bool kept_ = false;
 };
 

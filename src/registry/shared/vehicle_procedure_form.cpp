@@ -2,6 +2,7 @@
 
 #include "controls/textedit.h"
 #include "core/dialogs.h"
+#include "core/generic.h"
 #include "db/error_policy.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
@@ -81,6 +82,7 @@ void VehicleProcedureForm::SairClick() {
 
 bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFound) {
     action_->setEnabled(false);
+    lookedUp_.reset();
     plate_->clear();
     chassis_->clear();
     if (car_->text().trimmed().isEmpty())
@@ -92,6 +94,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
             if (auto v = find(car_->text())) {
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
+                lookedUp_ = RecordKey{generic::cod_empresa.trimmed(), car_->text().trimmed()};
                 typed_.keysFound();
                 found = true;
                 return;
@@ -105,10 +108,25 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
 }
 
 void VehicleProcedureForm::clearVehicle() {
+    lookedUp_.reset();
     car_->setText(QString());
     plate_->clear();
     chassis_->clear();
     action_->setEnabled(false);
+}
+
+bool VehicleProcedureForm::refusedOtherVehicle(KeyAction action) {
+    // Without a vehicle looked up the procedure's button is off.
+    if (!lookedUp_)
+        return false;
+    const std::optional<Refusal> r = refuseOtherRecord(
+        *lookedUp_, {generic::cod_empresa.trimmed(), padVehicleCode(car_->text()).trimmed()},
+        action, QStringLiteral("o veículo consultado"), car_->objectName());
+    if (!r)
+        return false;
+    dialogs::warning(r->message, this);
+    car_->setFocus();
+    return true;
 }
 
 void VehicleProcedureForm::showEvent(QShowEvent* event) {

@@ -403,6 +403,7 @@ void TT_cad_veic::ecExit() {
             empresas_->refresh();
             loaded_ = *r.vehicle;
             fill(loaded_);
+            markLoaded(code());
             keepShown();
             openList();
             buttons().found(true);
@@ -448,11 +449,20 @@ void TT_cad_veic::IncluirClick() {
 }
 
 void TT_cad_veic::AlterarClick() {
-    write(Written::Altered, {}, {},
-          [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
+    write(
+        Written::Altered, [&] { return refuseNotLoaded(shownCode(), KeyAction::Alteration); }, {},
+        [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
+}
+
+QString TT_cad_veic::shownCode() const {
+    return normaliseVehicleCode(ecodi_->text(), generic::nome_empresa).trimmed();
 }
 
 void TT_cad_veic::ExcluirClick() {
+    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
+        refuse(*refused);
+        return;
+    }
     db::runHandled(
         [&] {
             const QString company = generic::cod_empresa.trimmed();
