@@ -14,6 +14,7 @@
 #include "registry/shared/catalogue_picker.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
+#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -30,6 +31,8 @@ namespace followup {
 
 namespace {
 
+// What the refusals of a record no longer shown call it.
+const QString OccurrenceLookedUp = QStringLiteral("a ocorrência consultada");
 const QString BreakdownTable = QStringLiteral("MANOCORR");
 
 } // namespace
@@ -176,7 +179,7 @@ void TT_dig_ocor::codExit() {
             return std::nullopt;
         return findOccurrence(database(), sessionCompany(), cod_->text());
     });
-    loaded_.forget();
+    loaded_.reset();
     if (cod_->text().isEmpty())
         return;
     if (!o) {
@@ -188,11 +191,11 @@ void TT_dig_ocor::codExit() {
         load(*o);
         keepShown();
     }
-    loaded_.keep(shownKeys());
+    loaded_ = shownKeys();
     setButtons(false, true);
 }
 
-RecordKeys TT_dig_ocor::shownKeys() const {
+ShownKeys TT_dig_ocor::shownKeys() const {
     return {sessionCompany(), {cod_->text()}};
 }
 
@@ -288,14 +291,15 @@ void TT_dig_ocor::IncluirClick() {
 }
 
 void TT_dig_ocor::AlterarClick() {
-    if (!loaded_.shownIn(shownKeys(), Acting::Altering, this) || !dateHolds())
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, OccurrenceLookedUp, this) ||
+        !dateHolds())
         return;
     writeOrRefuse(Written::Altered, generic::Alteracao, BreakdownTable,
                   [this] { return alterOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::ExcluirClick() {
-    if (!loaded_.shownIn(shownKeys(), Acting::Deleting, this))
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, OccurrenceLookedUp, this))
         return;
     erase(BreakdownTable,
           [this] { return deleteOccurrence(database(), sessionCompany(), cod_->text()); });
@@ -304,7 +308,7 @@ void TT_dig_ocor::ExcluirClick() {
 void TT_dig_ocor::LimparClick() {
     setButtons(false, false);
     loadedVehicle_.clear();
-    loaded_.forget();
+    loaded_.reset();
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{cod_, car_, mot_, loc_, mti_, des_, mec_})
         e->setText(QString());
     dat_->setText(TDataEdit::Blank);

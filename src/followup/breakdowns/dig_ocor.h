@@ -1,10 +1,10 @@
 // Menu: Digitação > Ocorrências de Pane. Rules: followup/breakdowns/occurrences.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/breakdowns/occurrences.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/loaded_record.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -48,8 +48,8 @@ private:
     // The vehicle of the occurrence loaded: kept when the vehicle field was refused on loading.
     QString loadedVehicle_;
     // The occurrence loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
-    LoadedRecord loaded_;
-    RecordKeys shownKeys() const;
+    std::optional<ShownKeys> loaded_;
+    ShownKeys shownKeys() const;
 
     TTextEdit *cod_, *car_, *mot_, *mti_, *mec_;
     TDataEdit* dat_;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/engine_moves/engine_moves.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/loaded_record.h"
 #include "followup/shared/row_picker.h"
 
 #include <array>
@@ -105,8 +105,8 @@ protected:
     QPushButton *incluir_ = nullptr, *excluir_ = nullptr;
 
 private:
-    RecordKeys shownKeys() const;
-    LoadedRecord loaded_;
+    ShownKeys shownKeys() const;
+    std::optional<ShownKeys> loaded_;
 };
 
 // The three counters of an engine, read-only: total, since the last rebuild, since the last

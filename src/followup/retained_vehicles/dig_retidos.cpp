@@ -13,6 +13,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -29,6 +30,8 @@ namespace followup {
 
 namespace {
 
+// What the refusals of a record no longer shown call it.
+const QString RetentionLookedUp = QStringLiteral("a retenção consultada");
 const QString RetainedTable = QStringLiteral("MANTECNI");
 
 } // namespace
@@ -179,7 +182,7 @@ void TT_dig_retidos::datExit() {
 void TT_dig_retidos::lookUp(const QString& ofCompany) {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
-    loaded_.forget();
+    loaded_.reset();
     if (!keyFilled())
         return;
     if (!dateOf(dat_).isValid()) {
@@ -205,12 +208,12 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
             area_->button(area)->setChecked(true);
         keepShown();
     }
-    loaded_.keep(shownKeys());
+    loaded_ = shownKeys();
     alterar_->setEnabled(true);
     excluir_->setEnabled(true);
 }
 
-RecordKeys TT_dig_retidos::shownKeys() const {
+ShownKeys TT_dig_retidos::shownKeys() const {
     const RetentionKey k = shown().key;
     return {sessionCompany(), {dateKey(k.T_DAT), k.T_CAR, k.T_SET, k.T_GRU}};
 }
@@ -231,7 +234,7 @@ void TT_dig_retidos::IncluirClick() {
 }
 
 void TT_dig_retidos::AlterarClick() {
-    if (!loaded_.shownIn(shownKeys(), Acting::Altering, this))
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, RetentionLookedUp, this))
         return;
     // Written at once, without a question.
     writeOrRefuse(Written::Altered, QString(), RetainedTable,
@@ -239,7 +242,7 @@ void TT_dig_retidos::AlterarClick() {
 }
 
 void TT_dig_retidos::ExcluirClick() {
-    if (!loaded_.shownIn(shownKeys(), Acting::Deleting, this))
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, RetentionLookedUp, this))
         return;
     erase(RetainedTable,
           [this] { return deleteRetention(database(), sessionCompany(), shown().key); });
@@ -248,7 +251,7 @@ void TT_dig_retidos::ExcluirClick() {
 void TT_dig_retidos::LimparClick() {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
-    loaded_.forget();
+    loaded_.reset();
     dat_->setText(TDataEdit::Blank);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{car_, gar_, setor_, grupo_, des_})
         e->setText(QString());

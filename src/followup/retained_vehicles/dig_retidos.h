@@ -1,10 +1,10 @@
 // Menu: Digitação > Veículos Tecnicamente Retidos. Rules: followup/retained_vehicles/retentions.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/retained_vehicles/retentions.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/loaded_record.h"
 #include "followup/shared/row_picker.h"
 
 class CompanyCombo;
@@ -48,7 +48,7 @@ protected:
 
 private:
     bool keyFilled() const;
-    RecordKeys shownKeys() const;
+    ShownKeys shownKeys() const;
     // The record look-up under the current company; with `company` set, only when it is the
     // current one.
     void lookUp(const QString& company = {});
@@ -61,7 +61,7 @@ private:
     QButtonGroup *turno_, *area_;
     QPushButton *incluir_, *alterar_, *excluir_;
     // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
-    LoadedRecord loaded_;
+    std::optional<ShownKeys> loaded_;
 };
 
 } // namespace followup

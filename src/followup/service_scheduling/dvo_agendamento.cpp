@@ -16,6 +16,7 @@
 #include "lookups/picker.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
@@ -68,6 +69,8 @@ QString kmPlain(const QVariant& v) {
     return kmWithoutThousands(Fixed::fromVariant(v));
 }
 
+// What the refusals of a record no longer shown call it.
+const QString BookingLookedUp = QStringLiteral("o agendamento consultado");
 const Qt::Alignment RightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
 // A button of a page or a panel, never the dialog's default.
@@ -540,16 +543,17 @@ void TT_dvo_agendamento::DBGrid1DblClick() {
     dag_->setText(dateText(entry_.day));
     remove_->setEnabled(!entry_.converted);
     reset_->setEnabled(!entry_.converted);
-    loaded_.keep(entryKeys(bookCompany_));
+    loaded_ = entryKeys(bookCompany_);
     showPanel(agendados_);
 }
 
-RecordKeys TT_dvo_agendamento::entryKeys(const QString& company) const {
+ShownKeys TT_dvo_agendamento::entryKeys(const QString& company) const {
     return {company, {dateKey(entry_.day), entry_.vehicle, entry_.service}};
 }
 
 void TT_dvo_agendamento::b_redefinirClick() {
-    if (!loaded_.shownIn(entryKeys(company()), Acting::Altering, this))
+    if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Alteration, BookingLookedUp,
+                         this))
         return;
     const QDate newDate = dateOf(dag_);
     if (!newDate.isValid()) {
@@ -569,7 +573,7 @@ void TT_dvo_agendamento::b_redefinirClick() {
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
-    if (!loaded_.shownIn(entryKeys(company()), Acting::Deleting, this))
+    if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Deletion, BookingLookedUp, this))
         return;
     deleteBooking(db_, company(), entry_);
     for (DueRevision& v : due_)

@@ -1,8 +1,8 @@
 // Menu: Auxiliares > Agendamento de Veículos para Revisão. Rules: followup/service_scheduling/revision_scheduling.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "followup/service_scheduling/revision_scheduling.h"
-#include "followup/shared/loaded_record.h"
 #include "maintenance/shared/service_ceiling.h"
 
 #include <QDialog>
@@ -85,8 +85,8 @@ private:
     // The company the book was read in, and the booking opened from it, which "Redefinir" and
     // "&Excluir" act on while the program works in that company.
     QString bookCompany_;
-    LoadedRecord loaded_;
-    RecordKeys entryKeys(const QString& company) const;
+    std::optional<ShownKeys> loaded_;
+    ShownKeys entryKeys(const QString& company) const;
 
     CompanyCombo* companies_;
     QTabWidget* paginas_;

@@ -11,6 +11,7 @@
 #include "followup/vehicle_impediments/impediments.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include <QColor>
@@ -33,6 +34,8 @@ QColor impedimentColour(int impedimentClass) {
     return impedimentClass == Priority ? QColor(Qt::red) : QColor(Qt::yellow);
 }
 
+// What the refusals of a record no longer shown call it.
+const QString ImpedimentLookedUp = QStringLiteral("o impedimento consultado");
 const QString Table = QStringLiteral("MANCARROS_IMPEDIDOS");
 
 QFrame* shape(const QString& name, QWidget* parent) {
@@ -149,7 +152,7 @@ void TT_carros_impedidos::datExit() {
     grid_->close();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    loaded_.forget();
+    loaded_.reset();
     if (!filled(dat_))
         return;
     const QDate day = dateOf(dat_);
@@ -172,7 +175,7 @@ void TT_carros_impedidos::datExit() {
             showClass(i->CI_CLA);
             keepShown();
         }
-        loaded_.keep(shownKeys());
+        loaded_ = shownKeys();
         excluir_->setEnabled(true);
     } else {
         incluir_->setEnabled(true);
@@ -206,12 +209,12 @@ void TT_carros_impedidos::IncluirClick() {
         datExit();
 }
 
-RecordKeys TT_carros_impedidos::shownKeys() const {
+ShownKeys TT_carros_impedidos::shownKeys() const {
     return {sessionCompany(), {dateKey(dateOf(dat_)), car_->text()}};
 }
 
 void TT_carros_impedidos::ExcluirClick() {
-    if (!loaded_.shownIn(shownKeys(), Acting::Deleting, this))
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, ImpedimentLookedUp, this))
         return;
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
@@ -222,7 +225,7 @@ void TT_carros_impedidos::ExcluirClick() {
 void TT_carros_impedidos::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    loaded_.forget();
+    loaded_.reset();
     car_->setText(QString());
     desCar_->clear();
     mot_->setText(QString());

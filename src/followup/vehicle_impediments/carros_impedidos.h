@@ -1,9 +1,9 @@
 // Menu: Digitação > Impedimentos de Carros. Rules: followup/vehicle_impediments/impediments.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/loaded_record.h"
 
 class CompanyCombo;
 class QFrame;
@@ -59,8 +59,8 @@ private:
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
     // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
-    LoadedRecord loaded_;
-    RecordKeys shownKeys() const;
+    std::optional<ShownKeys> loaded_;
+    ShownKeys shownKeys() const;
 };
 
 } // namespace followup

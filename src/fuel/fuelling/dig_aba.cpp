@@ -25,6 +25,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -851,11 +852,12 @@ void TT_dig_aba::ExcluirClick() {
         return;
     // The row of the keys shown, once they are those of the row loaded (a date the control
     // refused, or a key typed and not left, names another row or none).
-    if (!showsLoaded(*carregado_, generic::cod_empresa.trimmed(), data(), veiculo(),
-                     TIntEdit::parse(seq_->text()).value_or(0))) {
-        dialogs::warning(NotTheLoadedFuelling, this);
+    const Fuelling& l = *carregado_;
+    if (!ui::showsLoaded(fuellingKeys(l.A_EMP, l.A_DAT, l.A_CAR, l.A_SEQ),
+                         fuellingKeys(generic::cod_empresa, data(), veiculo(),
+                                      TIntEdit::parse(seq_->text()).value_or(0)),
+                         KeyAction::Deletion, QStringLiteral("o abastecimento consultado"), this))
         return;
-    }
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     WorkList lista;

@@ -389,12 +389,6 @@ Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedT
     return {true, {}};
 }
 
-bool showsLoaded(const Fuelling& loaded, const QString& company, const QDate& day,
-                 const QString& vehicle, int seq) {
-    return loaded.A_EMP.trimmed() == company.trimmed() && day.isValid() && loaded.A_DAT == day &&
-           storedVehicleCode(loaded.A_CAR) == storedVehicleCode(vehicle) && loaded.A_SEQ == seq;
-}
-
 QString vehicleOfCompany(const QString& company) {
     return QStringLiteral("Veículo pertence a empresa ") + company.trimmed();
 }

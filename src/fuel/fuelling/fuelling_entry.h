@@ -137,13 +137,6 @@ struct Deletion {
 // (read after the tanks' locks, whatever the form showed).
 Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
                         WorkList* workList = nullptr);
-// "&Excluir" deletes the row of the date, vehicle and sequence shown, and only when they are
-// those of the row loaded: said when they are not, and nothing is deleted.
-bool showsLoaded(const Fuelling& loaded, const QString& company, const QDate& day,
-                 const QString& vehicle, int seq);
-inline const QString NotTheLoadedFuelling =
-    QStringLiteral("Nada foi excluído: a data, o veículo e a sequência na tela não são os do "
-                   "abastecimento consultado.");
 
 // The delete-all of a date is allowed to the users of this setting of the configuration file
 // (codes separated by commas, semicolons or blanks; "TORVAL" when the key is absent).

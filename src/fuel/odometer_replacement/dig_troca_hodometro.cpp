@@ -17,6 +17,7 @@
 #include "lookups/caller_table.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,7 +109,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
-        found_ = DayAndVehicle::of(dat_->date(), car_->text());
+        found_ = dayAndVehicleKeys(dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
@@ -170,10 +171,10 @@ void TT_dig_troca_hodometro::IncluirClick() {
 void TT_dig_troca_hodometro::ExcluirClick() {
     if (!excluir_->isEnabled())
         return;
-    if (found_ != DayAndVehicle::of(dat_->date(), car_->text())) {
-        dialogs::warning(NotTheLoadedReplacement, this);
+    // The replacement of the date and vehicle shown, once they are those of the one found.
+    if (!ui::showsLoaded(found_, dayAndVehicleKeys(dat_->date(), car_->text()), KeyAction::Deletion,
+                         QStringLiteral("a troca de hodômetro consultada"), this))
         return;
-    }
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     const bool deleted =

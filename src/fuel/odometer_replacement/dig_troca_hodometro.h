@@ -51,7 +51,7 @@ private:
     TCurrencyEdit* hod_;
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
-    std::optional<DayAndVehicle> found_; // the keys of the replacement found
+    std::optional<ShownKeys> found_; // the keys of the replacement found
     formrules::TypedGuard typed_{this};
 };
 

@@ -25,11 +25,6 @@ struct OdometerReplacement {
     int sequence = 0; // TH_IND: A_SEQ of the odometer-only row
 };
 
-// "&Excluir" deletes the replacement of the date and vehicle shown, and only when they are those
-// of the replacement found: said when they are not, and nothing is deleted.
-inline const QString NotTheLoadedReplacement = QStringLiteral(
-    "Nada foi excluído: a data e o veículo na tela não são os da troca de hodômetro consultada.");
-
 inline const QString ReplacementAlreadySaved =
     QStringLiteral("Troca de hodômetro já gravada para este veículo nesta data");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/shown_keys.h"
 
 #include <QDate>
 #include <QList>
@@ -52,17 +53,11 @@ QString SequencesExhausted();
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
 QString storedVehicleCode(const QString& code);
 
-// The day and vehicle a form found a record by (the special km, an odometer replacement): its
-// deletion acts on them only while the form still shows them.
-struct DayAndVehicle {
-    QDate day;
-    QString vehicle; // as stored
-
-    static DayAndVehicle of(const QDate& day, const QString& vehicle) {
-        return {day, storedVehicleCode(vehicle)};
-    }
-    bool operator==(const DayAndVehicle&) const = default;
-};
+// The keys a form finds a record by: day and vehicle (the special km, an odometer replacement);
+// a fuelling's company, day, vehicle and sequence. Its deletion acts on them only while the form
+// still shows them.
+ShownKeys dayAndVehicleKeys(const QDate& day, const QString& vehicle);
+ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq);
 
 std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
                                      const QString& vehicle, int seq);

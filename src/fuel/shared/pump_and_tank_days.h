@@ -41,10 +41,6 @@ inline const QString TankNotDiesel = QStringLiteral("Tanque não é para Armazen
 inline const QString TankNotLubricant =
     QStringLiteral("Tanque não é para Armazenagem de Lubrificante");
 inline const QString TankRequired = QStringLiteral("Indique um Tanque para Saídas");
-// The pump readings and tank movements write the row of the day and code shown, once they are
-// those whose look-up enabled the button.
-inline const QString NotTheLoadedMovement = QStringLiteral(
-    "Nada foi gravado: a data e o código na tela não são os do movimento consultado.");
 inline const QString ReadingNotFound =
     QStringLiteral("Movimento da bomba não encontrado nesta data: nada foi alterado.");
 

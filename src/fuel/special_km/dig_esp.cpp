@@ -15,6 +15,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void TT_dig_esp::lookUp() {
             typed_.keepShown();
         }
         km_ = *km;
-        found_ = DayAndVehicle::of(dat_->date(), car_->text());
+        found_ = dayAndVehicleKeys(dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
     }
@@ -167,10 +168,10 @@ void TT_dig_esp::IncluirClick() {
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
-    if (found_ != DayAndVehicle::of(dat_->date(), car_->text())) {
-        dialogs::warning(NotTheLoadedSpecialKm, this);
+    // The record of the date and vehicle shown, once they are those of the record found.
+    if (!ui::showsLoaded(found_, dayAndVehicleKeys(dat_->date(), car_->text()), KeyAction::Deletion,
+                         QStringLiteral("o Km Especial consultado"), this))
         return;
-    }
     const bool deleted =
         deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
     LimparClick();

@@ -43,8 +43,8 @@ private:
     void showVehicle();
 
     db::Database& db_;
-    Fixed km_;                           // of the record found
-    std::optional<DayAndVehicle> found_; // the keys of the record found
+    Fixed km_;                       // of the record found
+    std::optional<ShownKeys> found_; // the keys of the record found
     TDataEdit* dat_;
     TTextEdit* car_;
     TCurrencyEdit* od_;

@@ -19,11 +19,6 @@ namespace fuel {
 
 inline constexpr int SpecialKmSequence = 9;
 
-// "&Excluir" deletes the record of the date and vehicle shown, and only when they are those of
-// the record found: said when they are not, and nothing is deleted.
-inline const QString NotTheLoadedSpecialKm = QStringLiteral(
-    "Nada foi excluído: a data e o veículo na tela não são os do Km Especial consultado.");
-
 // The km of the special-km record of the company, vehicle and day; nothing when there is none.
 std::optional<Fixed> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
                                    const QString& vehicle);

@@ -8,6 +8,7 @@
 #include "db/error_policy.h"
 #include "lookups/picker.h"
 #include "registry/shared/form_parts.h"
+#include "ui/loaded_record.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -146,11 +147,15 @@ bool DailyEntryForm::keepTyped() {
     return true;
 }
 
-bool DailyEntryForm::showsLoaded() {
-    if (loaded_ && *loaded_ == std::pair{day(), codeText()})
-        return true;
-    dialogs::warning(NotTheLoadedMovement, this);
-    return false;
+bool DailyEntryForm::showsLoaded(KeyAction action) {
+    const auto keys = [](const QDate& day, const QString& code) {
+        return ShownKeys{{}, {dateKey(day), code}};
+    };
+    std::optional<ShownKeys> loaded;
+    if (loaded_)
+        loaded = keys(loaded_->first, loaded_->second);
+    return ui::showsLoaded(loaded, keys(day(), codeText()), action,
+                           QStringLiteral("o movimento consultado"), this);
 }
 
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {

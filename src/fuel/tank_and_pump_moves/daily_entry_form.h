@@ -4,6 +4,7 @@
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "fuel/movement_queries/movement_lookup.h"
 #include "fuel/shared/pump_and_tank_days.h"
@@ -70,7 +71,7 @@ protected:
     bool keepTyped();
     // Before "&Incluir" or "&Alterar" writes: true when the day and code shown are those whose
     // look-up enabled it; otherwise says so (a day or code typed and not left names another row).
-    bool showsLoaded();
+    bool showsLoaded(KeyAction action);
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}

@@ -133,7 +133,9 @@ void TT_dig_odom::perExit() {
 }
 
 void TT_dig_odom::save(const QString& operation) {
-    if (!showsLoaded() || !generic::confirma_operacao(operation))
+    const bool inclusion = operation == generic::Inclusao;
+    if (!showsLoaded(inclusion ? KeyAction::Storing : KeyAction::Alteration) ||
+        !generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
     if (const std::optional<Refusal> refusal =
@@ -141,7 +143,7 @@ void TT_dig_odom::save(const QString& operation) {
         ui::showRefusal(*refusal, this);
         return;
     }
-    written(operation == generic::Inclusao ? Written::Included : Written::Altered);
+    written(inclusion ? Written::Included : Written::Altered);
 }
 
 void TT_dig_odom::IncluirClick() {

@@ -88,7 +88,7 @@ void TT_cad_bomb::IncluirClick() {
 }
 
 void TT_cad_bomb::AlterarClick() {
-    if (!showsCodeLookedUp(notTheCodeLookedUp(false, false)))
+    if (!showsCodeLookedUp(KeyAction::Alteration, PumpLookedUp))
         return;
     const lookups::Pump b = shown();
     write(Written::Altered, {}, {}, [&]() -> std::optional<Refusal> {
@@ -98,7 +98,7 @@ void TT_cad_bomb::AlterarClick() {
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    if (!showsCodeLookedUp(notTheCodeLookedUp(true, false)))
+    if (!showsCodeLookedUp(KeyAction::Deletion, PumpLookedUp))
         return;
     erase([&] { return deletePump(database(), code()); });
 }

@@ -102,13 +102,13 @@ void TT_cad_tanque::IncluirClick() {
 }
 
 void TT_cad_tanque::AlterarClick() {
-    if (!showsCodeLookedUp(notTheCodeLookedUp(false, true)))
+    if (!showsCodeLookedUp(KeyAction::Alteration, TankLookedUp))
         return;
     write(Written::Altered, {}, {}, [&] { return updateTank(database(), shown()); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
-    if (!showsCodeLookedUp(notTheCodeLookedUp(true, true)))
+    if (!showsCodeLookedUp(KeyAction::Deletion, TankLookedUp))
         return;
     erase([&] { return deleteTank(database(), code()); });
 }

@@ -8,6 +8,7 @@
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
 #include "lookups/lists.h"
+#include "ui/loaded_record.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -98,7 +99,7 @@ void FuelPointForm::codExit() {
     if (keepTyped(code(), [this] { return exists(code()); }))
         return;
     buttons().disableWrites();
-    lookedUp_.clear();
+    lookedUp_.reset();
     lookingUp();
     if (code().isEmpty())
         return;
@@ -107,23 +108,20 @@ void FuelPointForm::codExit() {
             const bool found = showRecord(code());
             if (found) {
                 keepShown();
-                lookedUp_ = code();
+                lookedUp_ = ShownKeys{{}, {code()}};
             }
             buttons().found(found);
         },
         this);
 }
 
-bool FuelPointForm::showsCodeLookedUp(const QString& message) {
-    if (!lookedUp_.isEmpty() && code() == lookedUp_)
-        return true;
-    dialogs::warning(message, this);
-    return false;
+bool FuelPointForm::showsCodeLookedUp(KeyAction action, const QString& what) {
+    return ui::showsLoaded(lookedUp_, {{}, {code()}}, action, what, this);
 }
 
 void FuelPointForm::LimparClick() {
     buttons().disableWrites();
-    lookedUp_.clear();
+    lookedUp_.reset();
     clearOwnFields();
     cod_->setText(QString());
     des_->clear();

@@ -23,12 +23,6 @@ int run(db::Database& db, const QString& sql, std::initializer_list<QVariant> va
 
 } // namespace
 
-QString notTheCodeLookedUp(bool deleting, bool tank) {
-    return (deleting ? QStringLiteral("Nada foi excluído") : QStringLiteral("Nada foi alterado")) +
-           (tank ? QStringLiteral(": o código na tela não é o do tanque consultado.")
-                 : QStringLiteral(": o código na tela não é o da bomba consultada."));
-}
-
 std::optional<Refusal> insertTank(db::Database& db, const lookups::Tank& t) {
     if (auto r = checkTank(t))
         return r;

@@ -16,9 +16,9 @@ namespace fuel {
 
 inline const QString WarehouseRequired = QStringLiteral("Informe o Almoxarifado do tanque");
 
-// "&Alterar" and "&Excluir" act on the code shown only when it is the code looked up (a code
-// typed and not left names another tank or pump, or none): what is said, and nothing is written.
-QString notTheCodeLookedUp(bool deleting, bool tank);
+// What the refusals of a code no longer shown call the tank or pump looked up.
+inline const QString TankLookedUp = QStringLiteral("o tanque consultado");
+inline const QString PumpLookedUp = QStringLiteral("a bomba consultada");
 
 // Refused (nothing written) when the tank has no warehouse.
 std::optional<Refusal> insertTank(db::Database& db, const lookups::Tank& t);

@@ -12,6 +12,7 @@
 #include "printing/report_model.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include <QComboBox>
@@ -211,7 +212,7 @@ void TT_dig_serv3::oseExit() {
         return;
     }
     empresas_->refresh();
-    loaded_ = registry::RecordKey{generic::cod_empresa.trimmed(), QString::number(numero)};
+    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {QString::number(numero)}};
     reabertura_->setEnabled(true);
     cancelamento_->setEnabled(true);
     rev_->setText(c->M_REV);
@@ -270,15 +271,11 @@ void TT_dig_serv3::Montar_Lanca3(qint64 numero) {
 
 bool TT_dig_serv3::refusedOtherOrder() {
     // value() follows the field only once it is left.
-    const std::optional<Refusal> r = registry::refuseOtherRecord(
-        *loaded_,
-        {generic::cod_empresa.trimmed(),
-         QString::number(TIntEdit::parse(ose_->text()).value_or(0))},
-        registry::KeyAction::Alteration, QStringLiteral("a Ordem de Serviço carregada"),
-        ose_->objectName());
-    if (r)
-        ui::showRefusal(*r, this);
-    return r.has_value();
+    return !ui::showsLoaded(loaded_,
+                            {generic::cod_empresa.trimmed(),
+                             {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                            KeyAction::Alteration, QStringLiteral("a Ordem de Serviço consultada"),
+                            this, ose_->objectName());
 }
 
 void TT_dig_serv3::cancelamentoClick() {
@@ -289,11 +286,11 @@ void TT_dig_serv3::cancelamentoClick() {
                            dialogs::Icon::Warning))
         return;
     if (const std::optional<Refusal> recusa =
-            cancelOrder(db_, loaded_->key.toLongLong(), loaded_->company)) {
+            cancelOrder(db_, loaded_->keys.front().toLongLong(), loaded_->company)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->key +
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->keys.front() +
                                  QStringLiteral(" cancelada."));
     LimparClick();
 }
@@ -304,11 +301,12 @@ void TT_dig_serv3::reaberturaClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<Refusal> recusa = reopenOrder(db_, loaded_->key.toLongLong())) {
+    if (const std::optional<Refusal> recusa =
+            reopenOrder(db_, loaded_->keys.front().toLongLong())) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->key +
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->keys.front() +
                                  QStringLiteral(" reaberta."));
     LimparClick();
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "controls/form_rules.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
-#include "registry/shared/record_checks.h"
 
 #include <QWidget>
 
@@ -56,7 +56,7 @@ private:
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
     // The order loaded, under the company current then.
-    std::optional<registry::RecordKey> loaded_;
+    std::optional<ShownKeys> loaded_;
     // Keyed by the order's number; closing clears the form.
     formrules::TypedGuard typed_{this};
 };

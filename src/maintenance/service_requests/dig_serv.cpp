@@ -26,11 +26,11 @@
 #include "printing/text_report.h"
 #include "registry/shared/catalogue_picker.h"
 #include "registry/shared/form_parts.h"
-#include "registry/shared/record_checks.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
@@ -735,14 +735,11 @@ void TT_dig_serv::ExcluirClick() {
         return;
     // The request loaded, while the number field shows it (value() follows it only once left).
     const qint64 numero = loaded_;
-    if (const auto recusa = registry::refuseOtherRecord(
-            {{}, QString::number(numero)},
-            {{}, QString::number(TIntEdit::parse(ose_->text()).value_or(0))},
-            registry::KeyAction::Deletion, QStringLiteral("a Solicitação de Serviço carregada"),
-            ose_->objectName())) {
-        ui::showRefusal(*recusa, this);
+    if (!ui::showsLoaded(ShownKeys{{}, {QString::number(numero)}},
+                         {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                         KeyAction::Deletion, QStringLiteral("a Solicitação de Serviço consultada"),
+                         this, ose_->objectName()))
         return;
-    }
     ui::WriteCycle cycle;
     cycle.confirmation = generic::Exclusao;
     cycle.write = [&] { return deleteRequest(db_, numero); };

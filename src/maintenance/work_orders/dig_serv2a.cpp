@@ -26,10 +26,10 @@
 #include "maintenance/work_orders/con_os.h"
 #include "printing/report_render.h"
 #include "registry/shared/form_parts.h"
-#include "registry/shared/record_checks.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
@@ -1361,15 +1361,12 @@ void TT_dig_serv2a::addExecutorClick() {
     exeCod_->setFocus();
 }
 
-bool TT_dig_serv2a::refusedOtherOrder(registry::KeyAction action) {
+bool TT_dig_serv2a::refusedOtherOrder(KeyAction action) {
     // A stored line belongs to the order loaded; value() follows the field only once left.
-    const std::optional<Refusal> r = registry::refuseOtherRecord(
-        {{}, QString::number(order_.header.M_OSE)},
-        {{}, QString::number(TIntEdit::parse(ose_->text()).value_or(0))}, action,
-        QStringLiteral("a Ordem de Serviço carregada"), ose_->objectName());
-    if (r)
-        ui::showRefusal(*r, this);
-    return r.has_value();
+    return !ui::showsLoaded(ShownKeys{{}, {QString::number(order_.header.M_OSE)}},
+                            {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                            action, QStringLiteral("a Ordem de Serviço consultada"), this,
+                            ose_->objectName());
 }
 
 void TT_dig_serv2a::removeLine(int tab, int row) {
@@ -1384,7 +1381,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderDefect d = order_.defects.at(row);
         if (d.saved) {
-            if (refusedOtherOrder(registry::KeyAction::Deletion))
+            if (refusedOtherOrder(KeyAction::Deletion))
                 return;
             if (!dialogs::okCancel(
                     QStringLiteral(
@@ -1405,7 +1402,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         const WorkOrderService s = order_.services.at(row);
         const bool perService = p_.INFE == u"S";
         if (s.saved) {
-            if (refusedOtherOrder(registry::KeyAction::Deletion))
+            if (refusedOtherOrder(KeyAction::Deletion))
                 return;
             if (!dialogs::okCancel(
                     QStringLiteral(
@@ -1439,7 +1436,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderExecutor x = order_.executors.at(row);
         if (x.saved) {
-            if (refusedOtherOrder(registry::KeyAction::Deletion))
+            if (refusedOtherOrder(KeyAction::Deletion))
                 return;
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
@@ -1466,7 +1463,7 @@ void TT_dig_serv2a::judgeDefect(int row, const QString& nat) {
     WorkOrderDefect& d = order_.defects[row];
     if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
-    if (d.saved && refusedOtherOrder(registry::KeyAction::Alteration))
+    if (d.saved && refusedOtherOrder(KeyAction::Alteration))
         return;
     d.D_NAT = nat;
     if (d.saved) {

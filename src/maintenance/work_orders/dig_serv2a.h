@@ -4,10 +4,10 @@
 
 #include "controls/form_rules.h"
 #include "core/refusal.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "maintenance/shared/service_ceiling.h"
 #include "maintenance/shared/work_order.h"
-#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <functional>
@@ -91,7 +91,7 @@ protected:
 private:
     // A stored line acts on the order loaded only while the number field shows it: otherwise
     // the refusal is shown and true returned.
-    bool refusedOtherOrder(registry::KeyAction action);
+    bool refusedOtherOrder(KeyAction action);
     // The panels, in the order they are built (the order of the tab key).
     QWidget* buildIdentificationPanel();
     QWidget* buildReferencePanel();

@@ -298,7 +298,7 @@ void MonitoringRegisterForm::codExit() {
             cod_->setText(normaliseUnitCode(kind_, cod_->text()));
             const std::optional<Unit> u = findUnit(db_, kind_, cod_->text());
             if (u) {
-                markLoaded(RecordKey{{}, cod_->text()});
+                markLoaded(ShownKeys{{}, {cod_->text()}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 mar_->setText(u->brand);
@@ -337,7 +337,7 @@ Unit MonitoringRegisterForm::shown() const {
 void MonitoringRegisterForm::IncluirClick() {
     const Unit u = shown();
     const bool inclusion = incluir_->text() == u"Incluir";
-    if (!inclusion && refusedNotLoaded({{}, normaliseUnitCode(kind_, cod_->text())},
+    if (!inclusion && refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}},
                                        KeyAction::Alteration, cod_->objectName()))
         return;
     if (inclusion && u.condition != InStock) {
@@ -350,7 +350,7 @@ void MonitoringRegisterForm::IncluirClick() {
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
-    if (refusedNotLoaded({{}, normaliseUnitCode(kind_, cod_->text())}, KeyAction::Deletion,
+    if (refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}}, KeyAction::Deletion,
                          cod_->objectName()))
         return;
     eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });

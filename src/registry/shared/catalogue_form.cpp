@@ -371,8 +371,8 @@ void CatalogueForm::IncluirClick() {
 
 bool CatalogueForm::refusedNotLoaded(KeyAction action) {
     // Without a record loaded the buttons that act on one are off.
-    return loaded_ && refused(refuseOtherRecord({{}, *loaded_}, {{}, code()}, action, LoadedRecord,
-                                                code_->objectName()));
+    return loaded_ && refused(refuseUnlessShown(ShownKeys{{}, {*loaded_}}, {{}, {code()}}, action,
+                                                RecordLookedUp, code_->objectName()));
 }
 
 void CatalogueForm::AlterarClick() {

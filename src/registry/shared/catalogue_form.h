@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/record_checks.h"

@@ -58,13 +58,13 @@ void EquipmentForm::eraseRegister(const std::function<bool()>& op) {
         this);
 }
 
-bool EquipmentForm::refusedNotLoaded(const RecordKey& shown, KeyAction action,
+bool EquipmentForm::refusedNotLoaded(const ShownKeys& shown, KeyAction action,
                                      const QString& field) {
     // Without a record loaded the buttons that act on one are off.
     if (!loaded_)
         return false;
     const std::optional<Refusal> r =
-        refuseOtherRecord(*loaded_, shown, action, LoadedRecord, field);
+        refuseUnlessShown(loaded_, shown, action, RecordLookedUp, field);
     if (r)
         refuse(*r);
     return r.has_value();

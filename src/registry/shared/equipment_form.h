@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "core/shown_keys.h"
 #include "registry/shared/record_checks.h"
 
 #include <QDialog>
@@ -44,10 +45,10 @@ protected:
     void eraseRegister(const std::function<bool()>& op);
 
     // The record the code's exit loaded (none: it found nothing, or the form was cleared).
-    void markLoaded(const std::optional<RecordKey>& key) { loaded_ = key; }
+    void markLoaded(const std::optional<ShownKeys>& key) { loaded_ = key; }
     // An alteration or a deletion acts on the record loaded only while the form shows its keys
     // (`shown`): otherwise the refusal is shown, nothing is written, and true is returned.
-    bool refusedNotLoaded(const RecordKey& shown, KeyAction action, const QString& field);
+    bool refusedNotLoaded(const ShownKeys& shown, KeyAction action, const QString& field);
 
     void setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked);
     // Shows `panel` (nullptr: none) and locks the rest while one is shown.
@@ -56,7 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::optional<RecordKey> loaded_;
+    std::optional<ShownKeys> loaded_;
     QList<QGroupBox*> panels_;
     QList<QWidget*> locked_;
 };

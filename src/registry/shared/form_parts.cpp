@@ -271,12 +271,12 @@ std::optional<Refusal> RegistryForm::refuseNotLoaded(const QString& shownKey,
     // Without a record loaded the buttons that act on one are off.
     if (!loaded_)
         return std::nullopt;
-    return refuseOtherRecord(*loaded_, {generic::cod_empresa.trimmed(), shownKey}, action,
-                             LoadedRecord, field);
+    return refuseUnlessShown(loaded_, {generic::cod_empresa.trimmed(), {shownKey}}, action,
+                             RecordLookedUp, field);
 }
 
 void RegistryForm::markLoaded(const QString& key) {
-    loaded_ = RecordKey{generic::cod_empresa.trimmed(), key.trimmed()};
+    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {key.trimmed()}};
 }
 
 QString RegistryForm::duplicateKeyMessage() const {

@@ -3,6 +3,7 @@
 #include "controls/form_rules.h"
 #include "controls/named.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "registry/shared/record_checks.h"
 #include "ui/write_cycle.h"
 
@@ -209,7 +210,7 @@ private:
     std::optional<QString> lookedUp_;
     // The record loaded, with the company current then; none since the form was cleared or a
     // look-up found nothing.
-    std::optional<RecordKey> loaded_;
+    std::optional<ShownKeys> loaded_;
     bool kept_ = false;
 };
 

@@ -33,32 +33,4 @@ std::optional<Refusal> refuseUnknownStockItem(db::Database& db, const QString& i
     return Refusal{field, StockItemNotFound, tab};
 }
 
-QString nothingDone(KeyAction action) {
-    switch (action) {
-    case KeyAction::Deletion:
-        return QStringLiteral(" Nada foi excluído.");
-    case KeyAction::Storing:
-        return QStringLiteral(" Nada foi gravado.");
-    case KeyAction::Alteration:
-        break;
-    }
-    return QStringLiteral(" Nada foi alterado.");
-}
-
-std::optional<Refusal> refuseOtherRecord(const RecordKey& loaded, const RecordKey& shown,
-                                         KeyAction action, const QString& what,
-                                         const QString& field) {
-    if (loaded.key.trimmed() == shown.key.trimmed() &&
-        loaded.company.trimmed() == shown.company.trimmed())
-        return std::nullopt;
-    const QString nothing = nothingDone(action);
-    const QString record = what + QStringLiteral(" (") + loaded.key.trimmed() + u')';
-    if (loaded.key.trimmed() == shown.key.trimmed())
-        return Refusal{field, QStringLiteral("Atenção !  A empresa mudou: ") + record +
-                                  QStringLiteral(" é da empresa ") + loaded.company.trimmed() +
-                                  u'.' + nothing};
-    return Refusal{field,
-                   QStringLiteral("Atenção !  A tela não mostra ") + record + u'.' + nothing};
-}
-
 } // namespace registry

@@ -27,22 +27,4 @@ std::optional<Refusal> refuseUnknownStockItem(db::Database& db, const QString& i
 inline const QString StockItemNotFound =
     QStringLiteral("Atenção !  Item de Estoque não encontrado");
 
-// What a form alters, deletes or moves is the record it loaded, by the keys it shows: when the
-// keys shown (a code typed over without leaving the field, a field emptied, the company switched
-// elsewhere) are no longer those of the record loaded, nothing is written and the form says why.
-enum class KeyAction { Alteration, Deletion, Storing };
-struct RecordKey {
-    QString company; // empty where the record belongs to no company
-    QString key;
-    bool operator==(const RecordKey&) const = default;
-};
-// `what` names the record loaded, article first ("o registro carregado", "a Ordem de Serviço
-// carregada"); `field` is the key's field, focused with the message.
-std::optional<Refusal> refuseOtherRecord(const RecordKey& loaded, const RecordKey& shown,
-                                         KeyAction action, const QString& what,
-                                         const QString& field);
-inline const QString LoadedRecord = QStringLiteral("o registro carregado");
-// " Nada foi excluído." and the like, for the end of a refusal.
-QString nothingDone(KeyAction action);
-
 } // namespace registry

@@ -6,6 +6,7 @@
 #include "db/error_policy.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "ui/loaded_record.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -94,7 +95,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
             if (auto v = find(car_->text())) {
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
-                lookedUp_ = RecordKey{generic::cod_empresa.trimmed(), car_->text().trimmed()};
+                lookedUp_ = ShownKeys{generic::cod_empresa.trimmed(), {car_->text().trimmed()}};
                 typed_.keysFound();
                 found = true;
                 return;
@@ -117,16 +118,10 @@ void VehicleProcedureForm::clearVehicle() {
 
 bool VehicleProcedureForm::refusedOtherVehicle(KeyAction action) {
     // Without a vehicle looked up the procedure's button is off.
-    if (!lookedUp_)
-        return false;
-    const std::optional<Refusal> r = refuseOtherRecord(
-        *lookedUp_, {generic::cod_empresa.trimmed(), padVehicleCode(car_->text()).trimmed()},
-        action, QStringLiteral("o veículo consultado"), car_->objectName());
-    if (!r)
-        return false;
-    dialogs::warning(r->message, this);
-    car_->setFocus();
-    return true;
+    return lookedUp_ &&
+           !ui::showsLoaded(
+               lookedUp_, {generic::cod_empresa.trimmed(), {padVehicleCode(car_->text())}}, action,
+               QStringLiteral("o veículo consultado"), this, car_->objectName());
 }
 
 void VehicleProcedureForm::showEvent(QShowEvent* event) {

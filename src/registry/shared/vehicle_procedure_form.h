@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/form_rules.h"
+#include "core/shown_keys.h"
 #include "registry/shared/record_checks.h"
 #include "registry/shared/vehicle_identity.h"
 
@@ -82,7 +83,7 @@ protected:
 private:
     QGridLayout* grid_ = nullptr;
     // The vehicle the last look-up found, under the company current then.
-    std::optional<RecordKey> lookedUp_;
+    std::optional<ShownKeys> lookedUp_;
     formrules::TypedGuard typed_{this};
 };
 

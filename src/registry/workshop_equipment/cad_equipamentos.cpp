@@ -231,7 +231,7 @@ void TT_cad_equipamentos::codExit() {
         [&] {
             const std::optional<Equipment> e = findEquipment(db_, company(), cod_->value());
             if (e) {
-                markLoaded(RecordKey{company(), QString::number(cod_->value())});
+                markLoaded(ShownKeys{company(), {QString::number(cod_->value())}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 des_->setText(e->description);
@@ -252,7 +252,7 @@ void TT_cad_equipamentos::IncluirClick() {
                       ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
     const bool inclusion = incluir_->text() == u"Incluir";
     if (!inclusion &&
-        refusedNotLoaded({company(), shownCode()}, KeyAction::Alteration, cod_->objectName()))
+        refusedNotLoaded({company(), {shownCode()}}, KeyAction::Alteration, cod_->objectName()))
         return;
     writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
         return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
@@ -260,7 +260,7 @@ void TT_cad_equipamentos::IncluirClick() {
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
-    if (refusedNotLoaded({company(), shownCode()}, KeyAction::Deletion, cod_->objectName()))
+    if (refusedNotLoaded({company(), {shownCode()}}, KeyAction::Deletion, cod_->objectName()))
         return;
     eraseRegister([&] { return deleteEquipment(db_, company(), cod_->value()); });
 }

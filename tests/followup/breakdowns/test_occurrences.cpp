@@ -361,8 +361,8 @@ private slots:
         f.d().answer(dialogs::Answer::Ok);
         fixture::pressFromField(form, button);
         QCOMPARE(fixture::rows(f.db(), AllColumns), before);
-        QCOMPARE(f.d().lastText(), "Atenção !  O registro foi consultado na empresa 001 e a "
-                                   "empresa atual é 002. " +
+        QCOMPARE(f.d().lastText(), "Atenção !  A empresa mudou para 002: a ocorrência consultada "
+                                   "(000012) é da empresa 001. " +
                                        nothingDone);
     }
 

@@ -468,9 +468,10 @@ private slots:
         f.d().answer(dialogs::Answer::Ok);
         fixture::pressFromField(*form, "excluir");
         QCOMPARE(all(), before);
-        QCOMPARE(f.d().lastText(), QStringLiteral("Atenção !  O registro foi consultado na empresa "
-                                                  "001 e a empresa atual é 002. Nada foi "
-                                                  "excluído."));
+        QCOMPARE(
+            f.d().lastText(),
+            "Atenção !  A empresa mudou para 002: o movimento de motor consultado (15/05/2024, " +
+                QString(exchange ? "0001" : "NF1") + ") é da empresa 001. Nada foi excluído.");
     }
 
     void rebuildList_data() {

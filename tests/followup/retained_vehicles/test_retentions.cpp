@@ -314,7 +314,7 @@ private slots:
         fixture::pressFromField(form, button);
         QCOMPARE(fixture::rows(f.db(), AllColumns + ", T_DAT"), before);
         QCOMPARE(f.d().lastText(),
-                 "Atenção !  A tela não mostra mais a chave do registro consultado. " +
+                 "Atenção !  A tela não mostra a retenção consultada (15/05/2024, 100, 01, 03). " +
                      nothingDone);
     }
 

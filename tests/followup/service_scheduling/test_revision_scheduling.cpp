@@ -757,7 +757,8 @@ private slots:
         fixture::click(form, button);
         QCOMPARE(fixture::rows(db, all), before);
         QCOMPARE(f.d().lastText(),
-                 "Atenção !  O registro foi consultado na empresa 001 e a empresa atual é 002. " +
+                 "Atenção !  A empresa mudou para 002: o agendamento consultado (15/05/2024, 100, "
+                 "010) é da empresa 001. " +
                      nothingDone);
     }
 

@@ -176,8 +176,9 @@ private slots:
         fixture::pressFromField(form, "excluir");
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANCARROS_IMPEDIDOS"),
                  QStringList{"2"});
-        QCOMPARE(f.d().lastText(), QStringLiteral("Atenção !  A tela não mostra mais a chave do "
-                                                  "registro consultado. Nada foi excluído."));
+        QCOMPARE(f.d().lastText(), QStringLiteral("Atenção !  A tela não mostra o impedimento "
+                                                  "consultado (15/05/2024, 101). Nada foi "
+                                                  "excluído."));
     }
 
     // An impediment stored meanwhile elsewhere: the guard message, what was typed stays.

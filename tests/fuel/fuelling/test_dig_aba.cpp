@@ -805,7 +805,8 @@ void TestDigAba::deletionActsOnTheKeysShown() {
         QCOMPARE(text(f, "dat").trimmed(), QStringLiteral("/  /"));
     d.answer(dialogs::Answer::Ok);
     child<QPushButton>(f, "excluir")->click();
-    QCOMPARE(d.lastText(), fuel::NotTheLoadedFuelling);
+    QCOMPARE(d.lastText(), QStringLiteral("Atenção !  A tela não mostra o abastecimento consultado "
+                                          "(05/03/2024, 100, 1). Nada foi excluído."));
     QVERIFY(!d.texts().contains(QStringLiteral("Você Confirma a Exclusão ?")));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     QCOMPARE(figures(t.db()), before);

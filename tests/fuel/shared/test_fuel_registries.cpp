@@ -560,6 +560,9 @@ void TestFuelRegistries::typedPricesStayUntilLetGo() {
 // under the form. A deletion or alteration whose keys shown are not those looked up changes
 // nothing and says why; nothing is written.
 void TestFuelRegistries::writesActOnWhatTheFormShows_data() {
+    const QString specialKmNotShown = QStringLiteral(
+        "Atenção !  A tela não mostra o Km Especial consultado (05/03/2024, 100). Nada foi "
+        "excluído.");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("field"); // typed and not left; empty: the company switched
     QTest::addColumn<QString>("typed");
@@ -575,15 +578,14 @@ void TestFuelRegistries::writesActOnWhatTheFormShows_data() {
                                                   << "002"
                                                   << "incluir"
                                                   << "Veículo não encontrado";
-    QTest::newRow("special km deleted, another vehicle")
-        << "TT_dig_esp"
-        << "car"
-        << "101"
-        << "Alterar" << fuel::NotTheLoadedSpecialKm;
+    QTest::newRow("special km deleted, another vehicle") << "TT_dig_esp"
+                                                         << "car"
+                                                         << "101"
+                                                         << "Alterar" << specialKmNotShown;
     QTest::newRow("special km deleted, date refused") << "TT_dig_esp"
                                                       << "dat"
                                                       << "31022024\r"
-                                                      << "Alterar" << fuel::NotTheLoadedSpecialKm;
+                                                      << "Alterar" << specialKmNotShown;
     QTest::newRow("odometer, unknown vehicle") << "TT_dig_troca_hodometro"
                                                << "car"
                                                << "777"
@@ -597,22 +599,27 @@ void TestFuelRegistries::writesActOnWhatTheFormShows_data() {
         << "TT_dig_troca_hodometro"
         << "car"
         << "101"
-        << "Excluir" << fuel::NotTheLoadedReplacement;
+        << "Excluir"
+        << "Atenção !  A tela não mostra a troca de hodômetro consultada (05/03/2024, 100). Nada "
+           "foi excluído.";
     QTest::newRow("tank deleted, another code")
         << "TT_cad_tanque"
         << "cod"
         << "002"
-        << "excluir" << fuel::notTheCodeLookedUp(true, true);
+        << "excluir"
+        << "Atenção !  A tela não mostra o tanque consultado (001). Nada foi excluído.";
     QTest::newRow("tank altered, another code")
         << "TT_cad_tanque"
         << "cod"
         << "002"
-        << "alterar" << fuel::notTheCodeLookedUp(false, true);
+        << "alterar"
+        << "Atenção !  A tela não mostra o tanque consultado (001). Nada foi alterado.";
     QTest::newRow("pump deleted, another code")
         << "TT_cad_bomb"
         << "cod"
         << "002"
-        << "excluir" << fuel::notTheCodeLookedUp(true, false);
+        << "excluir"
+        << "Atenção !  A tela não mostra a bomba consultada (001). Nada foi excluído.";
     QTest::newRow("price period, start refused") << "TT_cad_precos"
                                                  << "dat1"
                                                  << "31022024\r"

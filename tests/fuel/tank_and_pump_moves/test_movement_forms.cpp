@@ -272,12 +272,14 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
+        const QString altered = QStringLiteral("Atenção !  A tela não mostra o movimento "
+                                               "consultado (09/03/2024, 001). Nada foi alterado.");
         QTest::newRow("pumps, closed meanwhile") << "TT_dig_mbom"
                                                  << "closed meanwhile"
                                                  << "alterar" << fuel::DayClosed;
         QTest::newRow("pumps, closed day not left") << "TT_dig_mbom"
                                                     << "closed day not left"
-                                                    << "alterar" << fuel::NotTheLoadedMovement;
+                                                    << "alterar" << altered;
         QTest::newRow("pumps, lubricant tank not left") << "TT_dig_mbom"
                                                         << "tan 002 not left"
                                                         << "incluir" << fuel::TankNotDiesel;
@@ -286,16 +288,19 @@ private slots:
                                                  << "alterar" << fuel::DayClosed;
         QTest::newRow("tanks, closed day not left") << "TT_dig_odom"
                                                     << "closed day not left"
-                                                    << "alterar" << fuel::NotTheLoadedMovement;
+                                                    << "alterar" << altered;
         QTest::newRow("tanks, balances of a day closed meanwhile") << "TT_dig_odom"
                                                                    << "closed meanwhile"
                                                                    << "saldos" << fuel::DayClosed;
         QTest::newRow("tanks, unknown tank not left") << "TT_dig_odom"
                                                       << "tan 009 not left"
-                                                      << "alterar" << fuel::NotTheLoadedMovement;
-        QTest::newRow("tanks, a stored day not left") << "TT_dig_odom"
-                                                      << "stored day not left"
-                                                      << "incluir" << fuel::NotTheLoadedMovement;
+                                                      << "alterar" << altered;
+        QTest::newRow("tanks, a stored day not left")
+            << "TT_dig_odom"
+            << "stored day not left"
+            << "incluir"
+            << "Atenção !  A tela não mostra o movimento consultado (08/03/2024, 001). Nada foi "
+               "gravado.";
     }
     void writesRefuseWhatTheExitsRefuse() {
         QFETCH(QString, form);

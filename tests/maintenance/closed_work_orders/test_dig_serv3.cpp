@@ -295,7 +295,7 @@ private slots:
     // says why.
     void acaoNaOrdemQueATelaMostra_data() {
         fixture::loadedKeyRows({{"cancelamento", false}, {"reabertura", false}},
-                               QStringLiteral("a Ordem de Serviço carregada"), QStringLiteral("1"),
+                               QStringLiteral("a Ordem de Serviço consultada"), QStringLiteral("1"),
                                QStringLiteral("2"), QStringLiteral("001"));
     }
     void acaoNaOrdemQueATelaMostra() {

@@ -239,7 +239,7 @@ private slots:
         d.answer(dialogs::Answer::Ok);
         f.ExcluirClick();
         QCOMPARE(d.texts(), QStringList{"Atenção !  A tela não mostra a Solicitação de Serviço "
-                                        "carregada (10). Nada foi excluído."});
+                                        "consultada (10). Nada foi excluído."});
         QVERIFY(readHeader(db(), 10));
         QVERIFY(readHeader(db(), 12));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 2);

@@ -189,7 +189,7 @@ private slots:
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<QString>("mensagem");
         const QString excluido = QStringLiteral(
-            "Atenção !  A tela não mostra a Ordem de Serviço carregada (10). Nada foi excluído.");
+            "Atenção !  A tela não mostra a Ordem de Serviço consultada (10). Nada foi excluído.");
         QTest::newRow("defeito, outro número") << "defeito"
                                                << "12" << excluido;
         QTest::newRow("serviço, número apagado") << "servico"
@@ -197,7 +197,7 @@ private slots:
         QTest::newRow("julgamento, outro número")
             << "julgamento"
             << "12"
-            << "Atenção !  A tela não mostra a Ordem de Serviço carregada (10). Nada foi "
+            << "Atenção !  A tela não mostra a Ordem de Serviço consultada (10). Nada foi "
                "alterado.";
     }
     void linhaDaOrdemQueATelaMostra() {

@@ -320,8 +320,8 @@ void TestBatteryForm::deletion() {
 // the form keeps what it shows.
 void TestBatteryForm::actsOnTheBatteryLoaded_data() {
     fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
-                           QStringLiteral("o registro carregado"), number("9"), QStringLiteral("7"),
-                           QStringLiteral("001"));
+                           QStringLiteral("o registro consultado"), number("9"),
+                           QStringLiteral("7"), QStringLiteral("001"));
 }
 
 void TestBatteryForm::actsOnTheBatteryLoaded() {

@@ -187,7 +187,7 @@ void TestComponentForm::includeLookUpAlterDelete() {
 // the load, writes nothing and says why; the form keeps what it shows.
 void TestComponentForm::actsOnTheComponentLoaded_data() {
     fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
-                           QStringLiteral("o registro carregado"), QStringLiteral("AB1"),
+                           QStringLiteral("o registro consultado"), QStringLiteral("AB1"),
                            QStringLiteral("AB2"), QStringLiteral("001"));
 }
 

@@ -92,7 +92,7 @@ void TestCatalogueForms::cleanup() {
 // keeps the form; neither record changes.
 void TestCatalogueForms::actsOnTheRecordLoaded_data() {
     fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
-                           QStringLiteral("o registro carregado"), QStringLiteral("001"),
+                           QStringLiteral("o registro consultado"), QStringLiteral("001"),
                            QStringLiteral("2"));
 }
 

@@ -150,7 +150,7 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
 void TestMonitoringForm::actsOnTheUnitLoaded_data() {
     // "Alterar" is the include button's caption for a unit found.
     fixture::loadedKeyRows({{"excluir", true}, {"incluir", false}},
-                           QStringLiteral("o registro carregado"), QStringLiteral("000007"),
+                           QStringLiteral("o registro consultado"), QStringLiteral("000007"),
                            QStringLiteral("8"));
 }
 

@@ -532,7 +532,7 @@ void TestRenumbering::formActsOnTheVehicleLookedUp_data() {
     QTest::newRow("number emptied") << "" << notShown;
     QTest::newRow("company switched")
         << "001"
-        << "Atenção !  A empresa mudou: o veículo consultado (" + OldCode.trimmed() +
+        << "Atenção !  A empresa mudou para 001: o veículo consultado (" + OldCode.trimmed() +
                ") é da empresa " + Source + ". Nada foi alterado.";
 }
 

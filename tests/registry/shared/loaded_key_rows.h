@@ -31,8 +31,8 @@ inline void loadedKeyRows(std::initializer_list<KeyButton> buttons, const QStrin
         if (!company.isEmpty())
             QTest::addRow("%s, company switched", b.name)
                 << b.name << switchedTo
-                << "Atenção !  A empresa mudou: " + what + " (" + loaded + ") é da empresa " +
-                       company + "." + nothing;
+                << "Atenção !  A empresa mudou para " + switchedTo + ": " + what + " (" + loaded +
+                       ") é da empresa " + company + "." + nothing;
     }
 }
 

@@ -432,7 +432,8 @@ void TestConditionExclusion::procedureActsOnTheVehicleLookedUp_data() {
         QTest::addRow("%s, number emptied", form) << exclusion << "" << notShown;
         QTest::addRow("%s, company switched", form)
             << exclusion << "002"
-            << "Atenção !  A empresa mudou: o veículo consultado (500) é da empresa 001." + nothing;
+            << "Atenção !  A empresa mudou para 002: o veículo consultado (500) é da empresa 001." +
+                   nothing;
     }
 }
 

@@ -428,7 +428,7 @@ void TestVehicleForms::deletion() {
 // or the company switched elsewhere since the load, writes nothing and says why.
 void TestVehicleForms::actsOnTheVehicleLoaded_data() {
     fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}, {"docs_excluir", true}},
-                           QStringLiteral("o registro carregado"), QStringLiteral("100"),
+                           QStringLiteral("o registro consultado"), QStringLiteral("100"),
                            QStringLiteral("200"), QStringLiteral("001"));
 }
 

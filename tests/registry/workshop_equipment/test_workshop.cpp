@@ -274,7 +274,7 @@ void TestWorkshop::formRegisterAndLists() {
 void TestWorkshop::formActsOnTheEquipmentLoaded_data() {
     // "Alterar" is the include button's caption for an equipment found.
     fixture::loadedKeyRows({{"excluir", true}, {"incluir", false}},
-                           QStringLiteral("o registro carregado"), QStringLiteral("3"),
+                           QStringLiteral("o registro consultado"), QStringLiteral("3"),
                            QStringLiteral("4"), QStringLiteral("001"));
 }
 
