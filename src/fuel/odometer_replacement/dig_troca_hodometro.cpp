@@ -109,7 +109,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
-        found_ = dayAndVehicleKeys(dat_->date(), car_->text());
+        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
@@ -172,8 +172,9 @@ void TT_dig_troca_hodometro::ExcluirClick() {
     if (!excluir_->isEnabled())
         return;
     // The replacement of the date and vehicle shown, once they are those of the one found.
-    if (!ui::showsLoaded(found_, dayAndVehicleKeys(dat_->date(), car_->text()), KeyAction::Deletion,
-                         QStringLiteral("a troca de hodômetro consultada"), this))
+    if (!ui::showsLoaded(
+            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
+            KeyAction::Deletion, QStringLiteral("a troca de hodômetro consultada"), this))
         return;
     if (!generic::confirma_operacao(generic::Exclusao))
         return;

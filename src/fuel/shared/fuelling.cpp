@@ -129,8 +129,8 @@ QString storedVehicleCode(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
 }
 
-ShownKeys dayAndVehicleKeys(const QDate& day, const QString& vehicle) {
-    return {{}, {dateKey(day), storedVehicleCode(vehicle)}};
+ShownKeys dayAndVehicleKeys(const QString& company, const QDate& day, const QString& vehicle) {
+    return {company, {dateKey(day), storedVehicleCode(vehicle)}};
 }
 
 ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq) {

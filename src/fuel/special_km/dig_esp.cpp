@@ -119,7 +119,7 @@ void TT_dig_esp::lookUp() {
             typed_.keepShown();
         }
         km_ = *km;
-        found_ = dayAndVehicleKeys(dat_->date(), car_->text());
+        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
     }
@@ -169,8 +169,9 @@ void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
     // The record of the date and vehicle shown, once they are those of the record found.
-    if (!ui::showsLoaded(found_, dayAndVehicleKeys(dat_->date(), car_->text()), KeyAction::Deletion,
-                         QStringLiteral("o Km Especial consultado"), this))
+    if (!ui::showsLoaded(
+            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
+            KeyAction::Deletion, QStringLiteral("o Km Especial consultado"), this))
         return;
     const bool deleted =
         deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);

@@ -586,6 +586,20 @@ void TestFuelRegistries::writesActOnWhatTheFormShows_data() {
                                                       << "dat"
                                                       << "31022024\r"
                                                       << "Alterar" << specialKmNotShown;
+    QTest::newRow("special km deleted, company switched")
+        << "TT_dig_esp"
+        << ""
+        << "002"
+        << "Alterar"
+        << "Atenção !  A empresa mudou para 002: o Km Especial consultado (05/03/2024, 100) é da "
+           "empresa 001. Nada foi excluído.";
+    QTest::newRow("odometer deleted, company switched")
+        << "TT_dig_troca_hodometro"
+        << ""
+        << "002"
+        << "Excluir"
+        << "Atenção !  A empresa mudou para 002: a troca de hodômetro consultada (05/03/2024, 100) "
+           "é da empresa 001. Nada foi excluído.";
     QTest::newRow("odometer, unknown vehicle") << "TT_dig_troca_hodometro"
                                                << "car"
                                                << "777"
