@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using db::Query;
@@ -50,6 +51,8 @@ private slots:
     void whileHeldTellsWhetherTheTwoCollided();
     void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
     void reusedStatementsOutliveReconnection();
+    void queryMovedFromIsDestroyedAlone_data();
+    void queryMovedFromIsDestroyedAlone();
 
     void fixedRoundTrip_data();
     void fixedRoundTrip();
@@ -485,6 +488,43 @@ void TestDataLayer::reusedStatementsOutliveReconnection() {
     d.close();
     QVERIFY(d.open());
     QCOMPARE(db::scalar(d, byId, {1}).toString(), QStringLiteral("a"));
+    QVERIFY(notices_.isEmpty());
+}
+
+void TestDataLayer::queryMovedFromIsDestroyedAlone_data() {
+    QTest::addColumn<bool>("reused");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("its own statement") << false << false;
+    QTest::newRow("a statement reused") << true << false;
+    QTest::newRow("a forward-only read") << false << true;
+}
+
+// A query handed on part way (a read kept by what returns it): the one it was moved from goes
+// first, and the one that took it reads on to its end.
+void TestDataLayer::queryMovedFromIsDestroyedAlone() {
+    QFETCH(bool, reused);
+    QFETCH(bool, forward);
+    db::Database& d = t_->db();
+    for (int id : {1, 2, 3})
+        insert(id, QStringLiteral("a"));
+    std::optional<db::ReusedStatements> kept;
+    if (reused)
+        kept.emplace(d);
+    std::optional<Query> taken;
+    {
+        Query from(d);
+        if (forward)
+            db::forwardOnly(from);
+        from.exec(QStringLiteral("SELECT id FROM tx_t WHERE id > ? ORDER BY id"), {0});
+        QVERIFY(from.next());
+        taken.emplace(std::move(from));
+    }
+    QList<int> read{1};
+    while (taken->next())
+        read << int(taken->integer(0));
+    QCOMPARE(read, (QList<int>{1, 2, 3}));
+    taken.reset();
+    QCOMPARE(count(QStringLiteral("tx_t")), 3);
     QVERIFY(notices_.isEmpty());
 }
 
