@@ -351,6 +351,11 @@ void Database::commit() {
     }
 }
 
+void Database::refuseInsideUndone() const {
+    if (scopes_ > 0 && scopesEpoch_ != epoch_)
+        throw DbError(ErrorKind::Other, transactionUndoneMessage());
+}
+
 void Database::rollback() noexcept {
     const bool open = depth_ > 0;
     freeConnection();

@@ -123,6 +123,16 @@ private:
     friend class ReusedStatements;
     friend bool guarded(Database&, const std::function<void()>&, QString*);
     void applySessionSettings();
+    // Throws inside scopes whose transaction went without them (lost with the connection, or
+    // rolled back from outside) until they end: a scope or guarded statement begun there would
+    // run in a transaction of its own and commit part of a change that is not saved.
+    void refuseInsideUndone() const;
+    // A scope began in the transaction under way; a scope ended (committed or left).
+    void scopeBegun() {
+        if (scopes_++ == 0)
+            scopesEpoch_ = epoch_;
+    }
+    void scopeEnded() { --scopes_; }
     void discardTransaction();
     // The connection was closed or opened anew: statements prepared on the old one are void.
     void forgetStatements();
@@ -131,6 +141,10 @@ private:
     ConnectionSettings settings_;
     int depth_ = 0;
     bool failed_ = false; // an inner scope was left without commit
+    // The scopes alive and not ended, all of the transaction that began in scopesEpoch_ (none
+    // begins inside scopes whose transaction went).
+    int scopes_ = 0;
+    quint64 scopesEpoch_ = 0;
     quint64 epoch_ = 0;
     quint64 writeLockEpoch_ = 0;
     quint64 statements_ = 0;

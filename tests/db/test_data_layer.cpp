@@ -45,6 +45,8 @@ private slots:
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
+    void scopesInsideALostOneFail_data();
+    void scopesInsideALostOneFail();
     void changeOpensTheConnectionLeftClosed();
     void changeThatReadsFirstWaitsForTheWriter();
     void whileHeldTellsWhetherTheTwoCollided_data();
@@ -167,6 +169,21 @@ private:
         if (t_->dialect() != db::Dialect::Postgres)
             return 0;
         return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt();
+    }
+    // The server ends the session of the test's connection, as a restart does (PostgreSQL).
+    void endSession() {
+        db::Database other(QStringLiteral("ending_station"));
+        other.configure(t_->settings());
+        QVERIFY(other.open());
+        const int pid = db::scalar(t_->db(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        // Waits until it is gone.
+        QVERIFY(db::scalar(other, QStringLiteral("SELECT pg_terminate_backend(?, 60000)"), {pid})
+                    .toBool());
+    }
+    // Rows 1..n of a statement of no table, alike on every server.
+    static QString series() {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < ?) SELECT i FROM n");
     }
     // Sessions open on the test's database (PostgreSQL; elsewhere one).
     int sessions() {
@@ -380,6 +397,66 @@ void TestDataLayer::transactionLostIsNotCommitted() {
     insert(2, QStringLiteral("b"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, tx.commit());
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+void TestDataLayer::scopesInsideALostOneFail_data() {
+    // How the job's transaction goes: the connection opened again (as the notice does), the
+    // session ended by the server, or the transaction rolled back under the job.
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<bool>("guardedNext"); // the job's next item is guarded; else a scope
+    for (const char* lost : {"opened again", "session ended", "rolled back"}) {
+        QTest::addRow("%s, then a scope", lost) << QString::fromLatin1(lost) << false;
+        QTest::addRow("%s, then a guarded statement", lost) << QString::fromLatin1(lost) << true;
+    }
+}
+
+// A job that notes a failed item and goes on with the next: once its connection is lost, no item
+// of it is written (a scope or a guarded statement opened after the loss would otherwise run in a
+// transaction of its own and commit), and its end says that nothing was saved. Changes after the
+// job are written again.
+void TestDataLayer::scopesInsideALostOneFail() {
+    QFETCH(QString, lost);
+    QFETCH(bool, guardedNext);
+    const bool sessionEnded = lost == u"session ended";
+    if (sessionEnded && !TestDb::postgres())
+        QSKIP("an embedded database has no session to end");
+    db::Database& d = t_->db();
+    QStringList itemFailures;
+    const auto item = [&](int id) {
+        try {
+            if (guardedNext) {
+                db::guarded(d, [&] { insert(id, QStringLiteral("i")); });
+            } else {
+                db::Transaction scope(d);
+                insert(id, QStringLiteral("i"));
+                scope.commit();
+            }
+        } catch (const db::DbError& e) {
+            itemFailures << e.message();
+        }
+    };
+    {
+        db::Transaction job(d);
+        item(1);
+        if (sessionEnded) {
+            endSession();
+            QVERIFY_THROWS_EXCEPTION(db::Cancelled, insert(2, QStringLiteral("i")));
+        } else if (lost == u"rolled back") {
+            d.rollback();
+        } else {
+            d.close();
+            QVERIFY(d.open());
+        }
+        item(3);
+        item(4);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, job.commit());
+    }
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>());
+    QCOMPARE(itemFailures, QStringList(2, db::transactionUndoneMessage()));
+    QCOMPARE(notices_.size(), sessionEnded ? 1 : 0);
+    item(5);
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{5});
+    QCOMPARE(itemFailures.size(), 2);
 }
 
 // The notice leaves the connection closed when the server did not answer while it was open; once
