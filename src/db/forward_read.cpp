@@ -784,8 +784,11 @@ private:
         // Numbers as the streamed rows give them.
         batch_.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
-                         QString::fromLatin1(name_)))
-            fail(batch_.lastError());
+                         QString::fromLatin1(name_))) {
+            // Qt refuses a statement on a closed connection without an error of its own.
+            const QSqlError e = batch_.lastError();
+            fail(e.isValid() ? e : noConnection());
+        }
         if (phase_ == Phase::Cursor && (failure_.isValid() || shortBatch()))
             moveTo(Phase::LastBatch);
         return !failure_.isValid();

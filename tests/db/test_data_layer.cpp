@@ -77,6 +77,8 @@ private slots:
     void forwardOnlyReadsUnderWayTogether_data();
     void forwardOnlyReadsUnderWayTogether();
     void forwardOnlyReadLostPartWayFails();
+    void forwardOnlyReadClosedUnderItFails_data();
+    void forwardOnlyReadClosedUnderItFails();
     void forwardOnlyReadFailingAtItsCommitFails_data();
     void forwardOnlyReadFailingAtItsCommitFails();
     void forwardOnlyReadGivesNumbersExactly_data();
@@ -1114,6 +1116,36 @@ void TestDataLayer::forwardOnlyReadLostPartWayFails() {
     }());
     QVERIFY(read < 2500 * Copies);
     QCOMPARE(notices_.size(), 1);
+}
+
+void TestDataLayer::forwardOnlyReadClosedUnderItFails_data() {
+    QTest::addColumn<bool>("inChange"); // read inside a change; else for its first rows soon
+    QTest::newRow("first rows soon") << false;
+    QTest::newRow("inside a change") << true;
+}
+
+// The connection closed under a read whose rows come a batch at a time (the notice leaves it
+// closed while the server is away): the read fails where its rows stop, rather than end there as
+// if it had them all.
+void TestDataLayer::forwardOnlyReadClosedUnderItFails() {
+    QFETCH(bool, inChange);
+    db::Database& d = t_->db();
+    constexpr int Rows = 2500; // past the first batch
+    std::optional<db::Transaction> change;
+    if (inChange)
+        change.emplace(d);
+    Query q(d);
+    db::forwardOnly(q, inChange ? db::ReadPlan::AllRows : db::ReadPlan::FirstRowsSoon);
+    q.exec(series(), {Rows});
+    QVERIFY(q.next());
+    d.close();
+    int read = 1;
+    QVERIFY_THROWS_EXCEPTION(db::Cancelled, [&] {
+        while (q.next())
+            ++read;
+    }());
+    QVERIFY(read < Rows);
+    QCOMPARE(notices_, QStringList{db::connectionLostMessage()});
 }
 
 void TestDataLayer::forwardOnlyReadFailingAtItsCommitFails_data() {
