@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -243,6 +244,8 @@ void Database::close() {
 void Database::forgetStatements() {
     // A read under way keeps its rows; statements dropped below would lose them.
     freeConnection();
+    // The session's cursors go with it.
+    cursorsLeft_.clear();
     if (reused_)
         reused_->clear();
     if (kept_)
@@ -340,6 +343,7 @@ void Database::commit() {
         failed_ = false;
         ++epoch_;
         handle().rollback();
+        closeCursorsLeft();
         // Part of the change was abandoned; what remains is not written and the user is told.
         throw DbError(ErrorKind::Other, transactionUndoneMessage());
     }
@@ -347,8 +351,10 @@ void Database::commit() {
     if (!handle().commit()) {
         const QSqlError e = handle().lastError();
         handle().rollback();
+        closeCursorsLeft();
         ErrorPolicy::report(*this, e);
     }
+    closeCursorsLeft();
 }
 
 void Database::refuseInsideUndone() const {
@@ -363,6 +369,17 @@ void Database::rollback() noexcept {
     // With nothing open there is nothing to undo (and PostgreSQL would warn about it).
     if (open && isOpen())
         handle().rollback();
+    closeCursorsLeft();
+}
+
+void Database::closeCursorsLeft() {
+    if (cursorsLeft_.isEmpty())
+        return;
+    // A cursor declared in the transaction rolled back went with it: its CLOSE fails, harmlessly
+    // outside a transaction.
+    QSqlQuery q(handle());
+    for (const QByteArray& name : std::exchange(cursorsLeft_, {}))
+        q.exec(QStringLiteral("CLOSE ") + QString::fromLatin1(name));
 }
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "core/configuration.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -111,6 +112,9 @@ public:
         if (pendingOwner_ == owner)
             setPendingRead(nullptr, nullptr);
     }
+    // A cursor of a read (db/forward_read.h) that the failed transaction under way refused to
+    // close: closed once that transaction ends.
+    void closeCursorAfterTransaction(const QByteArray& name) { cursorsLeft_ << name; }
     // Called before anything runs on the connection: the read under way, unless it is `owner`'s
     // own (run again or closed by it), takes the rest of its rows first.
     void freeConnection(const void* owner = nullptr) {
@@ -137,6 +141,8 @@ private:
     // The connection was closed or opened anew: statements prepared on the old one are void.
     void forgetStatements();
     void takePendingRows();
+    // Closes the cursors left by reads in the transaction that just ended.
+    void closeCursorsLeft();
     QString name_;
     ConnectionSettings settings_;
     int depth_ = 0;
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<StatementStore> kept_;
     PendingRead* pending_ = nullptr;
     const void* pendingOwner_ = nullptr;
+    QList<QByteArray> cursorsLeft_;
 };
 
 } // namespace db

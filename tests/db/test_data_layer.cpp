@@ -79,6 +79,8 @@ private slots:
     void forwardOnlyReadLostPartWayFails();
     void forwardOnlyReadClosedUnderItFails_data();
     void forwardOnlyReadClosedUnderItFails();
+    void heldCursorClosedInAFailedChangeGoesWithIt_data();
+    void heldCursorClosedInAFailedChangeGoesWithIt();
     void forwardOnlyReadFailingAtItsCommitFails_data();
     void forwardOnlyReadFailingAtItsCommitFails();
     void forwardOnlyReadGivesNumbersExactly_data();
@@ -1146,6 +1148,49 @@ void TestDataLayer::forwardOnlyReadClosedUnderItFails() {
     }());
     QVERIFY(read < Rows);
     QCOMPARE(notices_, QStringList{db::connectionLostMessage()});
+}
+
+void TestDataLayer::heldCursorClosedInAFailedChangeGoesWithIt_data() {
+    QTest::addColumn<bool>("ofAChange"); // declared in a change that committed; else on its own
+    QTest::addColumn<bool>("destroyed"); // the read destroyed; else finished
+    QTest::newRow("its own, finished") << false << false;
+    QTest::newRow("its own, destroyed") << false << true;
+    QTest::newRow("of a change, finished") << true << false;
+}
+
+// A read whose rest waits in a cursor held past its transaction, closed while a later change has
+// already failed (the cursor cannot be closed there): the cursor goes once that change is rolled
+// back, not at the end of the session.
+void TestDataLayer::heldCursorClosedInAFailedChangeGoesWithIt() {
+    QFETCH(bool, ofAChange);
+    QFETCH(bool, destroyed);
+    if (t_->dialect() != db::Dialect::Postgres)
+        QSKIP("only PostgreSQL keeps a read's rows in a cursor");
+    db::Database& d = t_->db();
+    std::optional<Query> q(std::in_place, d);
+    {
+        std::optional<db::Transaction> change;
+        if (ofAChange)
+            change.emplace(d);
+        db::forwardOnly(*q, ofAChange ? db::ReadPlan::AllRows : db::ReadPlan::FirstRowsSoon);
+        q->exec(series(), {2500});
+        QVERIFY(q->next());
+        if (change)
+            change->commit();
+    }
+    QCOMPARE(openCursors(), 1);
+    {
+        db::Transaction failed(d);
+        QVERIFY_THROWS_EXCEPTION(db::Cancelled, insert(1, QVariant()));
+        if (destroyed)
+            q.reset();
+        else
+            q->finish();
+    }
+    QCOMPARE(openCursors(), 0);
+    QCOMPARE(notices_.size(), 1);
+    insert(2, QStringLiteral("b"));
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
 }
 
 void TestDataLayer::forwardOnlyReadFailingAtItsCommitFails_data() {
