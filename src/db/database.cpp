@@ -195,6 +195,7 @@ bool Database::open(QString* error) {
         return fail(d.lastError().text());
     discardTransaction();
     applySessionSettings();
+    lastUsed_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -303,6 +304,10 @@ void Database::begin() {
         ++depth_;
         return;
     }
+    // Unused for a while, the connection may have outlived its server's session (a restart):
+    // asked first, it is closed when the server no longer answers, and opened again below.
+    if (isOpen() && std::chrono::steady_clock::now() - lastUsed_ >= idleCheck_)
+        isAlive();
     // The notice leaves the connection closed when the server did not answer while it was open;
     // the server may be back by now. A server still away is a lost connection, as before.
     if (!isOpen()) {

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -65,6 +66,11 @@ public:
     bool isAlive();
     // Opens again when the server does not answer (or the handle is closed).
     bool ensureOpen(QString* error = nullptr);
+    // How long the connection stays unused before the next outermost transaction asks the server
+    // whether it still answers (isAlive), and opens it again when it does not: a server restarted
+    // overnight would otherwise fail the morning's first save. A connection in use is not asked.
+    static constexpr std::chrono::milliseconds IdleCheckAfter{30000};
+    void setIdleCheck(std::chrono::milliseconds after) { idleCheck_ = after; }
 
     Dialect dialect() const { return settings_.dialect; }
     // "Oracle", "SQL Server", "SQLite" or "PostgreSQL".
@@ -91,7 +97,10 @@ public:
     // Statements run through db::Query on this connection since it was made (benchmarks report
     // statements per operation), and those it prepared (parsed, on PostgreSQL a round trip).
     quint64 statementCount() const { return statements_; }
-    void countStatement() { ++statements_; }
+    void countStatement() {
+        ++statements_;
+        lastUsed_ = std::chrono::steady_clock::now();
+    }
     quint64 preparedCount() const { return prepared_; }
     void countPrepared() { ++prepared_; }
     // Benchmarks: told of every statement db::Query runs on this connection, its text and bound
@@ -162,6 +171,8 @@ private:
     PendingRead* pending_ = nullptr;
     const void* pendingOwner_ = nullptr;
     QList<QByteArray> cursorsLeft_;
+    std::chrono::milliseconds idleCheck_ = IdleCheckAfter;
+    std::chrono::steady_clock::time_point lastUsed_;
 };
 
 } // namespace db
