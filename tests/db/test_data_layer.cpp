@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QtTest>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ private slots:
     void changeThatReadsFirstWaitsForTheWriter();
     void whileHeldTellsWhetherTheTwoCollided_data();
     void whileHeldTellsWhetherTheTwoCollided();
+    void whileHeldOpenGivesUpOnALockOfAThird_data();
+    void whileHeldOpenGivesUpOnALockOfAThird();
     void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
     void reusedStatementsOutliveReconnection();
     void queryMovedFromIsDestroyedAlone_data();
@@ -522,6 +525,48 @@ void TestDataLayer::whileHeldTellsWhetherTheTwoCollided() {
         *t_, held, [&](db::Database& station) { db::execute(station, second); });
     QCOMPARE(failure,
              (TestDb::postgres() ? onPostgres : onSqlite) ? QString() : testsupport::NeverWaited);
+}
+
+void TestDataLayer::whileHeldOpenGivesUpOnALockOfAThird_data() {
+    QTest::addColumn<int>("heldRow"); // the row a third connection holds
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the second's row") << 1 << "the second workstation did not end within";
+    QTest::newRow("the first's row") << 2 << "the first workstation did not get its lock within";
+}
+
+// A workstation waits for a lock that a third connection holds: the helper gives up after its
+// time limit and says what was waited for, rather than wait without end. The second workstation
+// is ended.
+void TestDataLayer::whileHeldOpenGivesUpOnALockOfAThird() {
+    QFETCH(int, heldRow);
+    QFETCH(QString, said);
+    if (!TestDb::postgres())
+        QSKIP("SQLite's one write lock keeps the first from beginning; its wait ends by itself");
+    insert(1, QStringLiteral("a"));
+    insert(2, QStringLiteral("a"));
+    db::Database& d = t_->db();
+    const QString third = db::scalar(d, QStringLiteral("SELECT pg_backend_pid()")).toString();
+    const testsupport::WaitLimits shorter(std::chrono::milliseconds(500),
+                                          std::chrono::milliseconds(500));
+    QStringList failures;
+    {
+        db::Transaction holder(d);
+        db::execute(d, QStringLiteral("UPDATE tx_t SET v = 'x' WHERE id = ?"), {heldRow});
+        failures = testsupport::whileHeldOpen(
+            *t_,
+            [](db::Database& first) {
+                db::execute(first, QStringLiteral("UPDATE tx_t SET v = 'y' WHERE id = 2"));
+            },
+            [](db::Database& second) {
+                db::execute(second, QStringLiteral("UPDATE tx_t SET v = 'z' WHERE id = 1"));
+            });
+        holder.commit();
+    }
+    const QString told = failures.join(u'\n');
+    QVERIFY2(told.contains(said), qPrintable(told));
+    if (heldRow == 1)
+        QVERIFY2(told.contains(QStringLiteral("held by backend ") + third), qPrintable(told));
+    QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM tx_t WHERE v = 'z'")).toInt(), 0);
 }
 
 void TestDataLayer::reusedStatementHeldIsNotSharedAndIsResetWhenLeft() {
