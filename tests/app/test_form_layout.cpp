@@ -105,8 +105,6 @@ QStringList widestValues(const QLineEdit* f) {
 // Forms whose layouts still leave a caption apart from its field (found by the check below,
 // each mended with its form's own layout): the check passes over them meanwhile.
 const QStringList CaptionsApart = {
-    QStringLiteral("TT_cad_serv"),
-    QStringLiteral("TT_con_serv"),
     QStringLiteral("TT_dig_acompanhamento"),
     QStringLiteral("Tdvo_grade_ocor"),
     QStringLiteral("Tdvo_grade_os"),
