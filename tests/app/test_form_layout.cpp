@@ -105,8 +105,9 @@ QStringList widestValues(const QLineEdit* f) {
 // Forms whose layouts still leave a caption apart from its field (found by the check below,
 // each mended with its form's own layout): the check passes over them meanwhile.
 const QStringList CaptionsApart = {
-    QStringLiteral("Tdvo_grade_ocor"), QStringLiteral("Tdvo_grade_os"), QStringLiteral("Tdvo_km"),
-    QStringLiteral("Tdvo_mov"),        QStringLiteral("Tdvo_veic"),
+    QStringLiteral("Tdvo_km"),
+    QStringLiteral("Tdvo_mov"),
+    QStringLiteral("Tdvo_veic"),
 };
 
 // A caption ("Data Final:") and the text it shows.
