@@ -105,7 +105,6 @@ QStringList widestValues(const QLineEdit* f) {
 // Forms whose layouts still leave a caption apart from its field (found by the check below,
 // each mended with its form's own layout): the check passes over them meanwhile.
 const QStringList CaptionsApart = {
-    QStringLiteral("Tdvo_mov"),
     QStringLiteral("Tdvo_veic"),
 };
 
