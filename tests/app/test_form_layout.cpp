@@ -102,12 +102,6 @@ QStringList widestValues(const QLineEdit* f) {
     return out;
 }
 
-// Forms whose layouts still leave a caption apart from its field (found by the check below,
-// each mended with its form's own layout): the check passes over them meanwhile.
-const QStringList CaptionsApart = {
-    QStringLiteral("Tdvo_veic"),
-};
-
 // A caption ("Data Final:") and the text it shows.
 bool isCaption(const QLabel* l) {
     return !l->wordWrap() && l->frameShape() == QFrame::NoFrame && l->text().endsWith(u':');
@@ -229,8 +223,7 @@ void checkPage(QWidget* form, QStringList& faults) {
                           .arg(l->contentsRect().width())
                           .arg(need);
     }
-    if (!CaptionsApart.contains(form->objectName()))
-        checkCaptionsBesideFields(form, faults);
+    checkCaptionsBesideFields(form, faults);
     for (QTableView* grid : form->findChildren<QTableView*>()) {
         if (!grid->isVisibleTo(form) || !grid->model())
             continue;
