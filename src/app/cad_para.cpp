@@ -143,6 +143,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     dataKm_->setTag(1); // optional: left empty it stays empty
     lKm->addWidget(new QLabel(QStringLiteral("Data:"), gKm));
     lKm->addWidget(dataKm_);
+    lKm->addStretch();
     lAba->addWidget(gKm, 2, 1);
     paginas_->addTab(pAba, QStringLiteral("Abastecimento"));
 
@@ -161,6 +162,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
                       QStringLiteral("Layout 2 - padrão gráfico"),
                       QStringLiteral("Layout 3 - padrão gráfico")});
     hImps->addWidget(imps2_);
+    hImps->addStretch();
     vServ->addLayout(hImps);
     digd_ = check("digd", QStringLiteral("Em Serviços Executados,digita defeitos"), gServ, vServ);
     infe_ = check("infe", QStringLiteral("Informa Executante por Serviço"), gServ, vServ);
@@ -179,6 +181,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     oss_->addItems({QStringLiteral("Permite"), QStringLiteral("Não permite no mesmo dia"),
                     QStringLiteral("Nunca Permite")});
     hOss->addWidget(oss_);
+    hOss->addStretch();
     vServ->addLayout(hOss);
     lServ->addWidget(gServ);
     auto* gTeto = new QGroupBox(QStringLiteral(" Teto de Km "), pServ);

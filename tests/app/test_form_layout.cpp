@@ -102,16 +102,6 @@ QStringList widestValues(const QLineEdit* f) {
     return out;
 }
 
-// Forms whose layouts still leave a caption apart from its field (found by the check below,
-// each mended with its form's own layout): the check passes over them meanwhile.
-const QStringList CaptionsApart = {
-    QStringLiteral("TT_cad_para"),     QStringLiteral("TT_cad_serv"),
-    QStringLiteral("TT_con_serv"),     QStringLiteral("TT_dig_acompanhamento"),
-    QStringLiteral("Tdvo_grade_ocor"), QStringLiteral("Tdvo_grade_os"),
-    QStringLiteral("Tdvo_km"),         QStringLiteral("Tdvo_mov"),
-    QStringLiteral("Tdvo_veic"),
-};
-
 // A caption ("Data Final:") and the text it shows.
 bool isCaption(const QLabel* l) {
     return !l->wordWrap() && l->frameShape() == QFrame::NoFrame && l->text().endsWith(u':');
@@ -233,8 +223,7 @@ void checkPage(QWidget* form, QStringList& faults) {
                           .arg(l->contentsRect().width())
                           .arg(need);
     }
-    if (!CaptionsApart.contains(form->objectName()))
-        checkCaptionsBesideFields(form, faults);
+    checkCaptionsBesideFields(form, faults);
     for (QTableView* grid : form->findChildren<QTableView*>()) {
         if (!grid->isVisibleTo(form) || !grid->model())
             continue;

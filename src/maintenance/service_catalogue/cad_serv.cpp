@@ -330,7 +330,9 @@ QWidget* TT_cad_serv::buildFloorTab() {
     lte->addWidget(new QLabel(QStringLiteral("(*) A utilização do teto por tempo de utilização, "
                                              "sobrepoe os outros tetos"),
                               tempo),
-                   1, 0, 1, 3);
+                   1, 0, 1, 4);
+    // The note's width goes to the empty last column, not to the caption's.
+    lte->setColumnStretch(3, 1);
     lpi->addWidget(tempo);
     grupoPiso_ = controls::named(new QGroupBox(QStringLiteral(" Teto por Tipo de Piso "), piso),
                                  QStringLiteral("grupo_piso"));

@@ -124,6 +124,7 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
     acao_->addItems({QStringLiteral("< todas >"), QStringLiteral("T - Troca"),
                      QStringLiteral("V - Verificação")});
     acao->addWidget(acao_);
+    acao->addStretch();
     body()->addLayout(acao);
 
     setFirstField(dat1_);
