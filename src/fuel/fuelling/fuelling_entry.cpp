@@ -33,17 +33,15 @@ Fixed halfEven(Wide n, Wide d) {
     return Fixed::fromRaw(static_cast<std::int64_t>(negative ? -q : q));
 }
 
-// Locks the fuelling's tanks before anything else, in code order (see lockTank).
-void lockTanks(db::Database& db, const Fuelling& a, bool posting) {
+// Locks the fuelling's day against its closing and its tanks before anything else, in one
+// statement (see lockDayAndTanks).
+void lockFuellingDay(db::Database& db, const Fuelling& a, bool posting) {
     QStringList tanks;
-    if (!a.A_DTA.trimmed().isEmpty() && (!posting || positive(a.A_ODI)))
-        tanks << a.A_DTA.trimmed();
-    if (!a.A_RTA.trimmed().isEmpty() && (!posting || positive(a.A_REP)))
-        tanks << a.A_RTA.trimmed();
-    tanks.sort();
-    tanks.removeDuplicates();
-    for (const QString& t : tanks)
-        lockTank(db, t);
+    if (!posting || positive(a.A_ODI))
+        tanks << a.A_DTA;
+    if (!posting || positive(a.A_REP))
+        tanks << a.A_RTA;
+    lockDayAndTanks(db, a.A_EMP, a.A_DAT, tanks);
 }
 
 // Every code the row names, read again inside the writing transaction (the form's exits may have
@@ -111,7 +109,7 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
     if (auto refused = checaDiaMovimento(a.A_DAT, false))
         return refused;
     db::Transaction tx(db);
-    lockTanks(db, a, true);
+    lockFuellingDay(db, a, true);
     const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(trailer), a.A_HKM, a.A_HFI, a.A_HIN,
                        a.A_ODI, a.A_REP};
     if (auto refused = readingRefusal(db, a, m))
@@ -125,7 +123,7 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
     }
     insertFuelling(db, a);
     postPlanKm(db, m, workList);
-    // The tanks are held since lockTanks.
+    // The tanks are held since lockFuellingDay.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
@@ -366,8 +364,8 @@ Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedT
                         WorkList* workList) {
     const Fuelling& a = loaded;
     db::Transaction tx(db);
-    lockTanks(db, a, false);
-    // After the tanks' locks, as the save: whatever the form showed, a closed day stays whole.
+    lockFuellingDay(db, a, false);
+    // After the day's lock, as the save: whatever the form showed, a closed day stays whole.
     if (dia_fechado(db, a.A_EMP, a.A_DAT))
         return {false, Refusal{QStringLiteral("dat"), DayClosed}};
     if (removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)

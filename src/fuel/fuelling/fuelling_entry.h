@@ -134,7 +134,7 @@ struct Deletion {
 };
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. Refused when the daily closing closed its day
-// (read after the tanks' locks, whatever the form showed).
+// (read after the day's lock, whatever the form showed).
 Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
                         WorkList* workList = nullptr);
 

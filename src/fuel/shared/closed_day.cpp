@@ -15,6 +15,10 @@ ClosedDayRead closedDayRead(const QString& company, const QDate& day) {
             {company, day}};
 }
 
+QString closingLockOfDay(const QString& company, const QDate& day) {
+    return QStringLiteral("MANFECHAMENTO.") + company.trimmed() + u'|' + day.toString(Qt::ISODate);
+}
+
 bool dia_fechado(db::Database& db, const QString& company, const QDate& day) {
     const ClosedDayRead r = closedDayRead(company, day);
     db::Query q(db);

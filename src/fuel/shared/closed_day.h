@@ -28,6 +28,12 @@ struct ClosedDayRead {
 };
 ClosedDayRead closedDayRead(const QString& company, const QDate& day);
 
+// The lock between a company's day and its daily closing. Every write that the closed day refuses
+// shares it (lockDayAndTanks) before it reads whether the day is closed, and the closing takes it
+// alone before it reads the day's fuellings: a write either lands before the closing, which then
+// issues it, or waits for it and finds the day closed.
+QString closingLockOfDay(const QString& company, const QDate& day);
+
 inline const QString DayClosed = QStringLiteral("Movimento encontra-se fechado !");
 inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
 inline const QString DayRequired = QStringLiteral("Informe a Data");

@@ -116,6 +116,7 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
     if (std::optional<Refusal> refusal = checkPumpReading(l))
         return refusal;
     db::Transaction t(db);
+    lockDayAndTanks(db, company, l.day, {l.tank});
     if (auto refused = readingRefusal(db, company, l))
         return refused;
     db::execute(db,
@@ -133,6 +134,12 @@ std::optional<Refusal> updatePumpReading(db::Database& db, const QString& compan
                                          const PumpReading& l) {
     db::Transaction t(db);
     const QString pump = l.pump.trimmed();
+    // The day and both tanks before the row, in the writers' order: a fuelling holds its tanks
+    // when it adds to the pump's day. Only a tank that another alteration put in the row between
+    // this read and the row's lock is taken after it (by its posting below).
+    const std::optional<PumpReading> stored = readPumpReading(db, company, pump, l.day);
+    const QString storedTank = stored ? stored->tank.trimmed() : QString();
+    lockDayAndTanks(db, company, l.day, {storedTank, l.tank});
     lockReading(db, company, pump, l.day);
     if (auto refused = readingRefusal(db, company, l))
         return refused;
@@ -149,10 +156,6 @@ std::optional<Refusal> updatePumpReading(db::Database& db, const QString& compan
     const QString newTank = l.tank.trimmed();
     const QString oldTank = before->tank.trimmed();
     const Fixed issued = before->out;
-    // Tanks are locked in code order, as every writer of several tanks does.
-    if (!oldTank.isEmpty() && !newTank.isEmpty() && oldTank != newTank)
-        for (const QString& tq : {qMin(oldTank, newTank), qMax(oldTank, newTank)})
-            lockTank(db, tq);
     if (!oldTank.isEmpty() && oldTank == newTank) {
         if (l.out != issued)
             postTankIssue(db, newTank, TankIssue::OtherUses, l.out - issued, l.day);
@@ -201,8 +204,8 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, 
 
 namespace {
 
-// What the date and tank exits of the tank movements refuse, made again after the tank's lock:
-// the day (none, after today, closed for the company) and the tank.
+// What the date and tank exits of the tank movements refuse, made again after the day's and the
+// tank's locks: the day (none, after today, closed for the company) and the tank.
 std::optional<Refusal> movementRefusal(db::Database& db, const QString& company,
                                        const QString& tank, const QDate& day) {
     const ClosedDayRead closed = closedDayRead(company, day);
@@ -227,7 +230,7 @@ std::optional<Refusal> writeTankMovement(db::Database& db, const QString& compan
                                          const TankMovement& typed) {
     db::Transaction t(db);
     const QString tank = typed.tank.trimmed();
-    lockTank(db, tank);
+    lockDayAndTanks(db, company, typed.day, {tank});
     if (auto refused = movementRefusal(db, company, tank, typed.day))
         return refused;
     createTankDay(db, tank, typed.day);
@@ -252,7 +255,7 @@ std::optional<Refusal> fixBalances(db::Database& db, const QString& company, con
                                    const QDate& since, int* read) {
     db::Transaction t(db);
     const QString tq = tank.trimmed();
-    lockTank(db, tq);
+    lockDayAndTanks(db, company, since, {tq});
     if (auto refused = movementRefusal(db, company, tq, since))
         return refused;
     db::Query q(db);

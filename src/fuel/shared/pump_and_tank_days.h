@@ -93,8 +93,8 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, 
 // uses and losses of the day (the opening and the vehicles' litres stay as the ledger holds them,
 // read under the tank's lock), the closing that follows, and moves every later day of the tank by
 // the change of the closing. A row created meanwhile by a fuelling is updated, not doubled. After
-// the tank's lock the day (checaDiaMovimento of `company`) and the tank are checked again:
-// refused with the exit's message, nothing written.
+// the day's and the tank's locks (lockDayAndTanks) the day (checaDiaMovimento of `company`) and
+// the tank are checked again: refused with the exit's message, nothing written.
 std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
                                          const TankMovement& typed);
 
