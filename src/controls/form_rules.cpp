@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -161,6 +162,22 @@ QWidget* ownerOf(const QWidget* window) {
         return p->window();
     QWidget* active = QApplication::activeWindow();
     return active != window ? active : nullptr;
+}
+
+// The frame the window system puts round `window` (its title bar and borders): its own once it
+// has framed the window, else its owner's, which it frames alike; none for a frameless window,
+// or one without an owner before it is framed.
+QMargins frameOf(const QWidget* window, const QWidget* owner) {
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const auto margins = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    const QMargins own = margins(window);
+    return own.isNull() && owner ? margins(owner) : own;
 }
 
 // A list, text box or tab widget, or a box holding one (a combo's list is a window of its own).
@@ -492,17 +509,21 @@ void place(QWidget* window) {
         if (bar && bar->isVisible())
             avail.setBottom(std::min(avail.bottom(), bar->mapToGlobal(QPoint(0, 0)).y() - 1));
     }
-    // The frame the window system adds (known once the window has been shown).
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
-    want = want.boundedTo(avail.size() - frame);
+    // The window and its frame on the screen, its title bar included.
+    const QMargins frame = frameOf(window, owner);
+    want = want.boundedTo(avail.size().shrunkBy(frame));
     window->resize(want);
 
-    QRect r(QPoint(), want + frame);
+    QRect r(QPoint(), want.grownBy(frame));
     r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
     r.moveLeft(
         std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width() + 1)));
     r.moveTop(
         std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height() + 1)));
+    // Until the window system has framed it (it is being shown), a window is moved by its
+    // inside; once framed, by its frame.
+    if (window->frameGeometry() == window->geometry())
+        r.translate(frame.left(), frame.top());
     window->move(r.topLeft());
 }
 

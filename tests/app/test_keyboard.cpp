@@ -1763,35 +1763,15 @@ private slots:
             openedAs = generic::origem_consulta.trimmed();
             // Shown as its modal run shows it: the caller knows the keyboard went to a box of
             // its own.
-            d->setWindowModality(Qt::ApplicationModal);
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitForWindowActive(d))
+            if (!fixture::shownAsModal(*p))
                 return int(QDialog::Rejected);
-            // A look-up of the day's records: a year of them.
-            if (auto* day = d->findChild<TDataEdit*>(QStringLiteral("dat1"));
-                day && p->model()->rowCount() == 0) {
-                day->setDate(QDate::currentDate().addYears(-1));
-                day->leave();
-            }
             rows = p->model()->rowCount();
-            chosen.clear();
-            for (int r = 0, keyed = 0; r < rows && chosen.isEmpty(); ++r)
-                if (!p->model()->index(r, 0).data().toString().trimmed().isEmpty() &&
-                    keyed++ == skip) {
-                    p->grid()->setCurrentIndex(p->model()->index(r, 0));
-                    chosen = p->currentKey();
-                }
+            chosen = fixture::keyedRow(*p, skip);
             if (!chosen.isEmpty())
                 QTest::keyClick(p->grid(), Qt::Key_Return);
             // The window system's own answer to the closing: the keyboard goes nowhere.
             QApplication::setActiveWindow(nullptr);
             return d->result();
-        };
-        const auto blank = [&] {
-            return QString(written->text())
-                .remove(QRegularExpression(QStringLiteral("\\W")))
-                .isEmpty();
         };
         do {
             QTest::keyClick(written, Qt::Key_F4);
@@ -1803,7 +1783,7 @@ private slots:
             QTRY_COMPARE(QApplication::activeWindow(), w);
             settle();
             ++skip;
-        } while (blank());
+        } while (fixture::showsNoCode(*written));
         // The table's column: the control named (when it takes the keyboard then, or when
         // enabled where it says so), the code itself, or the next field to fill.
         QWidget* expected = nullptr;

@@ -144,11 +144,14 @@ OccurrenceGridForm::OccurrenceGridForm(bool workOrders, const QString& formName,
     g->addWidget(oco1_, 0, 5);
     g->addWidget(new QLabel(code + QStringLiteral(" Final:"), filterBox_), 1, 4);
     g->addWidget(oco2_, 1, 5);
-    g->addWidget(new QLabel(workOrders ? QStringLiteral("Quantidade mínima de O/S:")
-                                       : QStringLiteral("Quantidade mínima de Ocorrências:"),
-                            filterBox_),
-                 2, 0, 1, 3);
-    g->addWidget(minima_, 2, 3);
+    // The minimum on a row of its own: its caption is wider than the date captions' column.
+    auto* minimum = new QHBoxLayout;
+    minimum->addWidget(new QLabel(workOrders ? QStringLiteral("Quantidade mínima de O/S:")
+                                             : QStringLiteral("Quantidade mínima de Ocorrências:"),
+                                  filterBox_));
+    minimum->addWidget(minima_);
+    minimum->addStretch();
+    g->addLayout(minimum, 2, 0, 1, 6);
     top->addWidget(filterBox_, 1);
     layout->addLayout(top);
     status_ = descriptionPanel(QStringLiteral("status"), this);

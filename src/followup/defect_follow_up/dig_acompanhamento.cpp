@@ -159,14 +159,16 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     sem_ = new QCheckBox(QStringLiteral("Mostrar Comunicações COM Defeitos Relatados"), gb1_);
     sem_->setObjectName(QStringLiteral("sem"));
     sem_->setChecked(true);
-    fields->addWidget(sem_, 3, 0, 1, 2);
+    fields->addWidget(sem_, 3, 0, 1, 3);
     somente_ = new QComboBox(gb1_);
     somente_->setObjectName(QStringLiteral("somente"));
     somente_->addItems(
         {QStringLiteral("<todas as comunicações>"), QStringLiteral("Comunicações NÃO Atendidas"),
          QStringLiteral("Comunicações Atendidas"), QStringLiteral("Comunicações Em Andamento"),
          QStringLiteral("Comunicações Programadas")});
-    fields->addWidget(somente_, 4, 0, 1, 2);
+    fields->addWidget(somente_, 4, 0, 1, 3, Qt::AlignLeft);
+    // The width of the check box and the list goes to an empty last column, not to the captions.
+    fields->setColumnStretch(2, 1);
     top->addLayout(fields);
     acerto_ = new QPushButton(QStringLiteral("Atualizar Status"), gb1_);
     acerto_->setObjectName(QStringLiteral("bt_acerto"));

@@ -169,6 +169,8 @@ void TT_dig_reti::IncluirClick() {
 }
 
 void TT_dig_reti::ExcluirClick() {
+    if (!showsLoaded())
+        return;
     writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"), [this] {
         return deleteRebuild(database(), engineCompany(), dateOf(dat_), doc_->text());
     });

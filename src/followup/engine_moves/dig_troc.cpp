@@ -71,8 +71,8 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
     lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("C"), ret, col_,
                                                   database());
-    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col, col,
-                                                  database());
+    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col,
+                                                  lookups::Unchanged, database());
     LimparClick();
 }
 
@@ -139,6 +139,8 @@ void TT_dig_troc::IncluirClick() {
 }
 
 void TT_dig_troc::ExcluirClick() {
+    if (!showsLoaded())
+        return;
     if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"), [this] {
             return deleteExchange(database(), engineCompany(), dateOf(dat_), doc_->text());
         }))

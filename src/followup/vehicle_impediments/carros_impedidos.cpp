@@ -12,6 +12,7 @@
 #include "followup/vehicle_impediments/impediments.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include <QColor>
@@ -35,6 +36,8 @@ QColor impedimentColour(int impedimentClass) {
     return impedimentClass == Priority ? QColor(Qt::red) : QColor(Qt::yellow);
 }
 
+// What the refusals of a record no longer shown call it.
+const QString ImpedimentLookedUp = QStringLiteral("o impedimento consultado");
 const QString Table = QStringLiteral("MANCARROS_IMPEDIDOS");
 
 QFrame* shape(const QString& name, QWidget* parent) {
@@ -178,6 +181,7 @@ void TT_carros_impedidos::datExit() {
     grid_->close();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    loaded_.reset();
     if (!filled(dat_))
         return;
     const QDate day = dateOf(dat_);
@@ -200,6 +204,7 @@ void TT_carros_impedidos::datExit() {
             showClass(i->CI_CLA);
             keepShown();
         }
+        loaded_ = shownKeys();
         excluir_->setEnabled(true);
     } else {
         incluir_->setEnabled(true);
@@ -226,14 +231,20 @@ void TT_carros_impedidos::IncluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     const int chosen = class_;
-    if (write(Written::Included, generic::Inclusao, Table, [&] {
-            includeImpediment(database(), sessionCompany(), day, vehicle, chosen, mot_->text(),
-                              Clock::now());
+    if (writeOrRefuse(Written::Included, generic::Inclusao, Table, [&] {
+            return includeImpediment(database(), sessionCompany(), day, vehicle, chosen,
+                                     mot_->text(), Clock::now());
         }))
         datExit();
 }
 
+ShownKeys TT_carros_impedidos::shownKeys() const {
+    return {sessionCompany(), {dateKey(dateOf(dat_)), car_->text()}};
+}
+
 void TT_carros_impedidos::ExcluirClick() {
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, ImpedimentLookedUp, this))
+        return;
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     if (erase(Table, [&] { return deleteImpediment(database(), sessionCompany(), day, vehicle); }))
@@ -243,6 +254,7 @@ void TT_carros_impedidos::ExcluirClick() {
 void TT_carros_impedidos::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    loaded_.reset();
     car_->setText(QString());
     desCar_->clear();
     mot_->setText(QString());

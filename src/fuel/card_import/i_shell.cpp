@@ -47,6 +47,12 @@ const QStringList Colunas{QStringLiteral("DATA"),      QStringLiteral("VEÍCULO"
                           QStringLiteral("KM"),        QStringLiteral("BOMBA"),
                           QStringLiteral("LITs"),      QStringLiteral("INCONSISTÊNCIA")};
 
+// The widest usual value of each column of the refused records.
+const QStringList MaioresValores{QStringLiteral("00/00/0000"), QStringLiteral("00000000"),
+                                 QStringLiteral("0000000"),    QStringLiteral("0000000.0"),
+                                 QStringLiteral("00000"),      QStringLiteral("000"),
+                                 QStringLiteral("0000.00"),    InconsistentLitres};
+
 using importparts::blank;
 
 } // namespace
@@ -181,8 +187,8 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
 
     auto* naoGravados = new QGroupBox(QStringLiteral(" Registros não Gravados "), this);
     auto* gn = new QVBoxLayout(naoGravados);
-    gn->addWidget(
-        importparts::gradeRegistros(this, QStringLiteral("rejeitados"), Colunas, &rejeitados_));
+    gn->addWidget(importparts::gradeRegistros(this, QStringLiteral("rejeitados"), Colunas,
+                                              &rejeitados_, MaioresValores));
     outer->addWidget(naoGravados);
 
     const QList<QPushButton*> b =

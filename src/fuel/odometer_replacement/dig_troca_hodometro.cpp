@@ -17,6 +17,7 @@
 #include "lookups/caller_table.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,6 +89,7 @@ void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
 void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    found_.reset();
     const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -98,6 +100,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
+        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
@@ -157,7 +160,14 @@ void TT_dig_troca_hodometro::IncluirClick() {
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
-    if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
+    if (!excluir_->isEnabled())
+        return;
+    // The replacement of the date and vehicle shown, once they are those of the one found.
+    if (!ui::showsLoaded(
+            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
+            KeyAction::Deletion, QStringLiteral("a troca de hodômetro consultada"), this))
+        return;
+    if (!generic::confirma_operacao(generic::Exclusao))
         return;
     const bool deleted =
         deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());

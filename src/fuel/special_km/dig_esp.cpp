@@ -16,6 +16,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,6 +101,7 @@ void TT_dig_esp::showEvent(QShowEvent* event) {
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
+    found_.reset();
     const auto read = [this]() -> std::optional<Fixed> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -115,6 +117,7 @@ void TT_dig_esp::lookUp() {
             typed_.keepShown();
         }
         km_ = *km;
+        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
     }
@@ -162,6 +165,11 @@ void TT_dig_esp::IncluirClick() {
 
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
+        return;
+    // The record of the date and vehicle shown, once they are those of the record found.
+    if (!ui::showsLoaded(
+            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
+            KeyAction::Deletion, QStringLiteral("o Km Especial consultado"), this))
         return;
     const bool deleted =
         deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);

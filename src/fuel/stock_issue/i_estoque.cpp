@@ -58,12 +58,13 @@ RequesterField::RequesterField(db::Database& db, const QString& pickerCode, QWid
     grid->addWidget(fun_, row, 1);
     grid->addWidget(consulta, row, 2);
     grid->addWidget(des_fun_, row, 3, 1, 2);
-    // The chosen number goes into the field, where the keyboard stays; the form's other values
-    // stay as typed.
+    // The chosen number goes into the field; the keyboard stays where it was, and the form's
+    // other values stay as typed.
     connect(consulta, &QPushButton::clicked, this, [this, pickerCode] {
         db::runHandled(
             [&] {
-                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode, {fun_, {}, fun_}, db_);
+                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode,
+                                                          {fun_, {}, lookups::Unchanged}, db_);
             },
             form_);
     });
@@ -205,6 +206,10 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     connect(fechar_, &QPushButton::clicked, this, [this] { run([this] { FecharClick(); }); });
     connect(limpar, &QPushButton::clicked, this, [this] { run([this] { LimparClick(); }); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    // The requester's look-up closed without a choice: the activation's focus, the date. The
+    // activation does not run whole: it would put the items and cost centres typed back to the
+    // parameters'.
+    lookups::whenNothingPicked(this, [this] { dat_->setFocus(); });
 }
 
 void TT_I_estoque::run(const std::function<void()>& handler) {

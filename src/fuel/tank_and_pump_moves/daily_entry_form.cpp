@@ -4,9 +4,11 @@
 #include "controls/dataedit.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "registry/shared/form_parts.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -130,6 +132,17 @@ bool DailyEntryForm::keepTyped() {
     return !typed_.mayShow(true);
 }
 
+bool DailyEntryForm::showsLoaded(KeyAction action) {
+    const auto keys = [](const QDate& day, const QString& code) {
+        return ShownKeys{{}, {dateKey(day), code}};
+    };
+    std::optional<ShownKeys> loaded;
+    if (loaded_)
+        loaded = keys(loaded_->first, loaded_->second);
+    return ui::showsLoaded(loaded, keys(day(), codeText()), action,
+                           QStringLiteral("o movimento consultado"), this);
+}
+
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
     dat_->setText(generic::texto_data(chosen.dia));
     cod_->setText(chosen.codigo);
@@ -170,6 +183,7 @@ void DailyEntryForm::datExit() {
     }
     if (day().isValid() && !codeText().isEmpty()) {
         load();
+        loaded_ = std::pair{day(), codeText()};
         typed_.keepShown();
     }
 }
@@ -183,6 +197,7 @@ void DailyEntryForm::LimparClick() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     clearFields();
+    loaded_.reset();
     typed_.keepShown();
     if (!codeText().isEmpty()) {
         cod_->setText(QString());

@@ -41,6 +41,16 @@ const QStringList RecordColumns{QStringLiteral("HORA DO ABASTECIMENTO"),
                                 QStringLiteral("BOMBA"),
                                 QStringLiteral("LITs"),
                                 QStringLiteral("INCONSISTÊNCIA")};
+// The widest usual value of each column.
+const QStringList WidestValues{QStringLiteral("00/00/0000 00:00:00 a 00/00/0000 00:00:00"),
+                               QStringLiteral("00000000"),
+                               QStringLiteral("0000000.0"),
+                               QStringLiteral("0000000.0"),
+                               QStringLiteral("0000.0"),
+                               QStringLiteral("000"),
+                               QStringLiteral("000"),
+                               QStringLiteral("0000.0"),
+                               QStringLiteral("Diferença Hodometro (0000.0 e 000.0)")};
 
 using importparts::blank;
 
@@ -99,8 +109,8 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     total_ = named(new QLabel(this), QStringLiteral("total"));
     qtd_ = named(new QLabel(this), QStringLiteral("qtd"));
     layout->addWidget(status_);
-    layout->addWidget(
-        importparts::gradeRegistros(this, QStringLiteral("registros"), RecordColumns, &registros_));
+    layout->addWidget(importparts::gradeRegistros(this, QStringLiteral("registros"), RecordColumns,
+                                                  &registros_, WidestValues));
     auto* totais = new QHBoxLayout;
     totais->addWidget(total_);
     totais->addStretch();
@@ -162,7 +172,8 @@ void TT_ipiranga::tanExit() {
 }
 
 void TT_ipiranga::bomExit() {
-    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, BombaNaoDiesel);
+    // This form words the refusal of a pump of another product its own way.
+    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, PumpNotDiesel);
     periodoExit();
 }
 

@@ -31,6 +31,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
@@ -389,6 +390,7 @@ void TT_dig_serv::LimparClick() {
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     situacao_.clear();
+    loaded_ = 0;
     numberProposed_ = false;
     for (TIntEdit* e : {ose_, reclama1_, tem_, pol_, par_})
         e->resetTo(0);
@@ -420,6 +422,7 @@ void TT_dig_serv::oseExit() {
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     numberProposed_ = false;
+    loaded_ = 0;
     switch (n.kind) {
     case OrderNumberExit::Kind::Stored:
         if (n.header->M_EMP != generic::cod_empresa.trimmed() &&
@@ -465,6 +468,7 @@ void TT_dig_serv::newRequest() {
 
 void TT_dig_serv::showRequest(const WorkOrderHeader& c) {
     situacao_ = c.M_SIT;
+    loaded_ = c.M_OSE;
     excluir_->setEnabled(true);
     daa_->setText(c.M_DAB.isValid() ? generic::texto_data(c.M_DAB) : TDataEdit::Blank);
     hoa_->setText(c.M_HAB.isEmpty() ? THoraEdit::Blank : c.M_HAB);
@@ -693,7 +697,7 @@ void TT_dig_serv::FecharClick() {
     // The number written is said below, with the number another workstation took meanwhile.
     cycle.done = std::nullopt;
     cycle.write = [&]() -> std::optional<Refusal> {
-        r = saveRequest(db_, c, defects_, numberProposed_);
+        r = saveRequest(db_, c, defects_, numberProposed_, p_.OSS);
         if (!r.saved)
             return r.refusal;
         return std::nullopt;
@@ -725,7 +729,13 @@ void TT_dig_serv::FecharClick() {
 void TT_dig_serv::ExcluirClick() {
     if (situacao_ != u"A")
         return;
-    const int numero = ose_->value();
+    // The request loaded, while the number field shows it (value() follows it only once left).
+    const qint64 numero = loaded_;
+    if (!ui::showsLoaded(ShownKeys{{}, {QString::number(numero)}},
+                         {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                         KeyAction::Deletion, QStringLiteral("a Solicitação de Serviço consultada"),
+                         this, ose_->objectName()))
+        return;
     ui::WriteCycle cycle;
     cycle.confirmation = generic::Exclusao;
     cycle.write = [&] { return deleteRequest(db_, numero); };

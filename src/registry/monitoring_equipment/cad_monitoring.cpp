@@ -298,9 +298,11 @@ void MonitoringRegisterForm::codExit() {
                 return;
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
+            markLoaded(std::nullopt);
             if (!given)
                 return;
             if (u) {
+                markLoaded(ShownKeys{{}, {cod_->text()}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 mar_->setText(u->brand);
@@ -340,6 +342,9 @@ Unit MonitoringRegisterForm::shown() const {
 void MonitoringRegisterForm::IncluirClick() {
     const Unit u = shown();
     const bool inclusion = incluir_->text() == u"Incluir";
+    if (!inclusion && refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}},
+                                       KeyAction::Alteration, cod_->objectName()))
+        return;
     if (inclusion && u.condition != InStock) {
         refuse({QStringLiteral("con"), kind_.newUnitMessage});
         return;
@@ -350,10 +355,14 @@ void MonitoringRegisterForm::IncluirClick() {
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
+    if (refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}}, KeyAction::Deletion,
+                         cod_->objectName()))
+        return;
     eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
+    markLoaded(std::nullopt);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));

@@ -112,6 +112,8 @@ void TT_i_troca::todas2Click() {
 }
 
 void TT_i_troca::IncluirClick() {
+    if (refusedOtherVehicle(KeyAction::Alteration))
+        return;
     db::runHandled(
         [&] {
             const TransferRequest r{generic::cod_empresa.trimmed(), car_->text(), targetCompany(),

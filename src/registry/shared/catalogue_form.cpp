@@ -301,6 +301,7 @@ void CatalogueForm::EcodiExit() {
     setButtons(false, false, false);
     if (panel_)
         panel_->lookingUp();
+    loaded_.reset();
     if (key.isEmpty())
         return;
     db::runHandled(
@@ -319,8 +320,10 @@ void CatalogueForm::EcodiExit() {
                 showRecord(*found);
             if (panel_)
                 panel_->lookedUp(key, found ? &*found : nullptr);
-            if (found)
+            if (found) {
                 typed_.keepShown();
+                loaded_ = key;
+            }
             setButtons(!found, bool(found), bool(found));
         },
         this);
@@ -364,13 +367,23 @@ void CatalogueForm::IncluirClick() {
         [&] { return includeInCatalogue(db_, *setup_.catalogue, shown()); }, true);
 }
 
+bool CatalogueForm::refusedNotLoaded(KeyAction action) {
+    // Without a record loaded the buttons that act on one are off.
+    return loaded_ && refused(refuseUnlessShown(ShownKeys{{}, {*loaded_}}, {{}, {code()}}, action,
+                                                RecordLookedUp, code_->objectName()));
+}
+
 void CatalogueForm::AlterarClick() {
+    if (refusedNotLoaded(KeyAction::Alteration))
+        return;
     write(
         Written::Altered, {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); },
         true);
 }
 
 void CatalogueForm::ExcluirClick() {
+    if (refusedNotLoaded(KeyAction::Deletion))
+        return;
     write(
         Written::Deleted, QStringLiteral("E"),
         [&]() -> std::optional<Refusal> {
@@ -392,6 +405,7 @@ void CatalogueForm::LimparClick() {
     if (panel_)
         panel_->cleared();
     setButtons(false, false, false);
+    loaded_.reset();
     typed_.keepShown();
     code_->setFocus(Qt::OtherFocusReason);
 }

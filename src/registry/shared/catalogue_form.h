@@ -2,8 +2,10 @@
 
 #include "controls/form_rules.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "registry/shared/code_catalogues.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <QList>
@@ -122,6 +124,8 @@ private:
     void clearFields();
     // Shows a refusal and focuses its field; false when there is none.
     bool refused(const std::optional<Refusal>& refusal);
+    // An alteration or a deletion acts on the record loaded only while the code shows its key.
+    bool refusedNotLoaded(KeyAction action);
     // A refused or unconfirmed write, then the write itself; a duplicate key is reported.
     void write(Written done, const QString& confirmation,
                const std::function<std::optional<Refusal>()>& op, bool checked);
@@ -133,6 +137,8 @@ private:
     CatalogueFormPanel* panel_ = nullptr;
     // What the clerk typed over the record shown, kept until let go.
     formrules::TypedGuard typed_{this};
+    // The key of the record the code's exit loaded; none after one that found nothing.
+    std::optional<QString> loaded_;
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;

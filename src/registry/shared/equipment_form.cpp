@@ -68,6 +68,18 @@ void EquipmentForm::eraseRegister(const std::function<bool()>& op) {
         this);
 }
 
+bool EquipmentForm::refusedNotLoaded(const ShownKeys& shown, KeyAction action,
+                                     const QString& field) {
+    // Without a record loaded the buttons that act on one are off.
+    if (!loaded_)
+        return false;
+    const std::optional<Refusal> r =
+        refuseUnlessShown(loaded_, shown, action, RecordLookedUp, field);
+    if (r)
+        refuse(*r);
+    return r.has_value();
+}
+
 void EquipmentForm::setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked) {
     panels_ = panels;
     locked_ = locked;

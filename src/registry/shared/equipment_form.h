@@ -2,6 +2,8 @@
 
 #include "controls/form_rules.h"
 #include "core/refusal.h"
+#include "core/shown_keys.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <QList>
@@ -53,6 +55,11 @@ protected:
     // in `lastField` go on to `save`, the include-or-alter button.
     void guard(QWidget* code, const QList<QWidget*>& choices, QWidget* lastField,
                QPushButton* save);
+    // The record the code's exit loaded (none: it found nothing, or the form was cleared).
+    void markLoaded(const std::optional<ShownKeys>& key) { loaded_ = key; }
+    // An alteration or a deletion acts on the record loaded only while the form shows its keys
+    // (`shown`): otherwise the refusal is shown, nothing is written, and true is returned.
+    bool refusedNotLoaded(const ShownKeys& shown, KeyAction action, const QString& field);
 
     void setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked);
     // Shows `panel` (nullptr: none) and locks the rest while one is shown.
@@ -61,6 +68,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::optional<ShownKeys> loaded_;
     QList<QGroupBox*> panels_;
     QList<QWidget*> locked_;
     formrules::TypedGuard typed_{this};

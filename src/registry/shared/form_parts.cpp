@@ -250,6 +250,28 @@ void RegistryForm::erase(const std::function<bool()>& op) {
         this);
 }
 
+void RegistryForm::eraseLoaded(const QString& shownKey, const std::function<bool()>& op) {
+    if (auto r = refuseNotLoaded(shownKey, KeyAction::Deletion)) {
+        refuse(*r);
+        return;
+    }
+    erase(op);
+}
+
+std::optional<Refusal> RegistryForm::refuseNotLoaded(const QString& shownKey,
+                                                     KeyAction action) const {
+    const QString field = code_ ? code_->objectName() : QString();
+    // Without a record loaded the buttons that act on one are off.
+    if (!loaded_)
+        return std::nullopt;
+    return refuseUnlessShown(loaded_, {generic::cod_empresa.trimmed(), {shownKey}}, action,
+                             RecordLookedUp, field);
+}
+
+void RegistryForm::markLoaded(const QString& key) {
+    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {key.trimmed()}};
+}
+
 QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }
@@ -259,8 +281,15 @@ void RegistryForm::refuse(const Refusal& r) {
 }
 
 void RegistryForm::guardTyped(QLineEdit* code, const QList<QWidget*>& ignored) {
+    code_ = code;
     typed_.addKeys({code});
     typed_.addChoices(ignored);
+}
+
+void RegistryForm::keepShown() {
+    typed_.keepShown();
+    if (code_ && code_->text().trimmed().isEmpty())
+        loaded_.reset();
 }
 
 void RegistryForm::clearsOnSwitch(CompanyCombo* companies) {
@@ -273,7 +302,10 @@ bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& ex
     bool found = false;
     if (!key.trimmed().isEmpty() && typed_.typedOver())
         db::runHandled([&] { found = exists(); }, this);
-    return !typed_.mayShow(found);
+    if (!typed_.mayShow(found))
+        return true;
+    loaded_.reset();
+    return false;
 }
 
 void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exists,
@@ -288,8 +320,10 @@ void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exi
             if (code)
                 code->setText(key);
             const bool found = load();
-            if (found)
+            if (found) {
+                markLoaded(key);
                 keepShown();
+            }
             buttons().found(found);
         },
         this);

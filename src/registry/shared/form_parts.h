@@ -3,6 +3,8 @@
 #include "controls/form_rules.h"
 #include "controls/named.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
+#include "registry/shared/record_checks.h"
 #include "ui/write_cycle.h"
 
 #include <QDialog>
@@ -143,6 +145,15 @@ protected:
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);
+    // The same for the record loaded: when the key the form shows (`shownKey`, as stored) or the
+    // current company is no longer the one it was loaded under, nothing is asked nor deleted and
+    // the form says why, keeping what it shows.
+    void eraseLoaded(const QString& shownKey, const std::function<bool()>& op);
+    // The refusal of an alteration or a deletion of the record loaded when the form no longer
+    // shows its key (`shownKey`, as stored) or the current company changed since the load.
+    std::optional<Refusal> refuseNotLoaded(const QString& shownKey, KeyAction action) const;
+    // The record of `key` (as stored) was loaded under the current company.
+    void markLoaded(const QString& key);
     // What the clerk typed over the record shown is kept until let go. `code` is the field whose
     // exit loads a record; `ignored` are fields no record fills (the company switch).
     void guardTyped(QLineEdit* code, const QList<QWidget*>& ignored = {});
@@ -171,7 +182,7 @@ protected:
     void exitCode(const QString& key, const std::function<bool()>& exists,
                   const std::function<bool()>& load, EditControl* code);
     // After a record was shown or the form cleared: what shows now is not typed.
-    void keepShown() { typed_.keepShown(); }
+    void keepShown();
     // Something shown differs from what was last loaded or cleared.
     bool typedOver() const { return typed_.typedOver(); }
     formrules::TypedGuard& typed() { return typed_; }
@@ -190,6 +201,10 @@ private:
     QString table_;
     RegistryButtons buttons_;
     formrules::TypedGuard typed_{this};
+    QPointer<QLineEdit> code_;
+    // The record loaded, with the company current then; none since the form was cleared or a
+    // look-up found nothing.
+    std::optional<ShownKeys> loaded_;
 };
 
 } // namespace registry::parts

@@ -72,6 +72,8 @@ void TT_i_excluir::carExit() {
 }
 
 void TT_i_excluir::ExclusaoClick() {
+    if (refusedOtherVehicle(KeyAction::Deletion))
+        return;
     db::runHandled(
         [&] {
             auto refused = excludeVehicle(db_, generic::cod_empresa.trimmed(), car_->text(),

@@ -108,6 +108,8 @@ void TT_i_venda::newChosen(int condition) {
 }
 
 void TT_i_venda::TransferirClick() {
+    if (refusedOtherVehicle(KeyAction::Alteration))
+        return;
     db::runHandled(
         [&] {
             const ConditionChange change{generic::cod_empresa.trimmed(), car_->text(),

@@ -168,6 +168,11 @@ QGroupBox* TT_cad_equipamentos::buildPrint() {
     return impressao_;
 }
 
+QString TT_cad_equipamentos::shownCode() const {
+    // value() follows the text only once the field is left.
+    return QString::number(TIntEdit::parse(cod_->text()).value_or(0));
+}
+
 QString TT_cad_equipamentos::company() const {
     return generic::cod_empresa.trimmed();
 }
@@ -221,9 +226,11 @@ void TT_cad_equipamentos::codExit() {
                 return;
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
+            markLoaded(std::nullopt);
             if (cod_->value() <= 0)
                 return;
             if (e) {
+                markLoaded(ShownKeys{company(), {QString::number(cod_->value())}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 des_->setText(e->description);
@@ -244,16 +251,22 @@ void TT_cad_equipamentos::IncluirClick() {
     const Equipment e{cod_->value(), des_->text(),        mar_->text(),
                       ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
     const bool inclusion = incluir_->text() == u"Incluir";
+    if (!inclusion &&
+        refusedNotLoaded({company(), {shownCode()}}, KeyAction::Alteration, cod_->objectName()))
+        return;
     writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
         return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
     });
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
+    if (refusedNotLoaded({company(), {shownCode()}}, KeyAction::Deletion, cod_->objectName()))
+        return;
     eraseRegister([&] { return deleteEquipment(db_, company(), cod_->value()); });
 }
 
 void TT_cad_equipamentos::LimparClick() {
+    markLoaded(std::nullopt);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));
