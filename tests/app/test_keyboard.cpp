@@ -1486,10 +1486,10 @@ private slots:
 
     // A save, a deletion or "&Limpar" leaves nothing typed, nor does a form just opened: the
     // clerk closes the form at once with the mouse on "&Sair" (which takes the keyboard from the
-    // field the form went back to, an empty day among them), then quits, and is asked nothing. `keys` are
-    // typed and left to show a stored record, `typed` typed over its values without leaving;
-    // `button` (none: the form as it opened) is clicked with the mouse, its questions `asked`
-    // answered OK; `written` ("query=value") shows that it acted.
+    // field the form went back to, an empty day among them), then quits, and is asked nothing.
+    // `keys` are typed and left to show a stored record, `typed` typed over its values without
+    // leaving; `button` (none: the form as it opened) is clicked with the mouse, its questions
+    // `asked` answered OK; `written` ("query=value") shows that it acted.
     void actionLeavesNothingTyped_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("rows");
