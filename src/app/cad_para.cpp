@@ -77,7 +77,6 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Cadastro de Parâmetros"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     paginas_ = controls::named(new QTabWidget(this), "paginas");
     layout->addWidget(paginas_);
@@ -289,12 +288,6 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     connect(alterar_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { AlterarClick(); }, this); });
     connect(sair, &QPushButton::clicked, this, &TT_cad_para::SairClick);
-
-    // Enter moves on from every control of the tabs.
-    for (QWidget* w : paginas_->findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
-            qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w))
-            enter->watch(w);
 }
 
 void TT_cad_para::showEvent(QShowEvent* event) {
@@ -525,17 +518,13 @@ void TT_cad_para::AlterarClick() {
     }
     loaded_ = novos;
     generic::usa_comboio = comboio_->isChecked() ? Sim : Nao;
+    // What shows is what is stored now: nothing typed is lost as the window closes.
+    typed_.keepShown();
     accept();
 }
 
 void TT_cad_para::SairClick() {
     reject();
-}
-
-void TT_cad_para::done(int result) {
-    if (result == Rejected && !typed_.mayLose())
-        return;
-    QDialog::done(result);
 }
 
 } // namespace app

@@ -46,10 +46,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QHash<const QObject*, QList<QPointer<QPushButton>>> actions_;
-    QHash<const QObject*, QPointer<QWidget>> otherwise_;
 };
 
 // The shape of every look-up picker: a read-only grid over one list, "&Retorna" on the left and

@@ -1,6 +1,7 @@
 #include "printing/report_preview.h"
 
 #include "core/dialogs.h"
+#include "core/session.h"
 #include "printing/report_render.h"
 
 #include <QAction>
@@ -105,13 +106,13 @@ ReportPreview::ReportPreview(const PageModel& model, QWidget* parent, bool offer
     bar->addSeparator();
     action("imprimir", QStringLiteral("&Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
            [this] { guarded([this] { printWithDialog(model_, this, copies_); }); });
-    // Where the file went is said here, where the clerk is, whichever window the file dialog
-    // left active.
+    // Where the file went is said as every outcome is, in the window in use: the preview, where
+    // the clerk asked for it, whichever window the file dialog left active.
     const auto exporter = [this](QString (*to)(const PageModel&, QWidget*)) {
         return [this, to] {
             guarded([this, to] {
                 if (const QString said = to(model_, this); !said.isEmpty())
-                    status_->showMessage(said);
+                    Session::instance().tellDone(said);
             });
         };
     };

@@ -157,7 +157,6 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
                                                  database());
     registry::connectCataloguePicker(maintenance::breakdownPicker(), consultaMti, this,
                                      QStringLiteral("B"), mti_, des_, database());
-    enterMovesFocus();
     LimparClick();
 }
 

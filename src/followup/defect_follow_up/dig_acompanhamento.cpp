@@ -296,7 +296,6 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     dig_->resize(620, 420);
     dig_->hide();
 
-    enterMovesFocusIn(this);
     for (TDataEdit* e : {dat1_, dat2_})
         connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(terminal_, &QLineEdit::editingFinished, this,
@@ -501,12 +500,6 @@ void TT_dig_acompanhamento::closePanel() {
     gb1_->setEnabled(true);
     consulta2_->setEnabled(true);
     typed_.keepShown();
-}
-
-void TT_dig_acompanhamento::done(int result) {
-    if (dig_->isVisible() && !typed_.mayLose())
-        return;
-    QDialog::done(result);
 }
 
 } // namespace followup

@@ -3,6 +3,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -63,6 +64,8 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
 
     addButtons(
         layout, [this] { IncluirClick(); }, [this] { ExcluirClick(); });
+    // The fitted engine typed, Enter goes on to what the day and document allow.
+    keyboardrules::setEnterGoesOn(col_, {incluir_, excluir_});
     connect(ret, &EditControl::exited, this, handled([this] { retExit(); }));
     connect(col, &EditControl::exited, this, handled([this] { colExit(); }));
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
@@ -70,7 +73,6 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
                                                   database());
     lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col,
                                                   lookups::Unchanged, database());
-    enterMovesFocus();
     LimparClick();
 }
 

@@ -2,6 +2,7 @@
 #include "followup/retained_vehicles/con_retidos.h"
 
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,25 +106,10 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
                                      QStringLiteral("F"), setor_, grupo_, database());
     registry::connectCataloguePicker(maintenance::groupPicker(), consultaGrupo, this,
                                      QStringLiteral("F"), grupo_, des_, database());
-    enterMovesFocus();
     // From an area button Enter goes to the write button that is offered, else to the date.
     for (QAbstractButton* b : area_->buttons())
-        b->installEventFilter(this);
+        keyboardrules::setEnterGoesOn(b, {incluir_, alterar_}, dat_);
     LimparClick();
-}
-
-bool TT_dig_retidos::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && area_->buttons().contains(watched)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = incluir_->isEnabled()   ? static_cast<QWidget*>(incluir_)
-                            : alterar_->isEnabled() ? static_cast<QWidget*>(alterar_)
-                                                    : static_cast<QWidget*>(dat_);
-            next->setFocus();
-            return true;
-        }
-    }
-    return EntryForm::eventFilter(watched, event);
 }
 
 void TT_dig_retidos::FormActivate() {

@@ -43,9 +43,6 @@ public:
 
     Retention shown() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool keyFilled() const;
     ShownKeys shownKeys() const;

@@ -13,7 +13,6 @@
 #include "followup/service_scheduling/qr_agendamento.h"
 #include "followup/shared/checks.h"
 #include "followup/shared/entry_form.h"
-#include "lookups/picker.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
 #include "ui/loaded_record.h"
@@ -116,13 +115,12 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     buildCalendarPanel();
 
     // Enter goes through each page's and panel's fields on to its action.
-    lookups::EnterMovesFocus* enter = enterMovesFocusIn(this);
-    enter->thenTo(margem11_, {process_});
-    enter->thenTo(car9_, {generate_});
+    keyboardrules::setEnterGoesOn(margem11_, {process_});
+    keyboardrules::setEnterGoesOn(car9_, {generate_});
     for (QRadioButton* tp : {tp1_, tp2_})
-        enter->thenTo(tp, {bookButton_});
-    enter->thenTo(dag_, {reset_});
-    enter->thenTo(calDat2_, {calendarPreview_});
+        keyboardrules::setEnterGoesOn(tp, {bookButton_});
+    keyboardrules::setEnterGoesOn(dag_, {reset_});
+    keyboardrules::setEnterGoesOn(calDat2_, {calendarPreview_});
 }
 
 // ---- "Processamento"

@@ -104,7 +104,6 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     connect(top.records, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
     lookups::connectPicker<registry::TT_con_veic>(top.vehicles, this, QStringLiteral("G"), car_,
                                                   oco_, database());
-    enterMovesFocus();
     incluir_->setEnabled(false);
 }
 

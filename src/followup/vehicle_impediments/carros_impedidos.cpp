@@ -2,6 +2,7 @@
 #include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +89,8 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     c->addStretch();
     for (QLabel* l : {op1_, op2_}) {
         l->setCursor(Qt::PointingHandCursor);
+        // Chosen from the keyboard too: Tab reaches each class, Space or Enter chooses it.
+        l->setFocusPolicy(Qt::StrongFocus);
         l->installEventFilter(this);
     }
     layout->addWidget(classBox);
@@ -119,16 +123,41 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
-    enterMovesFocus();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     showClass(-1);
+    // Enter after the reason goes on to the class, and from the class chosen to "&Incluir".
+    keyboardrules::setEnterGoesOn(mot_, {}, op1_);
+    for (QLabel* l : {op1_, op2_})
+        keyboardrules::setEnterGoesOn(l, {incluir_});
 }
 
 bool TT_carros_impedidos::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && (watched == op1_ || watched == op2_)) {
-        op1Click(watched == op1_ ? Priority : IfPossible);
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (!label || !(label == op1_ || label == op2_))
+        return EntryForm::eventFilter(watched, event);
+    const int chosen = label == op1_ ? Priority : IfPossible;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        op1Click(chosen);
         return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (!enter && key != Qt::Key_Space)
+            break;
+        op1Click(chosen);
+        if (enter)
+            keyboardrules::moveOn(label);
+        return true;
+    }
+    // The class that has the keyboard is framed, as a focused control is.
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        label->setFrameShape(event->type() == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+        break;
+    default:
+        break;
     }
     return EntryForm::eventFilter(watched, event);
 }

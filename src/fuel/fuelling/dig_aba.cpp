@@ -94,7 +94,6 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(Caption);
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
 
     empresas_ = new CompanyCombo(this);
@@ -125,9 +124,9 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
     empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
     typed_.addKeys({dat_, car_, seq_});
+    // The fuelling typed stays on the form when it closes, for the clerk to come back to.
+    typed_.keepsOnClose();
 
-    for (QWidget* w : findChildren<EditControl*>())
-        enter->watch(w);
     LimparClick();
 }
 

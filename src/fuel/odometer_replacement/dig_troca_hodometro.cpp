@@ -74,10 +74,6 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     connect(dat_, &EditControl::exited, this, db::handled(this, &Form::datExit));
     connect(car_, &EditControl::exited, this, db::handled(this, &Form::carExit));
     connect(consulta, &QPushButton::clicked, this, db::handled(this, &Form::BitBtn2Click));
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
-                           static_cast<EditControl*>(hod_)})
-        enter->watch(e);
     typed_.addKeys({dat_, car_});
     typed_.clearsOnClose([this] { LimparClick(); });
 }
@@ -88,11 +84,6 @@ void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
         return;
     typed_.keepShown();
     dat_->setFocus();
-}
-
-void TT_dig_troca_hodometro::done(int result) {
-    if (typed_.closing())
-        QDialog::done(result);
 }
 
 void TT_dig_troca_hodometro::lookUpKey() {

@@ -36,7 +36,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     // The key look-up: enables "&Incluir" or, for a stored replacement, "&Excluir".

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -35,7 +36,6 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Digitação de Km Especial"));
     setWindowFlags(Qt::Window);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
@@ -81,11 +81,9 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_)})
-        enter->watch(e);
     // The km typed, Enter goes on to what the day and vehicle allow: include, or delete the
     // record they hold.
-    enter->thenTo(od_, {incluir_, alterar_});
+    keyboardrules::setEnterGoesOn(od_, {incluir_, alterar_});
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     typed_.addKeys({dat_, car_});

@@ -2,6 +2,8 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -106,6 +108,8 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose the day and the warehouse the issue is made for.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Gerar Saída de Estoque para Abastecimentos"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -193,12 +197,7 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     procurar_->setEnabled(false);
     fechar_->setEnabled(false);
 
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : findChildren<EditControl*>())
-        enter->watch(e);
-    enter->thenTo(requester_->fun(), {procurar_});
-    // The warehouse is a field as those below it: Enter goes on to the next.
-    enter->watch(almox_);
+    keyboardrules::setEnterGoesOn(requester_->fun(), {procurar_});
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
     connect(requester_->fun(), &EditControl::exited, this,
             [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });

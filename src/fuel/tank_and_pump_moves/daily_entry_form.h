@@ -90,7 +90,6 @@ protected:
     void written(Written done);
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
     TDataEdit* dat_;
     TTextEdit* cod_;
@@ -100,14 +99,14 @@ protected:
 
 private:
     void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
-    // The fields apart from the day and the code, as they are now, count as untyped.
-    void keepShown();
 
     db::Database& db_;
     // The day and code of the row the fields were loaded for; none before a load or after
     // "&Limpar".
     std::optional<std::pair<QDate, QString>> loaded_;
-    formrules::ShownValues shown_;
+    // What the clerk typed over the row loaded, kept until let go; the day and the code are its
+    // keys.
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

@@ -70,7 +70,6 @@ void FuelPointForm::finish(QWidget* extra) {
     if (extra)
         layout_->addWidget(extra);
     addButtons(layout_);
-    registry::parts::enterMovesFocus(this);
     buttons().disableWrites();
     guardTyped(cod_);
 }

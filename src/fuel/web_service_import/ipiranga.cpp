@@ -1,6 +1,7 @@
 #include "fuel/web_service_import/ipiranga.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -59,6 +60,8 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what is imported.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Integração Sistema Ipiranga - CTASmart"));
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
@@ -138,9 +141,6 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_ipiranga::IncluirClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_ipiranga::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : findChildren<EditControl*>())
-        enter->watch(e);
 }
 
 TT_ipiranga::~TT_ipiranga() = default;

@@ -6,7 +6,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/system_parameters.h"
-#include "lookups/picker.h"
 #include "maintenance/shared/order_fields.h"
 #include "maintenance/shared/work_order.h"
 #include "printing/report_model.h"
@@ -47,7 +46,6 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     , db_(db) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Manutenção de Ordem de Serviço"));
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
@@ -157,7 +155,6 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv3::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv3::LimparClick);
-    enter->watch(ose_);
     typed_.addKeys({ose_});
     typed_.clearsOnClose([this] { LimparClick(); });
     LimparClick();

@@ -87,7 +87,6 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Cadastro de Serviços e Agregados"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     indice_ = controls::named(new QTabWidget(this), QStringLiteral("indice"));
     layout->addWidget(indice_);
@@ -97,11 +96,6 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     indice_->addTab(buildFloorTab(), QStringLiteral("4 - Tetos de Km por Tipo de Piso"));
     layout->addLayout(buildButtonRow());
 
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
-            enter->watch(b);
     typed_.addKeys({cod_});
     // Which services the grid offers is a view, not a value of the service.
     typed_.addChoices({s1_, s2_, s3_});

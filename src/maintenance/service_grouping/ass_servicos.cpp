@@ -35,13 +35,11 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Agrupamento de Serviços para Emissão de O/S"));
     resize(700, 520);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     cod_ = new TTextEdit(this);
     cod_->setObjectName(QStringLiteral("cod"));
     cod_->setMaxLength(3);
-    enter->watch(cod_);
     auto* consulta = new QPushButton(QStringLiteral("..."), this);
     consulta->setObjectName(QStringLiteral("consulta"));
     consulta->setToolTip(QStringLiteral("Consulta Serviços/Agregados"));
@@ -93,6 +91,9 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
             db::handled(this, &Tass_servicos::disponiveisDblClick));
     connect(agrupados_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, &Tass_servicos::agrupadosDblClick));
+    // Enter on a row moves it as a double click does; the code's Enter goes on to the rows.
+    disponiveis_->activateOnEnter();
+    agrupados_->activateOnEnter();
 }
 
 void Tass_servicos::codExit() {

@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
@@ -78,7 +79,6 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     , db_(db) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Solicitação de Serviços"));
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
@@ -132,13 +132,9 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
     lookups::connectPicker<lookups::TT_con_linh>(linSearch_, this, QStringLiteral("A"), lin_, tem_,
                                                  db_);
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        enter->watch(c);
     // The defect's description given (the type keeps its choice), Enter goes on to include it.
-    enter->thenTo(desc_, {incluir_});
-    enter->thenTo(tip2_, {incluir_});
+    keyboardrules::setEnterGoesOn(desc_, {incluir_});
+    keyboardrules::setEnterGoesOn(tip2_, {incluir_});
     // The print panel's options are no values of the request; the defects typed are.
     typed_.addKeys({ose_});
     typed_.addChoices({telaImp_});

@@ -173,7 +173,6 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Ordem de Serviço"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     companies_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(companies_);
@@ -227,10 +226,6 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                 db::handled(this, [this, tab, grids] {
                     removeLine(tab, grids[tab]->currentIndex().row());
                 }));
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        enter->watch(c);
 
     // The copies of the print panel are no value of the order; the lines not stored are.
     typed_.addKeys({ose_});
@@ -246,13 +241,13 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     // line (the type keeps its choice); without an executor per service the type ends the
     // service line (the action is optional).
     for (QWidget* last : std::initializer_list<QWidget*>{desc_, tip2_})
-        enter->thenTo(last, {incluir_}, setor_);
+        keyboardrules::setEnterGoesOn(last, {incluir_}, setor_);
     if (p_.INFE == u"S")
-        enter->thenTo(exe_, {incluir_}, cod_);
+        keyboardrules::setEnterGoesOn(exe_, {incluir_}, cod_);
     else
         for (QWidget* last : std::initializer_list<QWidget*>{tip3_, acao_})
-            enter->thenTo(last, {incluir_}, cod_);
-    enter->thenTo(exeH2_, {incluir_}, exeCod_);
+            keyboardrules::setEnterGoesOn(last, {incluir_}, cod_);
+    keyboardrules::setEnterGoesOn(exeH2_, {incluir_}, exeCod_);
     LimparClick();
     reservePanelRoom();
 }
@@ -636,11 +631,6 @@ QHBoxLayout* TT_dig_serv2a::buildButtonRow() {
     connect(limpar_, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     return bottom;
-}
-
-void TT_dig_serv2a::done(int result) {
-    if (typed_.closing())
-        QDialog::done(result);
 }
 
 void TT_dig_serv2a::reservePanelRoom() {

@@ -84,10 +84,6 @@ public:
 
     const WorkOrder& order() const { return order_; }
 
-protected:
-    // "&Sair", Esc or the window's close over typed values not stored asks first.
-    void done(int result) override;
-
 private:
     // A stored line acts on the order loaded only while the number field shows it: otherwise
     // the refusal is shown and true returned.

@@ -133,7 +133,6 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     supplier_->connectPicker(QStringLiteral("E"), dtcomp_);
     lookups::connectPicker<TT_con_veic>(btCarro, this, QStringLiteral("I"), carro_, km_, db_);
     clearsOnSwitch(empresas_);
-    parts::enterMovesFocus(this);
     guardTyped(seq_, {empresas_});
 }
 

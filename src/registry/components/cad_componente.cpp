@@ -195,7 +195,6 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     lookups::connectPicker<lookups::TT_con_itens>(btMat_, this, QStringLiteral("A"), mat_, forn_,
                                                   db_);
     clearsOnSwitch(empresas_);
-    parts::enterMovesFocus(this);
     showMeasures(false);
     guardTyped(codi_, {empresas_});
 }

@@ -74,9 +74,6 @@ struct RegistryButtons {
 };
 RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent);
 
-// Enter moves to the next control on every edit, combo and radio button of the form.
-void enterMovesFocus(QDialog* form);
-
 // A titled group of decimal fields of one display format, each after its caption.
 struct DecimalRow {
     TCurrencyEdit*& field;
@@ -119,8 +116,8 @@ private:
 void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
-// is shown, cleared when closed (asking first when typed values would go); a write that goes
-// through clears the form.
+// is shown, cleared when closed (its guard asking first when typed values would go); a write
+// that goes through clears the form.
 class RegistryForm : public QDialog {
     Q_OBJECT
 public:
@@ -187,7 +184,8 @@ protected:
     // After a record was shown or the form cleared: what shows now is not typed.
     void keepShown();
     // Something shown differs from what was last loaded or cleared.
-    bool typedOver() const;
+    bool typedOver() const { return typed_.typedOver(); }
+    formrules::TypedGuard& typed() { return typed_; }
     // A company switch from `companies` clears the form; over typed values it asks first.
     void clearsOnSwitch(CompanyCombo* companies);
 
@@ -197,21 +195,16 @@ protected:
     virtual QString duplicateKeyMessage() const;
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     db::Database& db_;
     QString table_;
     RegistryButtons buttons_;
+    formrules::TypedGuard typed_{this};
     QPointer<QLineEdit> code_;
-    QList<QWidget*> ignored_;
-    formrules::ShownValues shown_;
-    // The key last looked up by the code's exit; none since the form was cleared.
-    std::optional<QString> lookedUp_;
     // The record loaded, with the company current then; none since the form was cleared or a
     // look-up found nothing.
     std::optional<ShownKeys> loaded_;
-    bool kept_ = false;
 };
 
 } // namespace registry::parts

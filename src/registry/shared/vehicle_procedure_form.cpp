@@ -1,5 +1,6 @@
 #include "registry/shared/vehicle_procedure_form.h"
 
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -66,11 +67,8 @@ QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString&
     layout->addLayout(row);
     connect(limpar, &QPushButton::clicked, this, &VehicleProcedureForm::clearShown);
     connect(sair, &QPushButton::clicked, this, &VehicleProcedureForm::SairClick);
+    keyboardrules::setExit(this, sair);
     return action_;
-}
-
-void VehicleProcedureForm::finishLayout() {
-    parts::enterMovesFocus(this);
 }
 
 void VehicleProcedureForm::FormActivate() {
@@ -126,16 +124,8 @@ bool VehicleProcedureForm::refusedOtherVehicle(KeyAction action) {
 
 void VehicleProcedureForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    FormActivate();
-    typed_.keepShown();
-}
-
-void VehicleProcedureForm::done(int result) {
-    // Closing, Escape and "&Sair" all end here.
-    if (typed_.closing())
-        QDialog::done(result);
+    if (!event->spontaneous())
+        FormActivate();
 }
 
 void VehicleProcedureForm::clearShown() {

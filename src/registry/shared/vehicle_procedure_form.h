@@ -49,8 +49,6 @@ protected:
     void addConditions(const QStringList& captions, QButtonGroup*& group);
     // The button row under `layout`; the procedure's button is returned (disabled).
     QPushButton* addButtons(QBoxLayout* layout, const QString& name, const QString& caption);
-    // Call once the controls exist: Enter moves to the next control.
-    void finishLayout();
 
     // The exit of `car`: disables the procedure, empties the panels; a blank code stops there
     // (false). Otherwise the code is trimmed and blank-filled to eight, written back and looked up
@@ -78,7 +76,6 @@ protected:
     QPushButton* action_ = nullptr;
 
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     QGridLayout* grid_ = nullptr;

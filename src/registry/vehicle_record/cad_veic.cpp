@@ -98,12 +98,8 @@ TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
     clearsOnSwitch(empresas_);
     // The document file to store is no column of the vehicle.
     guardTyped(ecodi_, {empresas_, docsArq_});
-    // Enter moves to the next field, on every field.
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-            qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
-            enter->watch(w);
+    // The vehicle stays on the form when it closes.
+    typed().keepsOnClose();
     btPlaca_->setVisible(false);
     paginas_->setCurrentIndex(Documentacao);
     // A look-up closed without a choice: the activation's focus, the fleet number (a pick goes

@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "lookups/picker.h"
 #include "registry/shared/date_field.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/panel_parts.h"
@@ -107,10 +106,7 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
     connect(excluir_, &QPushButton::clicked, this, &TT_cad_equipamentos::ExcluirClick);
     connect(limpar, &QPushButton::clicked, this, &TT_cad_equipamentos::LimparClick);
     connect(imprimir2_, &QPushButton::clicked, this, &TT_cad_equipamentos::Imprimir2Click);
-    parts::enterMovesFocus(this);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    enter->watch(consulta1_);
-    enter->watch(consulta2_);
+    guard(cod_, {impressao_}, con_, incluir_);
 }
 
 QGroupBox* TT_cad_equipamentos::buildServices() {
@@ -222,14 +218,17 @@ void TT_cad_equipamentos::consulta1DblClick() {
 }
 
 void TT_cad_equipamentos::codExit() {
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
-    markLoaded(std::nullopt);
-    if (cod_->value() <= 0)
-        return;
     db::runHandled(
         [&] {
-            const std::optional<Equipment> e = findEquipment(db_, company(), cod_->value());
+            const std::optional<Equipment> e =
+                cod_->value() > 0 ? findEquipment(db_, company(), cod_->value()) : std::nullopt;
+            if (!mayShow(e.has_value()))
+                return;
+            incluir_->setEnabled(false);
+            excluir_->setEnabled(false);
+            markLoaded(std::nullopt);
+            if (cod_->value() <= 0)
+                return;
             if (e) {
                 markLoaded(ShownKeys{company(), {QString::number(cod_->value())}});
                 incluir_->setText(QStringLiteral("Alterar"));
@@ -239,6 +238,7 @@ void TT_cad_equipamentos::codExit() {
                 ser_->setText(e->serial);
                 parts::showDate(aqu_, e->acquired);
                 con_->setCurrentIndex(e->condition);
+                keepShown();
             } else {
                 incluir_->setText(QStringLiteral("Incluir"));
             }
@@ -275,6 +275,7 @@ void TT_cad_equipamentos::LimparClick() {
         e->clear();
     aqu_->setText(QString());
     con_->setCurrentIndex(0);
+    keepShown();
     cod_->setFocus();
     consulta1TitleClick();
 }

@@ -131,7 +131,11 @@ private slots:
         QVERIFY(opened(f));
         keys("10032024");
         if (reopened) {
+            // A day typed for no row is asked about as the form closes; let go, it goes.
+            d.answer(dialogs::Answer::Yes);
             f.close();
+            QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+            d.clear();
             QVERIFY(opened(f));
         } else {
             child<QPushButton>(f, "limpar")->click();

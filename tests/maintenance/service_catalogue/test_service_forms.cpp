@@ -13,12 +13,15 @@
 #include "test_registry.h"
 #include "ui/rows_grid.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -130,9 +133,9 @@ private slots:
         QVERIFY(!child<QPushButton>(f, "incluir")->isEnabled());
     }
 
-    // "&Alterar" pressed by its Alt letter while a chassis field still has the keyboard, so the
-    // field's exit never runs: the write refuses the chassis with the exit's words on its tab,
-    // the form keeps what was typed and the service keeps what it had.
+    // "&Alterar" pressed by its Alt letter while a chassis field still has the keyboard: the
+    // letter takes the field as left first, its exit refuses the chassis (emptied, the keyboard
+    // kept on it, on its tab) and the action waits; the service keeps what it had.
     void alterarPelaLetraRecusaChassiDesconhecido() {
         TestDb t;
         sectorAndGroup(t.db());
@@ -153,10 +156,13 @@ private slots:
         auto* cha = child<QLineEdit>(f, "cha1");
         cha->setFocus();
         keys(QStringLiteral("999"));
-        QVERIFY(pressByAltLetter(f, "alterar", cha));
+        QSignalSpy pressed(child<QAbstractButton>(f, "alterar"), &QAbstractButton::clicked);
+        QTest::keyClick(cha, Qt::Key_A, Qt::AltModifier);
         QCOMPARE(d.texts(), QStringList{"Atenção !  Chassi não encontrado"});
+        QCOMPARE(pressed.count(), 0);
         QCOMPARE(child<QLineEdit>(f, "cod")->text(), QStringLiteral("007"));
-        QCOMPARE(cha->text(), QStringLiteral("999"));
+        QCOMPARE(cha->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), cha);
         QCOMPARE(child<QTabWidget>(f, "indice")->currentIndex(), 2);
         QCOMPARE(readService(t.db(), "007")->S_CH[0], QString());
     }
