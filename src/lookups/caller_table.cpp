@@ -2,6 +2,7 @@
 
 #include "controls/edit_control.h"
 #include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
 
@@ -32,7 +33,8 @@ bool fills(const QWidget* w) {
     const QWidget* taking = w;
     while (taking->focusProxy())
         taking = taking->focusProxy();
-    return takesInput(w) && !qobject_cast<const QTabBar*>(taking) && !formrules::notTyped(w);
+    return keyboardrules::takesInput(w) && !qobject_cast<const QTabBar*>(taking) &&
+           !formrules::notTyped(w);
 }
 
 // Selects a field's text when the field gets the keyboard back with its window: the window
@@ -150,7 +152,7 @@ QWidget* keyboardAfterPick(const Target& target) {
     };
     if (QWidget* named = target.focus.control; named && reached(named))
         return named;
-    if (QWidget* next = nextInput(field, fills))
+    if (QWidget* next = keyboardrules::nextInput(field, fills))
         return next;
     return field;
 }

@@ -20,42 +20,6 @@
 
 namespace lookups {
 
-void EnterMovesFocus::watch(QWidget* control) {
-    control->installEventFilter(this);
-}
-
-void EnterMovesFocus::thenTo(QWidget* field, const QList<QPushButton*>& actions,
-                             QWidget* otherwise) {
-    watch(field);
-    keyboardrules::setEnterGoesOn(field, actions, otherwise);
-}
-
-bool EnterMovesFocus::isActionAfterAField(const QWidget* button) {
-    return keyboardrules::isActionAfterAField(button);
-}
-
-bool takesInput(const QWidget* w) {
-    return keyboardrules::takesInput(w);
-}
-
-QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*)) {
-    return keyboardrules::nextInput(control, accept);
-}
-
-bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (!w)
-                return false;
-            keyboardrules::moveOn(w);
-            return true;
-        }
-    }
-    return false;
-}
-
 QString asText(const QVariant& value) {
     return db::toText(value);
 }
@@ -74,7 +38,6 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    enter_ = new EnterMovesFocus(this);
     // Its filters choose what it lists.
     formrules::holdsNoValues(this);
 

@@ -71,8 +71,9 @@ QString typedFor(const QLineEdit* field) {
 // A field the clerk types into: a line of the form's own, not a combo's.
 QLineEdit* typedField(QWidget* w) {
     auto* e = qobject_cast<QLineEdit*>(w);
-    return e && !qobject_cast<QComboBox*>(e->parentWidget()) && lookups::takesInput(e) ? e
-                                                                                       : nullptr;
+    return e && !qobject_cast<QComboBox*>(e->parentWidget()) && keyboardrules::takesInput(e)
+               ? e
+               : nullptr;
 }
 
 // The field the clerk types into first: the one the form opens in, else the first of its tab
@@ -89,9 +90,10 @@ QLineEdit* fieldInHand(QWidget* form) {
 // A control Enter moves on from, to walk: one to type or choose in, not a list that answers Enter
 // (an action of its own), a text box (whose Enter makes a new line) or the company chooser.
 bool walkedByEnter(const QWidget* c) {
-    return lookups::takesInput(c) && !formrules::notTyped(c) && !keyboardrules::answersEnter(c) &&
-           !qobject_cast<const QPlainTextEdit*>(c) && !qobject_cast<const QTextEdit*>(c) &&
-           !qobject_cast<const QTabBar*>(c) && !qobject_cast<const QTabWidget*>(c);
+    return keyboardrules::takesInput(c) && !formrules::notTyped(c) &&
+           !keyboardrules::answersEnter(c) && !qobject_cast<const QPlainTextEdit*>(c) &&
+           !qobject_cast<const QTextEdit*>(c) && !qobject_cast<const QTabBar*>(c) &&
+           !qobject_cast<const QTabWidget*>(c);
 }
 
 // Sees whether the field's exit ran when an action's Alt letter reaches its button, and keeps the

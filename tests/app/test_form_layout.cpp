@@ -11,6 +11,7 @@
 #include "controls/currencyedit.h"
 #include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -278,7 +279,7 @@ void checkEnter(QWidget* form, QStringList& faults) {
         QTest::keyClick(f, Qt::Key_Return);
         QWidget* now = QApplication::focusWidget();
         if (now && now != f && now->window() == form && !takesInput(now) &&
-            !lookups::EnterMovesFocus::isActionAfterAField(now))
+            !keyboardrules::isActionAfterAField(now))
             faults << QStringLiteral("Enter in %1 stops on %2").arg(nameOf(f), nameOf(now));
     }
 }

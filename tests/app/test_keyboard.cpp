@@ -1734,7 +1734,7 @@ private slots:
         // at one must select what it shows.
         for (QLineEdit* e : w->findChildren<QLineEdit*>())
             if (e->window() == w && e->metaObject() == &QLineEdit::staticMetaObject &&
-                lookups::takesInput(e) && e->text().isEmpty() &&
+                keyboardrules::takesInput(e) && e->text().isEmpty() &&
                 !qobject_cast<QComboBox*>(e->parentWidget()))
                 e->setText(QStringLiteral("TEXTO"));
         // Leaving the field the form opens on may send the keyboard on (a request's number
@@ -1800,7 +1800,7 @@ private slots:
                     expected = c;
             QVERIFY2(expected,
                      qPrintable(named.captured(1) + QStringLiteral(" is not on the form")));
-            const bool takes = lookups::takesInput(expected) ||
+            const bool takes = keyboardrules::takesInput(expected) ||
                                (qobject_cast<QPushButton*>(expected) && expected->isEnabled() &&
                                 expected->isVisibleTo(w));
             if (!takes) {
@@ -1822,7 +1822,7 @@ private slots:
                 const QWidget* taking = c;
                 while (taking->focusProxy())
                     taking = taking->focusProxy();
-                return lookups::takesInput(c) && !qobject_cast<const QTabBar*>(taking) &&
+                return keyboardrules::takesInput(c) && !qobject_cast<const QTabBar*>(taking) &&
                        !qobject_cast<const CompanyCombo*>(c);
             };
             QVERIFY2(at != written, "the keyboard stays on the code picked");

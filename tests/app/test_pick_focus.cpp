@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "controls/dataedit.h"
 #include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -188,7 +189,7 @@ private slots:
         // The clerk is in another field of the form: the one it opens on, else the first one
         // after the field picked into; in the field itself where the form has no other.
         const auto another = [written](QWidget* c) {
-            return c && c != written && qobject_cast<QLineEdit*>(c) && lookups::takesInput(c);
+            return c && c != written && qobject_cast<QLineEdit*>(c) && keyboardrules::takesInput(c);
         };
         QLineEdit* typed = written;
         if (another(QApplication::focusWidget()))

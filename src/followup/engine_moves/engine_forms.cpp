@@ -117,8 +117,6 @@ EngineRecordPicker::EngineRecordPicker(const QString& formName, const QString& c
     seleciona->setAutoDefault(false);
     top->addWidget(seleciona);
     filterArea()->addLayout(top);
-    for (EditControl* e : std::initializer_list<EditControl*>{dat1_, dat2_, mot1_, mot2_})
-        enterMovesFocus()->watch(e);
     connect(seleciona, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { selectClick(); }, this); });
 }

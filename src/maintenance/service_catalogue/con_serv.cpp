@@ -77,11 +77,8 @@ TT_con_serv::TT_con_serv(db::Database& db, QWidget* parent)
     lf->addWidget(gru1_, 2, 1);
     lf->addWidget(new QLabel(QStringLiteral("Grupo Final:"), grupoFiltro), 2, 2);
     lf->addWidget(gru2_, 2, 3);
-    for (TTextEdit* e : {set1_, set2_, gru1_, gru2_}) {
+    for (TTextEdit* e : {set1_, set2_, gru1_, gru2_})
         connect(e, &EditControl::exited, this, &TT_con_serv::filtroAlterado);
-        enterMovesFocus()->watch(e);
-    }
-    enterMovesFocus()->watch(razao_);
     filtros->addWidget(grupoFiltro, 1);
     filterArea()->addLayout(filtros);
 
