@@ -139,6 +139,40 @@ std::optional<qint64> wholeNumber(const Cell& c, int maxDigits) {
     return n;
 }
 
+// A number of a text of digits with an optional '-' and decimal point, at most fourteen whole
+// digits and four decimals (well within Fixed's range); nothing for anything else (an exponent,
+// NaN, more decimals, which Fixed rounds).
+std::optional<Fixed> plainNumber(const Cell& c) {
+    const char* p = c.text;
+    const char* const end = c.text + c.size;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    qint64 whole = 0;
+    int digits = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        whole = whole * 10 + (*p - '0');
+    if (digits == 0 || digits > 14)
+        return std::nullopt;
+    qint64 fraction = 0;
+    int decimals = 0;
+    if (p != end && *p == '.') {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++decimals) {
+            if (decimals == Fixed::Decimals)
+                return std::nullopt;
+            fraction = fraction * 10 + (*p - '0');
+        }
+        if (decimals == 0)
+            return std::nullopt;
+    }
+    if (p != end)
+        return std::nullopt;
+    for (int k = decimals; k < Fixed::Decimals; ++k)
+        fraction *= 10;
+    const qint64 raw = whole * Fixed::Scale + fraction;
+    return Fixed::fromRaw(negative ? -raw : raw);
+}
+
 // A forward-only read on PostgreSQL. Outside a transaction it runs as a plain statement on the
 // connection, its rows streamed one at a time (libpq's single-row mode): planned as any statement
 // (parallel workers included), in bounded memory. Before anything else runs on the connection
@@ -219,6 +253,40 @@ public:
             return 0;
         // A number well within Fixed's range, which a larger one may leave.
         return wholeNumber(c, kind == Kind::Integer ? 19 : 14);
+    }
+
+    std::optional<Fixed> number(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c) || !c.text)
+            return std::nullopt;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Integer && kind != Kind::Numeric)
+            return std::nullopt;
+        return plainNumber(c);
+    }
+
+    bool appendText(int i, QString& out) const override {
+        Cell c;
+        if (!streamedCell(i, &c))
+            return false;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Text && kind != Kind::Integer)
+            return false;
+        if (!c.text)
+            return true;
+        // A whole number's text is its digits, as the driver's number reads.
+        int n = c.size;
+        while (kind == Kind::Text && n > 0 && c.text[n - 1] == ' ')
+            --n;
+        // Most texts are ASCII, whose bytes are their characters.
+        int ascii = 0;
+        while (ascii < n && uchar(c.text[ascii]) < 0x80)
+            ++ascii;
+        if (ascii == n)
+            out.append(QLatin1StringView(c.text, n));
+        else
+            out.append(QString::fromUtf8(c.text, n));
+        return true;
     }
 
     // Another statement is about to run on the connection.

@@ -165,6 +165,11 @@ QString Query::text(int column) const {
     return toText(q_->value(column));
 }
 
+void Query::appendText(int column, QString& out) const {
+    if (!streamed_ || !streamed_->appendText(column, out))
+        out += toText(q_->value(column));
+}
+
 QVariant Query::value(const QString& name) const {
     db_.freeConnection(q_->result());
     return q_->value(name);
@@ -198,6 +203,10 @@ qint64 Query::integer(int column) const {
         if (const std::optional<qint64> n = streamed_->integer(column))
             return *n;
     return toInteger(q_->value(column));
+}
+
+std::optional<Fixed> Query::number(int column) const {
+    return streamed_ ? streamed_->number(column) : std::nullopt;
 }
 
 qint64 Query::integer(const QString& name) const {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -59,12 +60,18 @@ public:
     // reads as empty.
     QString text(int column) const;
     QString text(const QString& name) const;
+    // The same text put at the end of `out`: in place when the rows stream.
+    void appendText(int column, QString& out) const;
     Fixed fixed(int column, int scale = Fixed::Decimals) const;
     Fixed fixed(const QString& name, int scale = Fixed::Decimals) const;
     QDate date(int column) const;
     QDate date(const QString& name) const;
     qint64 integer(int column) const;
     qint64 integer(const QString& name) const;
+    // A number read in place when the rows stream, exactly as fixed() reads it; nothing for NULL,
+    // a value that is no plain number of at most four decimals, or rows that do not stream: the
+    // value is then to be read.
+    std::optional<Fixed> number(int column) const;
     bool isNull(int column) const { return q_->isNull(column); }
 
     // Qt's own query: whatever is done with it may run statements on the connection.
