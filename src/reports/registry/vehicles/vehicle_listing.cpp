@@ -659,10 +659,35 @@ bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
     return true;
 }
 
+// The cell of a whole number put at the end of `out`: its word or its tick.
+void appendWord(QString& out, const Derived& derived, qint64 n) {
+    if (derived.tick)
+        out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
+    else if (n - derived.first >= 0 && n - derived.first < derived.words.size())
+        out += derived.words.at(n - derived.first);
+}
+
+// The cell of a number put at the end of `out`: its digits or its mask, its word or its tick;
+// false, with nothing put, for a number that no word names.
+bool appendNumber(QString& out, const SheetCell& c, Fixed f) {
+    qint64 n = 0;
+    if (!c.derived) {
+        if (c.digits && smallWhole(f, &n))
+            appendDigits(out, n);
+        else
+            c.mask->appendTo(out, f);
+        return true;
+    }
+    if (!smallWhole(f, &n))
+        return false;
+    appendWord(out, *c.derived, n);
+    return true;
+}
+
 // The cell's text put at the end of `out`, from the value as the driver gives it, for a cell
-// that appendCell does not read itself. The usual values (whole codes, numbers) are written straight
-// in, as the sheet has some sixty a vehicle; anything else is kept and shown as every output
-// shows it.
+// that appendCell does not read itself. The usual values (whole codes, numbers) are written
+// straight in, as the sheet has some sixty a vehicle; anything else is kept and shown as every
+// output shows it.
 void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
     const int typeId = value.typeId();
     const QString* const text =
@@ -687,28 +712,34 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
         if (value.isNull())
             return;
         if (smallWhole(value, &n)) {
-            if (c.derived->tick)
-                out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
-            else if (n - c.derived->first >= 0 && n - c.derived->first < c.derived->words.size())
-                out += c.derived->words.at(n - c.derived->first);
+            appendWord(out, *c.derived, n);
             return;
         }
-    } else if (c.derived->labels && c.type == u'C' && text && !value.isNull()) {
-        // Looked up by the code's characters where they are, not by a trimmed copy.
-        const QStringView code = QStringView(*text).trimmed();
-        out += c.derived->labels->value(QString::fromRawData(code.data(), code.size()));
-        return;
     }
     out += shownAsKept(c, kept(value, c.type));
 }
 
-// The cell's text put at the end of `out`, from the row in hand: a text or a usual date read as
-// the data layer reads it (in place, when the rows stream), anything else from the driver's value.
-void appendCell(QString& out, const SheetCell& c, const db::Query& q, bool usualDates) {
+// The cell's text put at the end of `out`, from the row in hand: a text, a description's code, a
+// number or a usual date read as the data layer reads it (in place, when the rows stream), anything
+// else from the driver's value. `code` holds a description's code while it is looked up.
+void appendCell(QString& out, const SheetCell& c, const db::Query& q, bool usualDates,
+                QString& code) {
     const int at = int(c.at);
-    if (!c.derived && c.type == u'C')
-        out += q.text(at);
-    else if (c.derived || c.type != u'D' || !appendUsualDate(out, q.date(at), usualDates))
+    if (c.type == u'C' && !c.derived) {
+        q.appendText(at, out);
+        return;
+    }
+    if (c.type == u'C' && c.derived->labels) {
+        code.truncate(0);
+        q.appendText(at, code);
+        const QStringView key = QStringView(code).trimmed();
+        out += c.derived->labels->value(QString::fromRawData(key.data(), key.size()));
+        return;
+    }
+    if (c.type == u'N' && !(c.derived && c.derived->labels))
+        if (const std::optional<Fixed> f = q.number(at); f && appendNumber(out, c, *f))
+            return;
+    if (c.derived || c.type != u'D' || !appendUsualDate(out, q.date(at), usualDates))
         appendShown(out, c, q.value(at));
 }
 
@@ -921,12 +952,13 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
     auto texts = std::make_shared<CellTexts>();
     texts->columns = names.size();
+    QString code;
     while (s.q.next()) {
         if (!garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem) ||
             !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final))
             continue;
         for (const SheetCell& c : cells) {
-            appendCell(texts->texts, c, s.q, usualDates);
+            appendCell(texts->texts, c, s.q, usualDates, code);
             texts->endCell();
         }
         ++texts->rows;
