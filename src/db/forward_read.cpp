@@ -278,14 +278,20 @@ public:
         int n = c.size;
         while (kind == Kind::Text && n > 0 && c.text[n - 1] == ' ')
             --n;
-        // Most texts are ASCII, whose bytes are their characters.
-        int ascii = 0;
-        while (ascii < n && uchar(c.text[ascii]) < 0x80)
-            ++ascii;
-        if (ascii == n)
-            out.append(QLatin1StringView(c.text, n));
-        else
-            out.append(QString::fromUtf8(c.text, n));
+        // Most texts are short and ASCII, whose bytes are their characters: widened where they go,
+        // which costs less than setting out Qt's conversion; any other is converted.
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        char16_t* to = reinterpret_cast<char16_t*>(out.data()) + at;
+        for (int j = 0; j < n; ++j) {
+            const auto byte = uchar(c.text[j]);
+            if (byte >= 0x80) {
+                out.truncate(at);
+                out.append(QString::fromUtf8(c.text, n));
+                break;
+            }
+            to[j] = byte;
+        }
         return true;
     }
 
