@@ -194,9 +194,7 @@ public:
     }
     ~ForwardResult() override { close(); }
 
-    // Text value `i` of the row in hand, trailing blanks removed. A text equal to one of the last
-    // few of its column is that one, shared: codes and letters repeat row after row, and each
-    // text made costs more than the comparisons.
+    // Text value `i` of the row in hand, trailing blanks removed.
     std::optional<QString> text(int i) const override {
         Cell c;
         if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Text)
@@ -207,26 +205,7 @@ public:
         int n = c.size;
         while (n > 0 && c.text[n - 1] == ' ')
             --n;
-        // Up to eight bytes and their count are the text itself; a longer one is compared whole.
-        quint64 head = 0;
-        if (n >= 8)
-            std::memcpy(&head, c.text, sizeof head);
-        else
-            for (int j = 0; j < n; ++j)
-                head |= quint64(uchar(c.text[j])) << (8 * j);
-        RecentText* recent = &recent_[size_t(i) * Recent];
-        for (int k = 0; k < Recent; ++k) {
-            const RecentText& r = recent[k];
-            if (r.size == n && r.head == head && (n <= 8 || sameText(r.text, c.text, n)))
-                return r.text;
-        }
-        QString made = QString::fromUtf8(c.text, n);
-        if (n > 0) {
-            quint8& next = nextRecent_[size_t(i)];
-            recent[next] = {made, head, n};
-            next = quint8((next + 1) % Recent);
-        }
-        return made;
+        return QString::fromUtf8(c.text, n);
     }
 
     std::optional<QDate> date(int i) const override {
@@ -427,8 +406,6 @@ private:
             PQclear(std::exchange(row_, nullptr));
             PQclear(std::exchange(lookahead_, nullptr));
             cells_.clear();
-            recent_.clear();
-            nextRecent_.clear();
             kept_.clear();
             keptAt_ = 0;
             failure_ = QSqlError();
@@ -601,8 +578,6 @@ private:
             f.setPrecision(precision);
             record_.append(f);
         }
-        recent_.assign(types_.size() * Recent, RecentText{});
-        nextRecent_.assign(types_.size(), 0);
     }
 
     // The next row, wherever the phase keeps it; false at the end (failure_ tells a failure that
@@ -724,19 +699,6 @@ private:
         if (size_t(i) >= cells_.size())
             return false;
         *out = cells_[size_t(i)];
-        return true;
-    }
-
-    // Whether `kept` is the text of these bytes. As many characters as bytes: a text of ASCII,
-    // which these bytes are too when they equal its characters one by one (a text with other
-    // letters is never taken for a kept one).
-    static bool sameText(const QString& kept, const char* text, int size) {
-        if (kept.size() != size)
-            return false;
-        const QChar* k = kept.constData();
-        for (int j = 0; j < size; ++j)
-            if (k[j].unicode() != uchar(text[j]))
-                return false;
         return true;
     }
 
@@ -875,16 +837,6 @@ private:
     // the next of them starts.
     std::vector<Oid> types_;
     std::vector<Kind> kinds_;
-    // The last texts made of each column, Recent a column, and where the next goes: each with
-    // its first eight bytes (in a number) and their count.
-    struct RecentText {
-        QString text;
-        quint64 head = 0;
-        int size = -1;
-    };
-    static constexpr int Recent = 8;
-    mutable std::vector<RecentText> recent_;
-    mutable std::vector<quint8> nextRecent_;
     PGresult* row_ = nullptr;
     PGresult* lookahead_ = nullptr;
     PGconn* streamConnection_ = nullptr; // while Streaming
