@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <charconv>
 
 namespace db {
 
@@ -167,7 +168,7 @@ QString Query::text(int column) const {
 
 void Query::appendText(int column, QString& out) const {
     if (!streamed_ || !streamed_->appendText(column, out))
-        out += toText(q_->value(column));
+        db::appendText(out, q_->value(column));
 }
 
 QVariant Query::value(const QString& name) const {
@@ -294,6 +295,30 @@ QString toText(const QVariant& value) {
         --n;
     s.truncate(n);
     return s;
+}
+
+void appendText(QString& out, const QVariant& value) {
+    if (value.isNull())
+        return;
+    // A whole number's digits go straight in, as QVariant::toString writes them.
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        char digits[24];
+        const qlonglong n = type == QMetaType::Int
+                                ? *static_cast<const int*>(value.constData())
+                                : *static_cast<const qlonglong*>(value.constData());
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(QLatin1StringView(digits, end - digits));
+        return;
+    }
+    QString made;
+    const QString& text = type == QMetaType::QString
+                              ? *static_cast<const QString*>(value.constData())
+                              : (made = value.toString());
+    QStringView kept(text);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    out.append(kept);
 }
 
 QString likeCaseInsensitive(const QString& column) {

@@ -104,6 +104,8 @@ bool isoDate(const QString& s, int* y, int* m, int* d);
 bool isoDate(QLatin1StringView s, int* y, int* m, int* d);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
+// The same text put at the end of `out`, a text's or a whole number's without a text of its own.
+void appendText(QString& out, const QVariant& value);
 // A whole number; NULL and empty read as zero, numeric values are rounded half away from zero.
 qint64 toInteger(const QVariant& value);
 

@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
-#include <charconv>
 
 namespace ui {
 
@@ -24,40 +23,11 @@ RowsModel::RowsModel(QList<Column> columns, QObject* parent)
     valuesShown_ = valuesShown_ || formattedCount_ > 0;
 }
 
-namespace {
-
-// The value's text as db::toText gives it, appended without a copy of its own.
-void appendKey(QString& texts, const QVariant& value) {
-    if (value.isNull())
-        return;
-    // A whole number is written straight into the block, as QVariant::toString writes it.
-    const int type = value.metaType().id();
-    if (type == QMetaType::Int || type == QMetaType::LongLong) {
-        char digits[24];
-        const qlonglong n = type == QMetaType::Int
-                                ? *static_cast<const int*>(value.constData())
-                                : *static_cast<const qlonglong*>(value.constData());
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        texts.append(QLatin1StringView(digits, end - digits));
-        return;
-    }
-    QString made;
-    const QString& text = type == QMetaType::QString
-                              ? *static_cast<const QString*>(value.constData())
-                              : (made = value.toString());
-    QStringView kept(text);
-    while (kept.endsWith(u' '))
-        kept.chop(1);
-    texts.append(kept);
-}
-
-} // namespace
-
 void RowsModel::append(TextBlock& block, const QVariantList& row) const {
     const int count = int(row.size());
     for (int c = 0; c < block.width; ++c) {
         if (c < count)
-            appendKey(block.texts, row.at(c));
+            db::appendText(block.texts, row.at(c));
         block.ends << int(block.texts.size());
     }
     appendShown(block, row);
