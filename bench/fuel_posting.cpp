@@ -1,6 +1,7 @@
 #include "fuel_posting.h"
 
 #include "bench_servers.h"
+#include "core/clock.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -166,6 +167,8 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         // Every side posts on days of its own after the last one posted, so none of them moves
         // the tank days of the side before it.
         const QDate first = bench::dayAfterLastFuelling(db);
+        // The entry refuses a day after today: "today" is this side's last day of postings.
+        Clock::setFixed(QDateTime(first.addDays(n / vehicles.size() + 1), QTime(12, 0)));
         settleFuelTables(db);
         const RowsWritten before = rowsWritten(db);
         const quint64 statements = db.statementCount();
@@ -188,6 +191,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         if (batch)
             batch->commit();
         const Timed taken{t.elapsed(), threadMsecs() - cpu};
+        Clock::setFixed({});
         // Told for one transaction each, as the entry saves.
         if (perTransaction == 1) {
             f.statementsEach = double(db.statementCount() - statements) / double(n);

@@ -573,18 +573,22 @@ function(darvo_rule_tests)
 endfunction()
 
 # How a file's side is known. A file is a form exactly when its own lines include a widget header
-# or declare one of Qt's widget classes by name (`class QLabel;`). A widget header is a Qt header of
-# a module beyond Core, Sql, Network and Gui (Widgets, Print Support, Charts...), a header of a
-# library with widgets (ui/, controls/), or a form's header. Nothing else moves a file to the forms
-# side. A header and its source (same folder and name) must come out on one side, and a rule may
-# use Qt Gui only where its library links it; otherwise the configure stops naming the file.
+# or declare one of Qt's widget classes by name, read as the compiler reads them: a header in
+# quotes that is no header of the project is looked for on Qt's include path as one in angle
+# brackets is, by its class name (QWidget), its file's name (qwidget.h) or its module's folder
+# (QtWidgets/QWidget), and a class is declared at any indentation (`class QLabel;`) or by Qt's
+# macros (QT_FORWARD_DECLARE_CLASS). A widget header is a Qt header of a module beyond Core, Sql,
+# Network and Gui (Widgets, Print Support, Charts...), a header of a library with widgets (ui/,
+# controls/), or a form's header. Nothing else moves a file to the forms side. A header and its
+# source (same folder and name) must come out on one side, and a rule may use Qt Gui only where
+# its library links it; otherwise the configure stops naming the file.
 
 # darvo_qt_needs(<name> <out>): what a Qt header or class of that name asks of the library that
 # compiles it: nothing for Qt Core, Sql and Network, which any rules library may use; Gui; Test; or
-# Widgets for every other module. `None` for a name no Qt module has. Qt's headers are looked up
-# under DARVO_QT_DIR, else beside Qt Core's.
+# Widgets for every other module. A name under a module's folder (QtWidgets/...) asks what that
+# module does. `None` for a name no Qt module has. Qt's headers are looked up under DARVO_QT_DIR,
+# else beside Qt Core's.
 function(darvo_qt_needs name out)
-  string(REGEX REPLACE "^Qt[A-Za-z]+/" "" name "${name}")
   get_property(known GLOBAL PROPERTY "DARVO_QT_${name}" SET)
   if(NOT known)
     set(qtDir "${DARVO_QT_DIR}")
@@ -593,9 +597,23 @@ function(darvo_qt_needs name out)
       list(GET coreDirs 0 coreDir)
       get_filename_component(qtDir ${coreDir} DIRECTORY)
     endif()
-    set(need "")
-    if(EXISTS ${qtDir}/QtCore/${name} OR EXISTS ${qtDir}/QtSql/${name}
+    set(need None)
+    set(module "")
+    if(name MATCHES "^(Qt[A-Za-z]+)/")
+      set(module ${CMAKE_MATCH_1})
+    endif()
+    if(module AND IS_DIRECTORY ${qtDir}/${module})
+      if(module MATCHES "^Qt(Core|Sql|Network)$")
+        set(need "")
+      elseif(module MATCHES "^Qt(Gui|Test)$")
+        set(need ${CMAKE_MATCH_1})
+      else()
+        set(need Widgets)
+      endif()
+    elseif(name MATCHES "/")
+    elseif(EXISTS ${qtDir}/QtCore/${name} OR EXISTS ${qtDir}/QtSql/${name}
        OR EXISTS ${qtDir}/QtNetwork/${name})
+      set(need "")
     elseif(EXISTS ${qtDir}/QtGui/${name})
       set(need Gui)
     elseif(EXISTS ${qtDir}/QtTest/${name})
@@ -604,8 +622,6 @@ function(darvo_qt_needs name out)
       file(GLOB found ${qtDir}/Qt*/${name})
       if(found)
         set(need Widgets)
-      else()
-        set(need None)
       endif()
     endif()
     set_property(GLOBAL PROPERTY "DARVO_QT_${name}" "${need}")
@@ -652,6 +668,17 @@ function(darvo_header_needs header dirs out)
   set(${out} "${needs}" PARENT_SCOPE)
 endfunction()
 
+# darvo_note_needs(<asks> <why>): adds each need of the list <asks> to `needs` of the calling
+# darvo_file_needs, with <why> as the line that asked first for it.
+macro(darvo_note_needs asks why)
+  foreach(need IN LISTS ${asks})
+    if(NOT need IN_LIST needs)
+      list(APPEND needs ${need})
+      set_property(GLOBAL PROPERTY "DARVO_WHY_${need}_${file}" "${why}")
+    endif()
+  endforeach()
+endmacro()
+
 # darvo_file_needs(<file> <dirs> <out>): what <file> asks of the library that compiles it, by its
 # own lines: each Qt header it includes or Qt class it declares (darvo_qt_needs), and each header
 # of the project it includes, looked up beside it, then in <dirs> (darvo_header_needs). Kept per
@@ -663,37 +690,59 @@ function(darvo_file_needs file dirs out)
     # An include cycle adds nothing.
     set_property(GLOBAL PROPERTY "DARVO_NEEDS_${file}" "")
     get_filename_component(here ${file} DIRECTORY)
-    file(STRINGS ${file} lines REGEX "^[ \t]*(#[ \t]*include[ \t]*[<\"]|class Q[A-Za-z0-9_]*;)")
+    set(declared "(class|struct)[ \t]+Q[A-Za-z0-9_]*[ \t]*;")
+    set(forwarded "QT_FORWARD_DECLARE_(CLASS|STRUCT)[ \t]*\\([ \t]*Q[A-Za-z0-9_]*[ \t]*\\)")
+    file(STRINGS ${file} lines REGEX "^[ \t]*(#[ \t]*include[ \t]*[<\"]|(QT_BEGIN_NAMESPACE[ \t]+)?\
+(friend[ \t]+)?${declared}|${forwarded})")
     set(needs "")
     set(included "")
     foreach(line IN LISTS lines)
       set(more "")
-      if(line MATCHES "^class (Q[A-Za-z0-9_]*);")
-        set(why "class ${CMAKE_MATCH_1}")
-        darvo_qt_needs(${CMAKE_MATCH_1} more)
-        list(REMOVE_ITEM more None)
-      elseif(line MATCHES "<(Q[^>]*)>")
-        set(why "<${CMAKE_MATCH_1}>")
-        darvo_qt_needs(${CMAKE_MATCH_1} more)
-        # A Qt header we cannot place: not for the rules.
-        list(TRANSFORM more REPLACE "^None$" Widgets)
-      elseif(line MATCHES "\"([^\"]+)\"")
-        set(why "${CMAKE_MATCH_1}")
-        foreach(dir ${here} ${dirs})
-          if(EXISTS ${dir}/${why} AND NOT IS_DIRECTORY ${dir}/${why})
-            get_filename_component(header ${dir}/${why} ABSOLUTE)
-            list(APPEND included ${header})
-            darvo_header_needs(${header} "${dirs}" more)
-            break()
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+        set(name "${CMAKE_MATCH_2}")
+        set(project FALSE)
+        if(CMAKE_MATCH_1 STREQUAL "\"")
+          set(why "${name}")
+          foreach(dir ${here} ${dirs})
+            if(EXISTS ${dir}/${name} AND NOT IS_DIRECTORY ${dir}/${name})
+              get_filename_component(header ${dir}/${name} ABSOLUTE)
+              list(APPEND included ${header})
+              darvo_header_needs(${header} "${dirs}" more)
+              set(project TRUE)
+              break()
+            endif()
+          endforeach()
+        else()
+          set(why "<${name}>")
+        endif()
+        # Not the project's: Qt's include path, quoted or not.
+        if(NOT project AND name MATCHES "^(Qt[A-Za-z]+/.+|Q[A-Za-z0-9_]*|q[a-z0-9_]*\\.h)$")
+          darvo_qt_needs(${name} more)
+          # A Qt class header we cannot place: not for the rules.
+          if(name MATCHES "^Q[A-Za-z0-9_]*$")
+            list(TRANSFORM more REPLACE "^None$" Widgets)
           endif()
+          list(REMOVE_ITEM more None)
+        endif()
+        darvo_note_needs(more "${why}")
+      else()
+        # A semicolon would split the list of what is found: each ends in a mark instead.
+        string(REPLACE ";" "@" marked "${line}")
+        string(REPLACE ";" "@" declaredMarked "${declared}")
+        string(REGEX MATCHALL "${declaredMarked}|${forwarded}" declarations "${marked}")
+        foreach(declaration IN LISTS declarations)
+          if(declaration MATCHES "^(class|struct)[ \t]+(Q[A-Za-z0-9_]*)")
+            set(why "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+            set(class ${CMAKE_MATCH_2})
+          elseif(declaration MATCHES "\\([ \t]*(Q[A-Za-z0-9_]*)")
+            set(why "${declaration}")
+            set(class ${CMAKE_MATCH_1})
+          endif()
+          darvo_qt_needs(${class} more)
+          list(REMOVE_ITEM more None)
+          darvo_note_needs(more "${why}")
         endforeach()
       endif()
-      foreach(need IN LISTS more)
-        if(NOT need IN_LIST needs)
-          list(APPEND needs ${need})
-          set_property(GLOBAL PROPERTY "DARVO_WHY_${need}_${file}" "${why}")
-        endif()
-      endforeach()
     endforeach()
     set_property(GLOBAL PROPERTY "DARVO_NEEDS_${file}" "${needs}")
     set_property(GLOBAL PROPERTY "DARVO_INCLUDES_${file}" "${included}")

@@ -1,5 +1,7 @@
 #include "app/about.h"
 
+#include "controls/form_rules.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -52,6 +54,8 @@ QFrame* createPresentationPanel(QWidget* parent) {
 TT_about::TT_about(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TT_about"));
+    // It only tells about the program.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Sobre o Sistema"));
     setFixedSize(557, 357);
     auto* layout = new QVBoxLayout(this);

@@ -7,12 +7,15 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
+#include "db/transaction.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_centro.h"
 #include "lookups/con_itens.h"
 #include "lookups/lists.h"
 #include "lookups/picker.h"
 #include "lookups/stock_item_edit.h"
+#include "registry/shared/record_checks.h"
+#include "ui/write_cycle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,7 +77,6 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Cadastro de Parâmetros"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     paginas_ = controls::named(new QTabWidget(this), "paginas");
     layout->addWidget(paginas_);
@@ -140,6 +142,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     dataKm_->setTag(1); // optional: left empty it stays empty
     lKm->addWidget(new QLabel(QStringLiteral("Data:"), gKm));
     lKm->addWidget(dataKm_);
+    lKm->addStretch();
     lAba->addWidget(gKm, 2, 1);
     paginas_->addTab(pAba, QStringLiteral("Abastecimento"));
 
@@ -158,6 +161,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
                       QStringLiteral("Layout 2 - padrão gráfico"),
                       QStringLiteral("Layout 3 - padrão gráfico")});
     hImps->addWidget(imps2_);
+    hImps->addStretch();
     vServ->addLayout(hImps);
     digd_ = check("digd", QStringLiteral("Em Serviços Executados,digita defeitos"), gServ, vServ);
     infe_ = check("infe", QStringLiteral("Informa Executante por Serviço"), gServ, vServ);
@@ -176,6 +180,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     oss_->addItems({QStringLiteral("Permite"), QStringLiteral("Não permite no mesmo dia"),
                     QStringLiteral("Nunca Permite")});
     hOss->addWidget(oss_);
+    hOss->addStretch();
     vServ->addLayout(hOss);
     lServ->addWidget(gServ);
     auto* gTeto = new QGroupBox(QStringLiteral(" Teto de Km "), pServ);
@@ -283,12 +288,6 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     connect(alterar_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { AlterarClick(); }, this); });
     connect(sair, &QPushButton::clicked, this, &TT_cad_para::SairClick);
-
-    // Enter moves on from every control of the tabs.
-    for (QWidget* w : paginas_->findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
-            qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w))
-            enter->watch(w);
 }
 
 void TT_cad_para::showEvent(QShowEvent* event) {
@@ -475,25 +474,57 @@ void TT_cad_para::bccClick(int row) {
         this);
 }
 
+namespace {
+
+// What the exits of the stock items and cost centres refuse, for the codes the save writes (those
+// changed on screen): made again inside the writing transaction, whatever path filled the field.
+std::optional<Refusal> refuseUnknownStockCodes(db::Database& db, const db::SystemParameters& loaded,
+                                               const db::SystemParameters& edited) {
+    constexpr int StockTab = 2;
+    for (size_t i = 0; i < 8; ++i)
+        if (edited.P_MAT[i] != loaded.P_MAT[i])
+            if (auto r = registry::refuseUnknownStockItem(
+                    db, edited.P_MAT[i], QStringLiteral("mat%1").arg(i + 1), StockTab))
+                return r;
+    for (size_t i = 0; i < 8; ++i)
+        if (edited.P_CC[i] != loaded.P_CC[i] && !edited.P_CC[i].trimmed().isEmpty() &&
+            !lookups::costCentreDescription(db, edited.P_CC[i]))
+            return Refusal{QStringLiteral("cc%1").arg(i + 1),
+                           QStringLiteral("Atenção !  Centro de Custo não encontrado"), StockTab};
+    return std::nullopt;
+}
+
+} // namespace
+
 void TT_cad_para::AlterarClick() {
     const db::SystemParameters novos = shown();
-    if (!db::writeParameters(db_, loaded_, novos)) {
+    std::optional<Refusal> recusa;
+    bool gravado = false;
+    {
+        db::Transaction t(db_);
+        recusa = refuseUnknownStockCodes(db_, loaded_, novos);
+        gravado = !recusa && db::writeParameters(db_, loaded_, novos);
+        if (gravado)
+            t.commit();
+    }
+    if (recusa) {
+        paginas_->setCurrentIndex(recusa->tab);
+        ui::showRefusal(*recusa, this);
+        return;
+    }
+    if (!gravado) {
         dialogs::error(NoRow, this);
         return;
     }
     loaded_ = novos;
     generic::usa_comboio = comboio_->isChecked() ? Sim : Nao;
+    // What shows is what is stored now: nothing typed is lost as the window closes.
+    typed_.keepShown();
     accept();
 }
 
 void TT_cad_para::SairClick() {
     reject();
-}
-
-void TT_cad_para::done(int result) {
-    if (result == Rejected && !typed_.mayLose())
-        return;
-    QDialog::done(result);
 }
 
 } // namespace app

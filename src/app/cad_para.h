@@ -53,7 +53,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     // "&Sair", Esc or the window's close over changed values asks first.
-    void done(int result) override;
 
 private:
     void fill(const db::SystemParameters& p);

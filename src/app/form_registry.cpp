@@ -1,6 +1,7 @@
 #include "app/form_registry.h"
 
 #include "app/help.h"
+#include "controls/form_rules.h"
 #include "core/dialogs.h"
 
 #include <QDialog>
@@ -38,11 +39,13 @@ QDialog* asDialog(QWidget* form, QWidget* owner) {
     return dialog;
 }
 
-// F1 in a form with no help of its own opens the help of the menu it is opened from.
-QWidget* withHelp(QWidget* form, const QString& formName) {
+// What every form the menu opens has: F1 opens the help of the menu it is opened from when it
+// has none of its own, and an entry form guards what the clerk types (formrules::entryForm()).
+QWidget* asOpened(QWidget* form, const QString& formName) {
     if (!form->property(help::Property).isValid())
         if (const int context = help::formContext(formName); context != help::Contents)
             form->setProperty(help::Property, context);
+    formrules::entryForm(form);
     return form;
 }
 
@@ -78,7 +81,7 @@ QWidget* FormRegistry::longLived(const QString& formName, QWidget* owner) {
     if (!it->instance) {
         // A copy: a form's constructor may register forms of its own and move the table.
         const Factory factory = it->factory;
-        QWidget* form = withHelp(factory(owner), formName);
+        QWidget* form = asOpened(factory(owner), formName);
         if (!form->isWindow())
             form->setWindowFlags(form->windowFlags() | Qt::Window);
         // Closing hides it; the instance and what it holds stay for the next use.
@@ -104,7 +107,7 @@ int FormRegistry::runModal(const QString& formName, QWidget* owner) {
     if (it == forms_.constEnd())
         return -1;
     const Factory factory = it->factory;
-    QDialog* dialog = asDialog(withHelp(factory(owner), formName), owner);
+    QDialog* dialog = asDialog(asOpened(factory(owner), formName), owner);
     FreeOnExit guard(dialog);
     return dialogs::execModal(dialog);
 }

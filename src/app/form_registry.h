@@ -28,7 +28,8 @@ public:
     QStringList names() const;
 
     // The one instance of a long-lived form: created on first use as a window of its own, then
-    // kept for the whole run (closing it only hides it). Null when not registered.
+    // kept for the whole run (closing it only hides it). Null when not registered. Every form
+    // made here is an entry form (formrules::entryForm()) unless it holds no values.
     QWidget* longLived(const QString& formName, QWidget* owner);
     // Shows the long-lived instance non-modal and brings it to the front.
     QWidget* show(const QString& formName, QWidget* owner);

@@ -5,6 +5,7 @@
 #include "app/login.h"
 #include "app/main_menu.h"
 #include "app/self_update.h"
+#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -273,10 +274,11 @@ void TMenuPrinc::changeEvent(QEvent* event) {
 }
 
 void TMenuPrinc::closeEvent(QCloseEvent* event) {
-    // Quitting closes the forms first, while the connection still serves what closing them does
-    // (a form whose typed values the clerk keeps stays open, and so does the program); then the
-    // session's work rows go and the connection closes: nothing is asked of a closed connection.
-    if (!closeForms()) {
+    // Quitting asks first over every form that holds typed values, shown or kept hidden; then it
+    // closes the forms, while the connection still serves what closing them does (a form whose
+    // typed values the clerk keeps stays open, and so does the program); then the session's
+    // work rows go and the connection closes: nothing is asked of a closed connection.
+    if (!formrules::mayQuit() || !closeForms()) {
         event->ignore();
         return;
     }

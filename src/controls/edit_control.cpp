@@ -1,6 +1,8 @@
 #include "controls/edit_control.h"
 
 #include "controls/author_note.h"
+#include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "core/dialogs.h"
 
 #include <QApplication>
@@ -230,6 +232,12 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (passed == Enter) {
+        // In a form Enter moves on to the next field, as Tab does; elsewhere the line has it.
+        if (formrules::appliesTo(window()) && !keyboardrules::answersEnter(this)) {
+            keyboardrules::moveOn(this);
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
     } else if (!template_.isEmpty()) {
         if (passed == Backspace)

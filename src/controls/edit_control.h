@@ -9,7 +9,8 @@
 //
 // Forms connect to exited() (not to focus events): it is emitted after the normalisation, so the
 // form always sees the finished value. keyTyped() gives the form each typed character after the
-// filter; a refused character arrives as the null character.
+// filter; a refused character arrives as the null character. Enter, once the form has seen it,
+// moves the keyboard on to the next field (keyboardrules::moveOn()).
 //
 // Masked controls (date, time) keep their separators and a blank in every untyped position, so
 // their text always has the full width ("  /  /    " for an empty date). Editing overwrites.
@@ -32,6 +33,8 @@ public:
     void leave();
 
     static bool isDigit09(QChar c) { return c >= u'0' && c <= u'9'; }
+    // A field is running its exit now.
+    static bool leavingNow() { return leaving_ != nullptr; }
 
     // Number fields of counts and quantities that cannot be negative (km, tyres, executions)
     // refuse a negative value on exit: the message, the previous value, the focus kept.

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +49,7 @@ constexpr int TitleButtons = 140;
 // Widest gap between a field and its "..." button.
 constexpr int ButtonGap = 40;
 constexpr const char* SearchButtonProperty = "formrules_searchButton";
+constexpr const char* TabStopProperty = "formrules_tabStop";
 
 // What a clerk types in a free-text field: capitals, accented ones too, and digits.
 const QString Typed = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ0123456789");
@@ -162,6 +164,22 @@ QWidget* ownerOf(const QWidget* window) {
     return active != window ? active : nullptr;
 }
 
+// The frame the window system puts round `window` (its title bar and borders): its own once it
+// has framed the window, else its owner's, which it frames alike; none for a frameless window,
+// or one without an owner before it is framed.
+QMargins frameOf(const QWidget* window, const QWidget* owner) {
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const auto margins = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    const QMargins own = margins(window);
+    return own.isNull() && owner ? margins(owner) : own;
+}
+
 // A list, text box or tab widget, or a box holding one (a combo's list is a window of its own).
 bool usesWholeWidth(const QWidget* w) {
     const auto wide = [w](const QWidget* x) {
@@ -188,8 +206,17 @@ void packLeft(QGridLayout* grid) {
     grid->setColumnStretch(grid->columnCount(), 1);
 }
 
-// A read-only field shows the window's colour rather than a white box to type in.
+// A read-only field shows the window's colour rather than a white box to type in, and Tab passes
+// over it: there is nothing to type there. It takes Tab again once it may be typed into.
 void lookReadOnly(QLineEdit* field) {
+    if (field->isReadOnly() && (field->focusPolicy() & Qt::TabFocus)) {
+        field->setProperty(TabStopProperty, int(field->focusPolicy()));
+        field->setFocusPolicy(Qt::ClickFocus);
+    } else if (const QVariant was = field->property(TabStopProperty);
+               !field->isReadOnly() && was.isValid()) {
+        field->setFocusPolicy(Qt::FocusPolicy(was.toInt()));
+        field->setProperty(TabStopProperty, QVariant());
+    }
     QPalette p = field->palette();
     const QColor base = field->isReadOnly() ? p.color(QPalette::Window)
                                             : QApplication::palette(field).color(QPalette::Base);
@@ -258,6 +285,12 @@ bool tabInGrid(QAbstractItemView* grid, const QKeyEvent* key) {
     return true;
 }
 
+// The guard of a window the event is sent to.
+TypedGuard* windowGuard(QObject* watched) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    return w && w->isWindow() ? findGuard(w) : nullptr;
+}
+
 class FormRulesFilter : public QObject {
 public:
     using QObject::QObject;
@@ -272,6 +305,20 @@ protected:
                     fitFields(w);
                     place(w);
                 }
+                if (TypedGuard* g = windowGuard(watched))
+                    g->opening();
+            }
+            break;
+        case QEvent::ShowToParent:
+            if (TypedGuard* g = windowGuard(watched))
+                g->opened();
+            break;
+        // Every way a window closes ("&Sair", Esc, its close box, a dialog's end, the program's
+        // end) comes here first, before the window and its own filters see it.
+        case QEvent::Close:
+            if (TypedGuard* g = windowGuard(watched); g && !g->closing()) {
+                event->ignore();
+                return true;
             }
             break;
         case QEvent::ReadOnlyChange:
@@ -462,17 +509,21 @@ void place(QWidget* window) {
         if (bar && bar->isVisible())
             avail.setBottom(std::min(avail.bottom(), bar->mapToGlobal(QPoint(0, 0)).y() - 1));
     }
-    // The frame the window system adds (known once the window has been shown).
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
-    want = want.boundedTo(avail.size() - frame);
+    // The window and its frame on the screen, its title bar included.
+    const QMargins frame = frameOf(window, owner);
+    want = want.boundedTo(avail.size().shrunkBy(frame));
     window->resize(want);
 
-    QRect r(QPoint(), want + frame);
+    QRect r(QPoint(), want.grownBy(frame));
     r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
     r.moveLeft(
         std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width() + 1)));
     r.moveTop(
         std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height() + 1)));
+    // Until the window system has framed it (it is being shown), a window is moved by its
+    // inside; once framed, by its frame.
+    if (window->frameGeometry() == window->geometry())
+        r.translate(frame.left(), frame.top());
     window->move(r.topLeft());
 }
 
@@ -536,6 +587,23 @@ QString valueOf(const QWidget* w) {
     return {};
 }
 
+// Codes are stored padded with blanks and shown trimmed as a field is left: trailing blanks make
+// no other value.
+bool sameValue(QStringView a, QStringView b) {
+    while (a.endsWith(u' '))
+        a.chop(1);
+    while (b.endsWith(u' '))
+        b.chop(1);
+    return a == b;
+}
+
+// A field the clerk can type into now; what the program writes into a read-only or disabled
+// one (a clock, a description) is none of the clerk's typing.
+bool typable(const QWidget* w) {
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    return w->isEnabled() && !(e && e->isReadOnly());
+}
+
 } // namespace
 
 void ShownValues::keep(const QList<QWidget*>& fields) {
@@ -580,7 +648,7 @@ void ShownValues::restore() const {
 bool ShownValues::typedOver() const {
     for (qsizetype i = 0; i < fields_.size(); ++i) {
         const QWidget* f = fields_.at(i);
-        if (!f || valueOf(f) == texts_.at(i))
+        if (!f || sameValue(valueOf(f), texts_.at(i)) || !typable(f))
             continue;
         // A field kept empty that its exit filled of its own (today's date in a day left for a
         // button) holds nothing the clerk typed.
@@ -655,26 +723,21 @@ bool discardTyped(QWidget* form) {
 
 namespace {
 
-// Sends a form's close events through its guard first.
-class CloseWatch : public QObject {
+constexpr const char* HoldsNoValuesProperty = "formrules_holdsNoValues";
+
+// Every guard alive, to find a window's and to ask them all when the program ends.
+QList<TypedGuard*>& guards() {
+    static QList<TypedGuard*> all;
+    return all;
+}
+
+// The guard a form owns when it made none of its own.
+class OwnedGuard : public QObject {
 public:
-    CloseWatch(QWidget* form, TypedGuard* guard)
+    explicit OwnedGuard(QWidget* form)
         : QObject(form)
-        , guard_(guard) {
-        form->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Close && !guard_->closing()) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    TypedGuard* guard_;
+        , guard(form) {}
+    TypedGuard guard;
 };
 
 } // namespace
@@ -682,10 +745,11 @@ private:
 TypedGuard::TypedGuard(QWidget* form, const QList<QWidget*>& keys)
     : form_(form) {
     addKeys(keys);
+    guards() << this;
 }
 
 TypedGuard::~TypedGuard() {
-    delete closeWatch_;
+    guards().removeOne(this);
 }
 
 void TypedGuard::addKeys(const QList<QWidget*>& keys) {
@@ -732,6 +796,7 @@ void TypedGuard::keepShown() {
     keepLookedUp();
     keysShown_.keep(keyFields());
     keptExtra_ = extra_ ? extra_() : QString();
+    kept_ = true;
 }
 
 void TypedGuard::keepShown(const QList<QWidget*>& fields) {
@@ -746,7 +811,11 @@ void TypedGuard::keysFound() {
 }
 
 bool TypedGuard::typedOver() const {
-    return shown_.typedOver() || (extra_ && extra_() != keptExtra_);
+    return shown_.typedOver() || (kept_ && extra_ && extra_() != keptExtra_);
+}
+
+bool TypedGuard::wouldLose() const {
+    return typedOver() || keysShown_.typedOver();
 }
 
 bool TypedGuard::mayLose() {
@@ -769,17 +838,76 @@ bool TypedGuard::mayShow(bool found) {
 
 void TypedGuard::clearsOnClose(std::function<void()> clear) {
     clear_ = std::move(clear);
-    if (!closeWatch_ && !qobject_cast<QDialog*>(form_))
-        closeWatch_ = new CloseWatch(form_, this);
 }
 
 bool TypedGuard::closing() {
-    if ((typedOver() || keysShown_.typedOver()) && !discardTyped(form_))
+    if (keepsOnClose_ || !wouldLose())
+        return true;
+    if (!discardTyped(form_))
         return false;
     if (clear_) {
         clear_();
-        keepShown();
+    } else {
+        shown_.restore();
+        keysShown_.restore();
+        keyPanels_.restore();
     }
+    keepShown();
+    return true;
+}
+
+bool TypedGuard::quitting() {
+    if (!wouldLose())
+        return true;
+    // The clerk sees what would be lost.
+    QWidget* window = form_->window();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!discardTyped(form_))
+        return false;
+    keepShown();
+    return true;
+}
+
+void TypedGuard::opening() {
+    typedAtOpening_ = wouldLose();
+}
+
+void TypedGuard::opened() {
+    if (!typedAtOpening_)
+        keepShown();
+}
+
+TypedGuard* findGuard(const QWidget* window) {
+    for (TypedGuard* g : guards())
+        if (g->form()->window() == window)
+            return g;
+    return nullptr;
+}
+
+TypedGuard& guardOf(QWidget* form) {
+    for (TypedGuard* g : guards())
+        if (g->form() == form)
+            return *g;
+    return (new OwnedGuard(form))->guard;
+}
+
+void holdsNoValues(QWidget* form) {
+    form->setProperty(HoldsNoValuesProperty, true);
+}
+
+void entryForm(QWidget* form) {
+    if (!form->property(HoldsNoValuesProperty).toBool())
+        guardOf(form);
+}
+
+bool mayQuit() {
+    // A guard asked may go with its form meanwhile: each is looked for again.
+    const QList<TypedGuard*> all = guards();
+    for (TypedGuard* g : all)
+        if (guards().contains(g) && !g->quitting())
+            return false;
     return true;
 }
 

@@ -19,7 +19,8 @@ class QWidget;
 //   its own font, and a tab bar shows all its tabs;
 // - a window opens at a size that holds its layout and its full title, centred on the window
 //   that owns it (else on the screen), and never larger than the screen;
-// - a read-only field looks read-only (the window's colour, not a box to type in);
+// - a read-only field looks read-only (the window's colour, not a box to type in) and is no stop
+//   of Tab;
 // - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
 // - Ctrl+Tab and Ctrl+Shift+Tab turn the page of the window's tabs from any field;
 // - Tab and Shift+Tab take the keyboard out of a grid or list, to the controls around it; there
@@ -65,8 +66,9 @@ public:
     void keep(const QList<QLineEdit*>& fields);
     // Remembers what those of `fields` already kept show now; the others stay as kept.
     void keepAgain(const QList<QWidget*>& fields);
-    // Something shown differs from what was kept; a field kept empty that shows what its own
-    // exit proposed (EditControl::showsProposal()) does not.
+    // Something shown differs from what was kept in a field the clerk can type into (enabled,
+    // not read-only); a field kept empty that shows what its own exit proposed
+    // (EditControl::showsProposal()) does not.
     bool typedOver() const;
     // Shows again what was kept.
     void restore() const;
@@ -94,12 +96,14 @@ inline const QString DiscardTyped =
 bool discardTyped(QWidget* form);
 
 // What the clerk typed over a form's values, kept until let go: the form keeps what it shows
-// each time it shows, loads or clears its fields (keepShown()), and asks before a close or a
-// reload would lose what was typed since. `keys` (the fields, or the groups of fields, that
-// look a record up) are not values of the record; the panels beside them describe the keys
-// looked up last, and go back with them. Keys that name a stored record lose nothing when the
-// form closes; keys typed for no stored record (a new record begun) are asked about as values
-// are. What the program proposes (propose()) is never typing.
+// each time it loads or clears its fields (keepShown()), and asks before a close, a reload or
+// the program's end would lose what was typed since. Every entry form has one (guardOf()), by
+// being an entry form: what it shows as its window opens is kept, and closing the window, by
+// "&Sair", Esc, its close box or the program's end, asks first. `keys` (the fields, or the groups
+// of fields, that look a record up) are not values of the record; the panels beside them
+// describe the keys looked up last, and go back with them. Keys that name a stored record lose
+// nothing when the form closes; keys typed for no stored record (a new record begun) are asked
+// about as values are. What the program proposes (propose()) is never typing.
 class TypedGuard {
 public:
     explicit TypedGuard(QWidget* form, const QList<QWidget*>& keys = {});
@@ -107,6 +111,7 @@ public:
     TypedGuard(const TypedGuard&) = delete;
     TypedGuard& operator=(const TypedGuard&) = delete;
 
+    QWidget* form() const { return form_; }
     void addKeys(const QList<QWidget*>& keys);
     // Fields that choose what a list shows, what the keys are looked up among or how a print
     // goes (periods, filters, a condition, copies): neither values of the record nor its keys,
@@ -127,6 +132,8 @@ public:
     }
     // The values the clerk typed since they were kept (not the keys).
     bool typedOver() const;
+    // What closing or quitting would lose: typed values, or keys typed for no stored record.
+    bool wouldLose() const;
     // Nothing typed over the values would be lost, or the clerk lets it go: before another
     // record or company replaces them.
     bool mayLose();
@@ -150,13 +157,21 @@ public:
     // typed): closing loses nothing typed in them.
     void keysFound();
 
-    // The form clears when it closes ("&Sair", Esc, the window's close): closing() asks first
-    // when typed values, or keys typed for no stored record, would go, and once let go runs
-    // `clear`, what it leaves not typed. A widget's closes are watched here; a dialog, which
-    // also ends by reject() and done() without a close event, calls closing() from its done().
+    // What closing the window does once the clerk lets typed values go: `clear` (the form's
+    // "&Limpar"), what it leaves not typed. By default the form shows again what was kept.
     void clearsOnClose(std::function<void()> clear);
+    // The form keeps what it shows across a close, for the next time it is opened: closing
+    // asks nothing, the program's end does.
+    void keepsOnClose() { keepsOnClose_ = true; }
     // The start of a close: false when the clerk keeps what was typed.
     bool closing();
+    // The program ends: false when the clerk keeps what was typed (the form shown with it).
+    bool quitting();
+
+    // The window opens: what it shows then is kept, unless it still holds what was typed before
+    // it was last closed.
+    void opening();
+    void opened();
 
 private:
     QList<QWidget*> keyFields() const;
@@ -167,9 +182,26 @@ private:
     ShownValues shown_, lookedUp_, keyPanels_, keysShown_;
     std::function<QString()> extra_;
     QString keptExtra_;
+    // Nothing was kept yet: nothing can have been typed over it.
+    bool kept_ = false;
     std::function<void()> clear_;
-    QPointer<QObject> closeWatch_;
+    bool keepsOnClose_ = false;
+    bool typedAtOpening_ = false;
 };
+
+// The guard of `form`'s window: the one the form made, else one made now, which the form owns.
+TypedGuard& guardOf(QWidget* form);
+// The guard of `window`; null when it has none.
+TypedGuard* findGuard(const QWidget* window);
+// A form whose fields choose what it shows or does (a look-up, a report, a process run on a
+// day) rather than hold values to store: it has no guard, and asks nothing when it closes.
+void holdsNoValues(QWidget* form);
+// What makes `form` an entry form, applied to every form the program opens from its menu: its
+// guard, unless it holds no values. Enter, Esc and F1 come with every window (keyboard_rules.h).
+void entryForm(QWidget* form);
+// The program ends: every form that would lose typed values asks, each shown to the clerk;
+// false when the clerk keeps them (the program stays).
+bool mayQuit();
 
 // Puts the rules on the application (the program's start and the test programs call it once).
 void install();

@@ -1,20 +1,30 @@
 #include "controls/keyboard_rules.h"
 
+#include "controls/edit_control.h"
 #include "controls/form_rules.h"
+#include "core/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <utility>
 
 namespace keyboardrules {
 
@@ -22,6 +32,18 @@ namespace {
 
 constexpr const char* PanelCloseProperty = "keyboardrules_panelClose";
 constexpr const char* AnswersEnterProperty = "keyboardrules_answersEnter";
+constexpr const char* ExitProperty = "keyboardrules_exit";
+constexpr const char* ActionAfterAFieldProperty = "keyboardrules_actionAfterAField";
+
+// Where Enter goes from a field before the next field: setEnterGoesOn().
+struct GoesOn {
+    QList<QPointer<QPushButton>> actions;
+    QPointer<QWidget> otherwise;
+};
+QHash<const QObject*, GoesOn>& goesOn() {
+    static QHash<const QObject*, GoesOn> table;
+    return table;
+}
 
 std::function<void(QWidget*)>& helpKey() {
     static std::function<void(QWidget*)> f;
@@ -94,6 +116,43 @@ bool editingACell(const QWidget* w) {
     return false;
 }
 
+// A control that Enter moves on from: a field, a combo, a spin box, a check box, a radio button, a
+// list or a row of tabs, unless it answers Enter itself or is a cell's editor.
+QWidget* movesOnByEnter(QObject* watched) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget() || !formrules::appliesTo(w->window()) ||
+        editingACell(w))
+        return nullptr;
+    // An editable combo's line stands for its combo.
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->isEditable())
+        w = combo;
+    // A data-entry control hands Enter to its form first, then moves on itself.
+    if (answersEnter(w) || qobject_cast<EditControl*>(w))
+        return nullptr;
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    const bool choice = b && b->isCheckable() && !qobject_cast<const QPushButton*>(w);
+    // A list that does not answer Enter is there to be read, a row of tabs to turn pages: Enter
+    // goes on from them too.
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                   qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                   qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w) || choice
+               ? w
+               : nullptr;
+}
+
+// Where Enter, moving from field to field, may land: a control to type or choose in (a field, a
+// combo, a spin box, a check box, a radio button, a text box, a list that answers Enter), never
+// the company chooser, which the program sets for itself, nor a row of tabs or a chart.
+bool enterLandsOn(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    const bool kind = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                      qobject_cast<const QAbstractSpinBox*>(w) ||
+                      qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                      qobject_cast<const QAbstractItemView*>(w) ||
+                      (b && b->isCheckable() && !qobject_cast<const QPushButton*>(w));
+    return kind && takesInput(w) && !formrules::notTyped(w);
+}
+
 class KeyboardFilter : public QObject {
 public:
     using QObject::QObject;
@@ -107,11 +166,27 @@ protected:
             if (auto* b = qobject_cast<QPushButton*>(watched))
                 mark(b);
             break;
-        case QEvent::FocusOut:
-            if (watched == marked_ &&
-                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (watched == marked_ && reason != Qt::PopupFocusReason)
                 unmark();
+            // A click elsewhere leaves the field: what its exit says is counted from here.
+            if (reason == Qt::MouseFocusReason && qobject_cast<QLineEdit*>(watched)) {
+                leftByMouse_ = true;
+                saidBeforeMouse_ = dialogs::said();
+            }
             break;
+        }
+        case QEvent::Shortcut:
+            // An Alt letter or a shortcut: the field in hand is left first.
+            if (auto* b = qobject_cast<QAbstractButton*>(watched);
+                b && formrules::appliesTo(b->window()))
+                return !takeFieldInHand(b->window());
+            if (qobject_cast<QAction*>(watched))
+                return !takeFieldInHand();
+            break;
+        case QEvent::MouseButtonPress:
+            return pressed(watched, static_cast<QMouseEvent*>(event));
         default:
             break;
         }
@@ -119,10 +194,31 @@ protected:
     }
 
 private:
+    // A button pressed with the mouse. One that took the keyboard has already made the field
+    // it came from run its exit; one that does not take it leaves that field first, unless it is
+    // the field's own picker. When the exit said something, the press does nothing.
+    bool pressed(QObject* watched, const QMouseEvent* mouse) {
+        const bool left = std::exchange(leftByMouse_, false);
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b || mouse->button() != Qt::LeftButton || !b->isEnabled() ||
+            !formrules::appliesTo(b->window()))
+            return false;
+        if (left)
+            return dialogs::said() != saidBeforeMouse_;
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            field && formrules::searchButtonOf(field) == b)
+            return false;
+        return !takeFieldInHand(b->window());
+    }
+
     bool keyPress(QObject* watched, const QKeyEvent* key) {
         if (isEnter(key)) {
             if (QWidget* at = arrivingAt(watched))
                 at->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget* from = movesOnByEnter(watched)) {
+                moveOn(from);
+                return true;
+            }
             if (auto* dialog = qobject_cast<QDialog*>(watched))
                 return !declaredDefault(dialog);
             auto* b = qobject_cast<QPushButton*>(watched);
@@ -203,6 +299,8 @@ private:
 
     QPointer<QPushButton> marked_;
     QPointer<QPushButton> previous_;
+    bool leftByMouse_ = false;
+    unsigned long saidBeforeMouse_ = 0;
 };
 
 } // namespace
@@ -223,12 +321,103 @@ bool answersEnter(const QWidget* list) {
     return list->property(AnswersEnterProperty).toBool();
 }
 
+void setExit(QWidget* window, QAbstractButton* exit) {
+    window->setProperty(ExitProperty, QVariant::fromValue<QObject*>(exit));
+}
+
 QAbstractButton* exitButtonOf(const QWidget* window) {
+    if (auto* exit =
+            qobject_cast<QAbstractButton*>(window->property(ExitProperty).value<QObject*>());
+        exit && exit->window() == window && exit->isVisibleTo(window))
+        return exit;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
         if (b->window() == window && b->isVisibleTo(window) &&
             b->text().remove(u'&').trimmed() == u"Sair")
             return b;
     return nullptr;
+}
+
+bool takesInput(const QWidget* w) {
+    const QWidget* window = w->window();
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
+        return false;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return answersEnter(w);
+    if (auto* radio = qobject_cast<const QRadioButton*>(w))
+        return radio->isChecked() || !radio->autoExclusive();
+    if (qobject_cast<const QAbstractButton*>(w))
+        return qobject_cast<const QCheckBox*>(w) != nullptr;
+    // A combo's own line is the combo's: the combo takes the input.
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly() && !qobject_cast<const QComboBox*>(e->parentWidget());
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return !t->isReadOnly();
+    return true;
+}
+
+QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*)) {
+    for (QWidget* next = control->nextInFocusChain(); next && next != control;
+         next = next->nextInFocusChain())
+        if (next->window() == control->window() && accept(next))
+            return next;
+    return nullptr;
+}
+
+void setEnterGoesOn(QWidget* field, const QList<QPushButton*>& actions, QWidget* otherwise) {
+    GoesOn& to = goesOn()[field];
+    for (QPushButton* b : actions) {
+        to.actions << b;
+        b->setProperty(ActionAfterAFieldProperty, true);
+    }
+    if (otherwise)
+        to.otherwise = otherwise;
+    QObject::connect(
+        field, &QObject::destroyed, qApp, [field] { goesOn().remove(field); },
+        Qt::UniqueConnection);
+}
+
+bool isActionAfterAField(const QWidget* button) {
+    return button->property(ActionAfterAFieldProperty).toBool();
+}
+
+void moveOn(QWidget* control) {
+    if (const auto it = goesOn().constFind(control); it != goesOn().constEnd()) {
+        for (const QPointer<QPushButton>& action : it->actions)
+            if (action && action->isEnabled() && action->isVisible()) {
+                action->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        if (it->otherwise && takesInput(it->otherwise)) {
+            it->otherwise->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (QWidget* next = nextInput(control, enterLandsOn))
+        next->setFocus(Qt::TabFocusReason);
+    else
+        // The one field of the form: Enter still runs its exit, and the keyboard stays.
+        takeFieldInHand(control->window());
+}
+
+bool takeFieldInHand(const QWidget* window) {
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || field->isReadOnly() || (window && field->window() != window) ||
+        !formrules::appliesTo(field->window()) || editingACell(field) ||
+        qobject_cast<QComboBox*>(field->parentWidget()) || EditControl::leavingNow())
+        return true;
+    const unsigned long before = dialogs::said();
+    // As if the keyboard went away and came back: the exit runs, and the field counts as
+    // entered again where the exit left the keyboard in it.
+    QPointer<QLineEdit> f(field);
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(field, &out);
+    if (f && f == QApplication::focusWidget()) {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(f, &in);
+    }
+    return dialogs::said() == before;
 }
 
 QObject* create(QObject* parent) {

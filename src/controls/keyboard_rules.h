@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <functional>
 
 class QAbstractButton;
 class QObject;
+class QPushButton;
 class QWidget;
 
 // The keys every form answers alike, put on the application once by formrules::install():
 // - Enter on a focused push button presses it, and a focused push button is drawn as the
 //   window's default button, so the clerk sees what Enter will press;
-// - Enter moves the keyboard as the Tab key does, so the control it lands on shows its focus as
-//   after Tab (a check box its focus frame);
+// - Enter in a field, a combo, a check box or a radio button moves the keyboard on to the next
+//   control that takes input (moveOn()), never to the company chooser; the control it lands on
+//   shows its focus as after Tab (a check box its focus frame);
+// - an action, pressed by its Alt letter, a shortcut or the mouse, takes the field in hand first
+//   as if it were left: its value read and its exit run; when the exit says something (a
+//   refusal, a warning, a question) the action waits for the clerk to press it again;
 // - one Enter acts once: an Enter that a control let pass (a password field that confirmed its
 //   panel) presses no button the keyboard was put on meanwhile, only a default the form gave
 //   itself;
@@ -26,18 +32,40 @@ namespace keyboardrules {
 // set.
 void setHelpKey(std::function<void(QWidget* focus)> openHelp);
 
-// The window's "&Sair": a visible button whose caption, without its mnemonic, is "Sair". Null
-// when it has none.
+// The window's exit, which Esc presses: the one given by setExit() when shown, else a visible
+// button whose caption, without its mnemonic, is "Sair". Null when it has none.
 QAbstractButton* exitButtonOf(const QWidget* window);
+void setExit(QWidget* window, QAbstractButton* exit);
 
 // Makes `close` (the panel's "X" or "&Cancelar") what Esc presses while the keyboard is inside
 // `panel`.
 void setPanelClose(QWidget* panel, QAbstractButton* close);
 
-// Marks a list that answers Enter (a picker's rows, the rows a form books from): Enter, moving
-// from field to field, stops there. It passes over other lists, which are there to be read.
+// Marks a control that answers Enter itself: a list (a picker's rows, the rows a form books
+// from), where Enter, moving from field to field, stops, or a field whose Enter confirms its
+// panel. Enter passes over other lists, which are there to be read.
 void setAnswersEnter(QWidget* list);
 bool answersEnter(const QWidget* list);
+
+// A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
+// and radio buttons), read-only fields and lists that do not answer Enter are not.
+bool takesInput(const QWidget* control);
+// The control after `control` in the tab order of its window that takes input (that `accept`
+// accepts); null when none.
+QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*) = takesInput);
+// Enter in `field` goes on to the first of `actions` that is enabled and shown (the action the
+// field completes, once it may run), else to `otherwise` when it takes input, else to the next
+// field as usual.
+void setEnterGoesOn(QWidget* field, const QList<QPushButton*>& actions,
+                    QWidget* otherwise = nullptr);
+// A button that Enter goes on to after a field.
+bool isActionAfterAField(const QWidget* button);
+// Moves the keyboard on from `control` as Enter does there; with no other control to go to, the
+// field is taken as if left (takeFieldInHand()).
+void moveOn(QWidget* control);
+// Takes the field that has the keyboard in `window` (any window when null) as if it were left:
+// its exit runs and the keyboard stays in it. False when the exit said something.
+bool takeFieldInHand(const QWidget* window = nullptr);
 
 // The filter itself; formrules::install() creates it on the application.
 QObject* create(QObject* parent);

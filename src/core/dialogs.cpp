@@ -29,6 +29,7 @@ public:
 Provider* current = nullptr;
 Provider* standard = nullptr;
 WindowTracker tracker;
+unsigned long saidSoFar = 0;
 
 CallingWindow callingWindow(QWidget* owner, QDialog* modal = nullptr) {
     return tracker ? tracker(owner, modal) : CallingWindow{};
@@ -59,6 +60,7 @@ Provider& provider() {
 }
 
 Answer message(QWidget* parent, const Message& m) {
+    ++saidSoFar;
     // A box without an owner belongs to the window in use; when it closes, that window gets the
     // keyboard back, on the field that had it (or the one the caller focused meanwhile).
     const CallingWindow window = callingWindow(nullptr);
@@ -105,6 +107,7 @@ QString saveFileName(const QString& caption, const QString& dir, const QString& 
 }
 
 int execModal(QDialog* dialog) {
+    ++saidSoFar;
     // A look-up, a preview, any modal form: the keyboard goes back to its caller afterwards.
     const CallingWindow window = callingWindow(nullptr, dialog);
     const int result = provider().execModal(dialog);
@@ -113,7 +116,12 @@ int execModal(QDialog* dialog) {
 }
 
 void beep() {
+    ++saidSoFar;
     provider().beep();
+}
+
+unsigned long said() {
+    return saidSoFar;
 }
 
 } // namespace dialogs

@@ -67,5 +67,8 @@ QString saveFileName(const QString& caption, const QString& dir = {}, const QStr
                      QWidget* parent = nullptr);
 int execModal(QDialog* dialog);
 void beep();
+// How many messages, beeps and modal forms the program has shown so far: what a step said is the
+// difference across it (a field's exit that said something refused, warned or asked).
+unsigned long said();
 
 } // namespace dialogs

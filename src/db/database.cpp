@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -194,6 +195,7 @@ bool Database::open(QString* error) {
         return fail(d.lastError().text());
     discardTransaction();
     applySessionSettings();
+    lastUsed_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -243,6 +245,8 @@ void Database::close() {
 void Database::forgetStatements() {
     // A read under way keeps its rows; statements dropped below would lose them.
     freeConnection();
+    // The session's cursors go with it.
+    cursorsLeft_.clear();
     if (reused_)
         reused_->clear();
     if (kept_)
@@ -300,6 +304,10 @@ void Database::begin() {
         ++depth_;
         return;
     }
+    // Unused for a while, the connection may have outlived its server's session (a restart):
+    // asked first, it is closed when the server no longer answers, and opened again below.
+    if (isOpen() && std::chrono::steady_clock::now() - lastUsed_ >= idleCheck_)
+        isAlive();
     // The notice leaves the connection closed when the server did not answer while it was open;
     // the server may be back by now. A server still away is a lost connection, as before.
     if (!isOpen()) {
@@ -340,6 +348,7 @@ void Database::commit() {
         failed_ = false;
         ++epoch_;
         handle().rollback();
+        closeCursorsLeft();
         // Part of the change was abandoned; what remains is not written and the user is told.
         throw DbError(ErrorKind::Other, transactionUndoneMessage());
     }
@@ -347,8 +356,15 @@ void Database::commit() {
     if (!handle().commit()) {
         const QSqlError e = handle().lastError();
         handle().rollback();
+        closeCursorsLeft();
         ErrorPolicy::report(*this, e);
     }
+    closeCursorsLeft();
+}
+
+void Database::refuseInsideUndone() const {
+    if (scopes_ > 0 && scopesEpoch_ != epoch_)
+        throw DbError(ErrorKind::Other, transactionUndoneMessage());
 }
 
 void Database::rollback() noexcept {
@@ -358,6 +374,17 @@ void Database::rollback() noexcept {
     // With nothing open there is nothing to undo (and PostgreSQL would warn about it).
     if (open && isOpen())
         handle().rollback();
+    closeCursorsLeft();
+}
+
+void Database::closeCursorsLeft() {
+    if (cursorsLeft_.isEmpty())
+        return;
+    // A cursor declared in the transaction rolled back went with it: its CLOSE fails, harmlessly
+    // outside a transaction.
+    QSqlQuery q(handle());
+    for (const QByteArray& name : std::exchange(cursorsLeft_, {}))
+        q.exec(QStringLiteral("CLOSE ") + QString::fromLatin1(name));
 }
 
 } // namespace db

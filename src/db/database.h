@@ -2,10 +2,12 @@
 
 #include "core/configuration.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -64,6 +66,11 @@ public:
     bool isAlive();
     // Opens again when the server does not answer (or the handle is closed).
     bool ensureOpen(QString* error = nullptr);
+    // How long the connection stays unused before the next outermost transaction asks the server
+    // whether it still answers (isAlive), and opens it again when it does not: a server restarted
+    // overnight would otherwise fail the morning's first save. A connection in use is not asked.
+    static constexpr std::chrono::milliseconds IdleCheckAfter{30000};
+    void setIdleCheck(std::chrono::milliseconds after) { idleCheck_ = after; }
 
     Dialect dialect() const { return settings_.dialect; }
     // "Oracle", "SQL Server", "SQLite" or "PostgreSQL".
@@ -90,7 +97,10 @@ public:
     // Statements run through db::Query on this connection since it was made (benchmarks report
     // statements per operation), and those it prepared (parsed, on PostgreSQL a round trip).
     quint64 statementCount() const { return statements_; }
-    void countStatement() { ++statements_; }
+    void countStatement() {
+        ++statements_;
+        lastUsed_ = std::chrono::steady_clock::now();
+    }
     quint64 preparedCount() const { return prepared_; }
     void countPrepared() { ++prepared_; }
     // Benchmarks: told of every statement db::Query runs on this connection, its text and bound
@@ -111,6 +121,9 @@ public:
         if (pendingOwner_ == owner)
             setPendingRead(nullptr, nullptr);
     }
+    // A cursor of a read (db/forward_read.h) that the failed transaction under way refused to
+    // close: closed once that transaction ends.
+    void closeCursorAfterTransaction(const QByteArray& name) { cursorsLeft_ << name; }
     // Called before anything runs on the connection: the read under way, unless it is `owner`'s
     // own (run again or closed by it), takes the rest of its rows first.
     void freeConnection(const void* owner = nullptr) {
@@ -123,14 +136,30 @@ private:
     friend class ReusedStatements;
     friend bool guarded(Database&, const std::function<void()>&, QString*);
     void applySessionSettings();
+    // Throws inside scopes whose transaction went without them (lost with the connection, or
+    // rolled back from outside) until they end: a scope or guarded statement begun there would
+    // run in a transaction of its own and commit part of a change that is not saved.
+    void refuseInsideUndone() const;
+    // A scope began in the transaction under way; a scope ended (committed or left).
+    void scopeBegun() {
+        if (scopes_++ == 0)
+            scopesEpoch_ = epoch_;
+    }
+    void scopeEnded() { --scopes_; }
     void discardTransaction();
     // The connection was closed or opened anew: statements prepared on the old one are void.
     void forgetStatements();
     void takePendingRows();
+    // Closes the cursors left by reads in the transaction that just ended.
+    void closeCursorsLeft();
     QString name_;
     ConnectionSettings settings_;
     int depth_ = 0;
     bool failed_ = false; // an inner scope was left without commit
+    // The scopes alive and not ended, all of the transaction that began in scopesEpoch_ (none
+    // begins inside scopes whose transaction went).
+    int scopes_ = 0;
+    quint64 scopesEpoch_ = 0;
     quint64 epoch_ = 0;
     quint64 writeLockEpoch_ = 0;
     quint64 statements_ = 0;
@@ -141,6 +170,9 @@ private:
     std::unique_ptr<StatementStore> kept_;
     PendingRead* pending_ = nullptr;
     const void* pendingOwner_ = nullptr;
+    QList<QByteArray> cursorsLeft_;
+    std::chrono::milliseconds idleCheck_ = IdleCheckAfter;
+    std::chrono::steady_clock::time_point lastUsed_;
 };
 
 } // namespace db

@@ -429,9 +429,14 @@ private:
     // Inside a transaction the cursor may be gone already: declared in a change that rolled back
     // since, or in a savepoint undone. Its CLOSE would then abort the transaction under way, whose
     // next statement would fail in its stead; so the CLOSE runs in a savepoint of its own, undone
-    // when it fails. Elsewhere a failed CLOSE (the connection gone, the change aborted already)
-    // harms nothing.
+    // when it fails. A transaction that failed already refuses the CLOSE, and a cursor held past
+    // its own transaction would stay open to the end of the session: it is closed once that
+    // transaction ends. Elsewhere a failed CLOSE (the connection gone) harms nothing.
     void closeCursor(PGconn* c) {
+        if (PQtransactionStatus(c) == PQTRANS_INERROR) {
+            db_->closeCursorAfterTransaction(name_);
+            return;
+        }
         if (PQtransactionStatus(c) != PQTRANS_INTRANS) {
             PQclear(PQexec(c, ("CLOSE " + name_).constData()));
             return;
@@ -820,8 +825,11 @@ private:
         // Numbers as the streamed rows give them.
         batch_.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
-                         QString::fromLatin1(name_)))
-            fail(batch_.lastError());
+                         QString::fromLatin1(name_))) {
+            // Qt refuses a statement on a closed connection without an error of its own.
+            const QSqlError e = batch_.lastError();
+            fail(e.isValid() ? e : noConnection());
+        }
         if (phase_ == Phase::Cursor && (failure_.isValid() || shortBatch()))
             moveTo(Phase::LastBatch);
         return !failure_.isValid();

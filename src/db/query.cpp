@@ -27,10 +27,13 @@ Query::Query(Query&& other) noexcept
     , reused_(std::move(other.reused_))
     , nextPosition_(other.nextPosition_)
     , streamed_(std::exchange(other.streamed_, nullptr)) {
-    other.q_ = &other.own_;
+    // Its own statement was moved out with the rest: nothing is left to ask or to drop.
+    other.q_ = nullptr;
 }
 
 Query::~Query() {
+    if (!q_)
+        return;
     // Dropping a prepared statement is a statement on the connection too.
     db_.freeConnection(q_->result());
     release();

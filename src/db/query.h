@@ -23,6 +23,8 @@ public:
     explicit Query(Database& db);
     Query(Database& db, const QString& sql);
     ~Query();
+    // Takes the statement and its read where they are; the query moved from may only be
+    // destroyed.
     Query(Query&& other) noexcept;
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -85,7 +87,7 @@ private:
 
     Database& db_;
     QSqlQuery own_;
-    QSqlQuery* q_ = &own_; // own_, or the reused statement
+    QSqlQuery* q_ = &own_; // own_, or the reused statement; null once moved from
     std::shared_ptr<ReusedStatement> reused_;
     int nextPosition_ = 0;
     // The row in hand of a streamed read, which text, date and integer read in place; taken at

@@ -9,14 +9,19 @@ namespace db {
 
 Transaction::Transaction(Database& db)
     : db_(db) {
+    db_.refuseInsideUndone();
     db_.begin();
     epoch_ = db_.epoch();
+    db_.scopeBegun();
 }
 
 Transaction::~Transaction() {
+    if (done_)
+        return;
+    db_.scopeEnded();
     // A transaction already undone (rolled back, or lost with the connection) is not touched: the
     // depth now belongs to whatever runs on the connection since.
-    if (done_ || db_.epoch() != epoch_ || db_.depth() <= 0)
+    if (db_.epoch() != epoch_ || db_.depth() <= 0)
         return;
     if (db_.depth() > 1) {
         db_.depth_--;
@@ -30,12 +35,14 @@ void Transaction::commit() {
     if (done_)
         return;
     done_ = true;
+    db_.scopeEnded();
     if (db_.epoch() != epoch_ || db_.depth() <= 0)
         throw DbError(ErrorKind::Other, transactionUndoneMessage());
     db_.commit();
 }
 
 bool guarded(Database& db, const std::function<void()>& statement, QString* error) {
+    db.refuseInsideUndone();
     static int counter = 0;
     const QString name = QStringLiteral("sp_guard_%1").arg(++counter);
     const quint64 epoch = db.epoch();

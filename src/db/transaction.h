@@ -10,7 +10,10 @@ class Database;
 
 // One change of several rows. Rolls back unless commit() was reached, whatever ends the scope
 // (an exception, an early return). Scopes nest: only the outermost one talks to the server, and
-// an inner scope left without commit makes the outer commit roll back instead.
+// an inner scope left without commit makes the outer commit roll back instead. Once the
+// transaction is lost (the connection with it), every scope and guarded statement begun inside
+// the scopes still alive throws until they end, and their commit throws: no part of the change
+// is committed on its own.
 class Transaction {
 public:
     explicit Transaction(Database& db);

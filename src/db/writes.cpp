@@ -89,10 +89,27 @@ QString forUpdate(Database& db) {
 }
 
 void lockForWriting(Database& db, const QString& name) {
+    lockInOrder(db, {}, {name});
+}
+
+void lockInOrder(Database& db, const QStringList& shared, const QStringList& exclusive) {
     switch (db.dialect()) {
-    case Dialect::Postgres:
-        execute(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+    case Dialect::Postgres: {
+        if (shared.isEmpty() && exclusive.isEmpty())
+            break;
+        // The server evaluates a select list from left to right: the locks are taken in order.
+        QStringList calls;
+        for (qsizetype i = 0; i < shared.size(); ++i)
+            calls << QStringLiteral("pg_advisory_xact_lock_shared(hashtext(?))");
+        for (qsizetype i = 0; i < exclusive.size(); ++i)
+            calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?))");
+        Query q(db);
+        q.prepare(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")));
+        for (const QString& name : shared + exclusive)
+            q.bind(name);
+        q.exec();
         break;
+    }
     case Dialect::Sqlite:
         // A transaction holds the database's one write lock from its start, which covers every
         // name. Outside one, a write that changes nothing waits for the writer that holds it.

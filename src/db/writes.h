@@ -74,6 +74,14 @@ void lockRows(Database& db, const QString& table, const QString& where,
 // pass the check.
 void lockForWriting(Database& db, const QString& name);
 
+// Takes, in this order and in one statement (one round trip), the shared side of the lock of each
+// of `shared`, then the lock of each of `exclusive` as lockForWriting takes it. Any number of
+// transactions hold a name's shared side at once, and one that takes the name by lockForWriting
+// waits for them all, as they wait for it: the writers of a whole that a job must find either
+// before or after them, never halfway (a company's day and its daily closing), share the name and
+// the job takes it alone. On SQLite the database's write lock, as lockForWriting.
+void lockInOrder(Database& db, const QStringList& shared, const QStringList& exclusive);
+
 // The first step of a job that replaces a stored result (a report's figures of a company or a
 // user, an import's refused list): deletes the rows of `table` that `where` selects, having
 // taken lockForWriting on `table` and the values first, so a second workstation replacing the

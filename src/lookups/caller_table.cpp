@@ -2,6 +2,7 @@
 
 #include "controls/edit_control.h"
 #include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
 
@@ -32,7 +33,8 @@ bool fills(const QWidget* w) {
     const QWidget* taking = w;
     while (taking->focusProxy())
         taking = taking->focusProxy();
-    return takesInput(w) && !qobject_cast<const QTabBar*>(taking) && !formrules::notTyped(w);
+    return keyboardrules::takesInput(w) && !qobject_cast<const QTabBar*>(taking) &&
+           !formrules::notTyped(w);
 }
 
 // Selects a field's text when the field gets the keyboard back with its window: the window
@@ -57,6 +59,18 @@ protected:
         field->removeEventFilter(this);
         return false;
     }
+};
+
+// What a form does when a picker it opened closes with nothing chosen, kept on the form.
+class NothingPicked : public QObject {
+public:
+    static inline const QString Name = QStringLiteral("lookups_nothingPicked");
+    NothingPicked(QWidget* form, std::function<void()> then)
+        : QObject(form)
+        , then(std::move(then)) {
+        setObjectName(Name);
+    }
+    std::function<void()> then;
 };
 
 } // namespace
@@ -105,14 +119,16 @@ bool returnTo(const QString& picker, const QString& code, const QString& value) 
     // The exit handler's checks and messages run while the picker is still open.
     if (t->exit)
         t->exit();
-    if (QWidget* next = keyboardAfterPick(*t)) {
-        // The caller's window is behind the picker: the control gets the keyboard when the
-        // window is active again, with its text selected as Tab would leave it.
-        next->setFocus(Qt::TabFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(next)) {
-            edit->selectAll();
-            new SelectOnArrival(edit);
-        }
+    QWidget* next = keyboardAfterPick(*t);
+    // Another field the keyboard stays in keeps what it shows as it was.
+    if (!next || (t->focus.unchanged && next != t->field))
+        return true;
+    // The caller's window is behind the picker: the control gets the keyboard when the window
+    // is active again, with its text selected as Tab would leave it.
+    next->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(next)) {
+        edit->selectAll();
+        new SelectOnArrival(edit);
     }
     return true;
 }
@@ -121,30 +137,47 @@ QWidget* keyboardAfterPick(const Target& target) {
     QLineEdit* field = target.field;
     if (!field)
         return nullptr;
+    // The field the caller's window gives the keyboard back to (its exit may have moved it).
+    if (target.focus.unchanged)
+        return field->window()->focusWidget();
     // Left blank (nothing chosen, or the code refused); a masked code keeps its separators.
     const QString text = field->text();
     if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }) ||
-        target.focus == field)
+        target.focus.control == field)
         return field;
     // A button named as the next step (the order's "&Incluir") is pressed by Enter.
     const auto reached = [](const QWidget* w) {
         return fills(w) || (qobject_cast<const QPushButton*>(w) && w->isEnabled() &&
                             w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus));
     };
-    if (target.focus && reached(target.focus))
-        return target.focus;
-    if (QWidget* next = nextInput(field, fills))
+    if (QWidget* named = target.focus.control; named && reached(named))
+        return named;
+    if (QWidget* next = keyboardrules::nextInput(field, fills))
         return next;
     return field;
 }
 
 int runPicker(std::unique_ptr<QDialog> picker) {
-    return dialogs::execModal(picker.get());
+    const QPointer<QWidget> owner =
+        picker->parentWidget() ? picker->parentWidget()->window() : nullptr;
+    const int result = dialogs::execModal(picker.get());
+    if (result != QDialog::Accepted && owner)
+        if (auto* hook =
+                owner->findChild<NothingPicked*>(NothingPicked::Name, Qt::FindDirectChildrenOnly))
+            hook->then();
+    return result;
 }
 
-void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
+void whenNothingPicked(QWidget* form, std::function<void()> then) {
+    delete form->findChild<NothingPicked*>(NothingPicked::Name, Qt::FindDirectChildrenOnly);
+    new NothingPicked(form, std::move(then));
+}
+
+void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, Focus next,
                    std::function<void(Target)> open) {
     formrules::setSearchButton(field, button);
+    // A click takes the keyboard from no field: a pick that leaves it unchanged leaves it there.
+    button->setFocusPolicy(button->focusPolicy() & Qt::TabFocus ? Qt::TabFocus : Qt::NoFocus);
     QObject::connect(button, &QPushButton::clicked, owner,
                      [owner, field, next, open = std::move(open)] {
                          db::runHandled([&] { open(Target{field, leaving(field), next}); }, owner);

@@ -18,15 +18,29 @@ class QPushButton;
 
 namespace lookups {
 
+// Where the keyboard goes after a pick, as the caller's table says ("focus afterwards"): the
+// control it names (the field itself where the table says the same field), nowhere (`Unchanged`:
+// none or unchanged, the keyboard stays in whatever field it was in when the picker opened), or,
+// where the table names none, the next field to fill (no control).
+struct Focus {
+    Focus(QWidget* named = nullptr)
+        : control(named) {}
+    QPointer<QWidget> control;
+    bool unchanged = false;
+};
+inline const Focus Unchanged = [] {
+    Focus f;
+    f.unchanged = true;
+    return f;
+}();
+
 // Where a picker returns its choice for one caller code: the field it writes, the exit handler
-// it runs after writing (empty: none), and where the keyboard goes then, as the caller's table
-// says: the control it names, the field itself where the focus stays there, or null where the
-// table names none (the next field to fill). A form registers its targets itself; a picker never
-// touches a form's widgets other than through this.
+// it runs after writing (empty: none), and where the keyboard goes then. A form registers its
+// targets itself; a picker never touches a form's widgets other than through this.
 struct Target {
     QPointer<QLineEdit> field;
     std::function<void()> exit;
-    QPointer<QWidget> focus;
+    Focus focus;
     // The caller's list, for the pickers that return several rows.
     QPointer<QComboBox> list;
 };
@@ -65,16 +79,23 @@ inline void registerCaller(const QString& picker, const QString& code, Target ta
 // next key replaces it. False (nothing written) when the code has no row.
 bool returnTo(const QString& picker, const QString& code, const QString& value);
 
-// Where the keyboard goes once a pick was written into `target`'s field and its exit ran: back
-// to the field when it was left empty (nothing chosen, or the code refused) or when the focus
-// stays there, else the target's control when it takes the keyboard then (one named only while
-// enabled may not), else the next field to fill: the control after the field that takes input,
-// never the company chooser (a tab bar passed over: the page it shows comes next).
+// Where the keyboard goes once a pick was written into `target`'s field and its exit ran: where
+// it is (in the caller's window) when the focus is unchanged; back to the field when it was left
+// empty (nothing chosen, or the code refused) or when the focus goes to the field itself, else
+// the target's control when it takes the keyboard then (one named only while enabled may not),
+// else the next field to fill: the control after the field that takes input, never the company
+// chooser (a tab bar passed over: the page it shows comes next).
 QWidget* keyboardAfterPick(const Target& target);
 
 // Runs a picker modally through the dialog seam and frees it, also when the run ends by an
-// exception.
+// exception. A picker closed with nothing chosen runs what its owner's window set with
+// whenNothingPicked().
 int runPicker(std::unique_ptr<QDialog> picker);
+
+// What `form` does when a picker it opened closes with nothing chosen ("&Retorna", Esc, the
+// window's close): where its activation, which runs again then, sends the keyboard. A pick goes
+// where its caller says instead.
+void whenNothingPicked(QWidget* form, std::function<void()> then);
 
 // The opener's side: sets `origem_consulta`, registers the target (when the code has one),
 // creates the picker `P` with `owner` as parent, runs it modally and frees it.
@@ -88,14 +109,15 @@ int openPicker(QWidget* owner, const QString& code, Target target,
 
 // A "..." button that opens the picker of a code field: a click (or F4 in the field) hands
 // `open` the field's target (the field, its exit, then `next`: Target::focus) and runs it the
-// way the event loop runs a handler, so a database error ends only that click.
-void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
+// way the event loop runs a handler, so a database error ends only that click. A click leaves
+// the keyboard where it was.
+void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, Focus next,
                    std::function<void(Target)> open);
 
 // The same for a picker `P` opened under the caller `code`.
 template <class P>
 void connectPicker(QPushButton* button, QWidget* owner, const QString& code, EditControl* field,
-                   QWidget* next, db::Database& db) {
+                   Focus next, db::Database& db) {
     connectPicker(button, owner, field, next,
                   [owner, code, &db](Target t) { openPicker<P>(owner, code, std::move(t), db); });
 }

@@ -37,7 +37,6 @@ TT_con_itens::TT_con_itens(db::Database& db, QWidget* parent)
         l->setBuddy(control);
         g->addWidget(l, row, 0);
         g->addWidget(control, row, 1, 1, span);
-        enterMovesFocus()->watch(control);
     };
     alm_ = new QComboBox(filtro);
     alm_->setObjectName(QStringLiteral("alm"));

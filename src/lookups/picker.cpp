@@ -1,5 +1,6 @@
 #include "lookups/picker.h"
 
+#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "core/fixed.h"
 #include "core/generic.h"
@@ -7,99 +8,17 @@
 #include "lookups/caller_table.h"
 
 #include <QAbstractItemView>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace lookups {
-
-void EnterMovesFocus::watch(QWidget* control) {
-    control->installEventFilter(this);
-}
-
-namespace {
-
-constexpr const char* ActionAfterAFieldProperty = "enterMovesFocus_actionAfterAField";
-
-} // namespace
-
-void EnterMovesFocus::thenTo(QWidget* field, const QList<QPushButton*>& actions,
-                             QWidget* otherwise) {
-    watch(field);
-    QList<QPointer<QPushButton>>& to = actions_[field];
-    for (QPushButton* b : actions) {
-        to << b;
-        b->setProperty(ActionAfterAFieldProperty, true);
-    }
-    if (otherwise)
-        otherwise_.insert(field, otherwise);
-}
-
-bool EnterMovesFocus::isActionAfterAField(const QWidget* button) {
-    return button->property(ActionAfterAFieldProperty).toBool();
-}
-
-bool takesInput(const QWidget* w) {
-    const QWidget* window = w->window();
-    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
-        return false;
-    if (qobject_cast<const QAbstractItemView*>(w))
-        return keyboardrules::answersEnter(w);
-    if (auto* radio = qobject_cast<const QRadioButton*>(w))
-        return radio->isChecked() || !radio->autoExclusive();
-    if (qobject_cast<const QAbstractButton*>(w))
-        return qobject_cast<const QCheckBox*>(w) != nullptr;
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return !e->isReadOnly();
-    if (auto* t = qobject_cast<const QTextEdit*>(w))
-        return !t->isReadOnly();
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
-        return !t->isReadOnly();
-    return true;
-}
-
-QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*)) {
-    for (QWidget* next = control->nextInFocusChain(); next && next != control;
-         next = next->nextInFocusChain())
-        if (next->window() == control->window() && accept(next))
-            return next;
-    return nullptr;
-}
-
-bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (!w)
-                return false;
-            for (const QPointer<QPushButton>& action : actions_.value(watched))
-                if (action && action->isEnabled() && action->isVisible()) {
-                    action->setFocus(Qt::TabFocusReason);
-                    return true;
-                }
-            if (QWidget* otherwise = otherwise_.value(watched);
-                otherwise && takesInput(otherwise)) {
-                otherwise->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            if (QWidget* next = nextInput(w))
-                next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
-}
 
 QString asText(const QVariant& value) {
     return db::toText(value);
@@ -119,7 +38,8 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    enter_ = new EnterMovesFocus(this);
+    // Its filters choose what it lists.
+    formrules::holdsNoValues(this);
 
     auto* layout = new QVBoxLayout(this);
     filters_ = new QVBoxLayout;

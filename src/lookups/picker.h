@@ -23,35 +23,6 @@ class Database;
 
 namespace lookups {
 
-// A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
-// and radio buttons), read-only fields and lists that are only to be read are not.
-bool takesInput(const QWidget* control);
-// The control after `control` in the tab order of its window that takes input (that `accept`
-// accepts); null when none.
-QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*) = takesInput);
-
-// Enter in a watched control moves the focus to the next control that takes input and is
-// swallowed; after the last field of an action, Enter goes on to the action's button.
-class EnterMovesFocus : public QObject {
-public:
-    explicit EnterMovesFocus(QObject* parent)
-        : QObject(parent) {}
-    void watch(QWidget* control);
-    // Enter in `field` goes on to the first of `actions` that is enabled (the action the field
-    // completes, once it may run), else to `otherwise` when given, else to the next field as
-    // usual.
-    void thenTo(QWidget* field, const QList<QPushButton*>& actions, QWidget* otherwise = nullptr);
-    // A button that Enter goes on to after a field.
-    static bool isActionAfterAField(const QWidget* button);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QHash<const QObject*, QList<QPointer<QPushButton>>> actions_;
-    QHash<const QObject*, QPointer<QWidget>> otherwise_;
-};
-
 // The shape of every look-up picker: a read-only grid over one list, "&Retorna" on the left and
 // "&Ok" on the right of a bottom strip, filters (if any) above the grid. On activation the list is
 // built; a title click rebuilds it ordered by that column (in pickers whose titles reorder); "&Ok"
@@ -102,7 +73,6 @@ protected:
     // Filters go above the grid.
     QVBoxLayout* filterArea() const { return filters_; }
     QHBoxLayout* bottomStrip() const { return bottom_; }
-    EnterMovesFocus* enterMovesFocus() const { return enter_; }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +88,6 @@ private:
     QPushButton* ok_;
     QVBoxLayout* filters_;
     QHBoxLayout* bottom_;
-    EnterMovesFocus* enter_;
     int ordered_ = -1;
     bool okAlwaysEnabled_ = false;
 };

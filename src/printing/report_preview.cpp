@@ -1,6 +1,7 @@
 #include "printing/report_preview.h"
 
 #include "core/dialogs.h"
+#include "core/session.h"
 #include "printing/report_render.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -74,12 +76,15 @@ ReportPreview::ReportPreview(const PageModel& model, QWidget* parent, bool offer
     setWindowTitle(model_.title);
     resize(900, 700);
     auto* bar = new QToolBar(this);
+    // Tab reaches every button of the bar, and a caption's Alt letter presses its button.
     const auto action = [this, bar](const char* name, const QString& text, const QKeySequence& key,
                                     auto slot) {
         QAction* a = bar->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
+        a->setIconText(text);
         a->setShortcut(key);
         connect(a, &QAction::triggered, this, slot);
+        bar->widgetForAction(a)->setFocusPolicy(Qt::TabFocus);
         return a;
     };
     action("primeiraPagina", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home),
@@ -99,21 +104,22 @@ ReportPreview::ReportPreview(const PageModel& model, QWidget* parent, bool offer
     action("maisZoom", QStringLiteral("+"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
            [this] { zoomBy(1.25); });
     bar->addSeparator();
-    action("imprimir", QStringLiteral("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    action("imprimir", QStringLiteral("&Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
            [this] { guarded([this] { printWithDialog(model_, this, copies_); }); });
-    // Where the file went is said here, where the clerk is, whichever window the file dialog
-    // left active.
+    // Where the file went is said as every outcome is, in the window in use: the preview, where
+    // the clerk asked for it, whichever window the file dialog left active.
     const auto exporter = [this](QString (*to)(const PageModel&, QWidget*)) {
         return [this, to] {
             guarded([this, to] {
                 if (const QString said = to(model_, this); !said.isEmpty())
-                    status_->showMessage(said);
+                    Session::instance().tellDone(said);
             });
         };
     };
-    action("exportarPdf", QStringLiteral("Exportar para PDF"), QKeySequence(), exporter(exportPdf));
+    action("exportarPdf", QStringLiteral("Exportar para &PDF"), QKeySequence(),
+           exporter(exportPdf));
     if (offerTextExport)
-        action("exportarTexto", QStringLiteral("Exportar para Texto"), QKeySequence(),
+        action("exportarTexto", QStringLiteral("Exportar para &Texto"), QKeySequence(),
                exporter(exportTextFile));
 
     view_ = new PageView(model_, this);
@@ -231,6 +237,15 @@ void ReportPreview::zoomBy(double factor) {
 
 void ReportPreview::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses the button of the bar that has the keyboard.
+        if (auto* button = qobject_cast<QToolButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+        return;
     case Qt::Key_Home:
         showPageAsked(0);
         return;

@@ -7,11 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <algorithm>
 #include <functional>
@@ -152,17 +155,41 @@ bool savePdf(const PageModel& model, const QString& path) {
 
 namespace {
 
-// Asks for the file and writes it with `save`: `written` with the file's path, or empty when
-// nothing was written (a failure is shown over `parent`).
-QString exportTo(const QString& caption, const QString& filter, const QString& written,
-                 const std::function<bool(const QString&)>& save, QWidget* parent) {
-    const QString path = dialogs::saveFileName(caption, {}, filter, parent);
+// The folder the last export went to, where the next one is proposed: the user's documents
+// until one is written.
+QString& exportFolder() {
+    static QString folder = [] {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return documents.isEmpty() ? QDir::homePath() : documents;
+    }();
+    return folder;
+}
+
+// A report's title as the name of a file, without what file systems refuse in one.
+QString fileNameOf(const QString& title, const QString& suffix) {
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = title;
+    name.replace(refused, QStringLiteral("-"));
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("relatorio") : name) + u'.' + suffix;
+}
+
+// Asks for the file, proposing the report's title as its name in the folder used last, and
+// writes it with `save`: `written` with the file's path, or empty when nothing was written (a
+// failure is shown over `parent`).
+QString exportTo(const QString& caption, const QString& filter, const QString& proposed,
+                 const QString& written, const std::function<bool(const QString&)>& save,
+                 QWidget* parent) {
+    const QString path =
+        dialogs::saveFileName(caption, QDir(exportFolder()).filePath(proposed), filter, parent);
     if (path.isEmpty())
         return {};
     if (!save(path)) {
         reportUnwritten(path, parent);
         return {};
     }
+    exportFolder() = QFileInfo(path).absolutePath();
     return written.arg(QDir::toNativeSeparators(path));
 }
 
@@ -171,15 +198,15 @@ QString exportTo(const QString& caption, const QString& filter, const QString& w
 QString exportPdf(const PageModel& model, QWidget* parent) {
     return exportTo(
         QStringLiteral("Exportar para PDF"), QStringLiteral("PDF (*.pdf)"),
-        QStringLiteral("PDF gravado em %1"), [&](const QString& p) { return savePdf(model, p); },
-        parent);
+        fileNameOf(model.title, QStringLiteral("pdf")), QStringLiteral("PDF gravado em %1"),
+        [&](const QString& p) { return savePdf(model, p); }, parent);
 }
 
 QString exportTextFile(const PageModel& model, QWidget* parent) {
     return exportTo(
         QStringLiteral("Exportar para Texto"), QStringLiteral("Texto (*.txt)"),
-        QStringLiteral("Texto gravado em %1"), [&](const QString& p) { return saveText(model, p); },
-        parent);
+        fileNameOf(model.title, QStringLiteral("txt")), QStringLiteral("Texto gravado em %1"),
+        [&](const QString& p) { return saveText(model, p); }, parent);
 }
 
 ReportPreview* createPreview(const PageModel& model, QWidget* parent, bool offerTextExport) {

@@ -28,9 +28,9 @@ class ReportPreview;
 // exports the pages to PDF, and with `offerTextExport` to a text file too.
 ReportPreview* createPreview(const PageModel& model, QWidget* parent = nullptr,
                              bool offerTextExport = false);
-// Asks for a file name and writes the pages there; a failure is shown over `parent`. What to say
-// of the file written ("PDF gravado em ..."), for the window that asked to say it; empty when
-// nothing was written.
+// Asks for a file name, proposing the report's title in the folder an export went to last, and
+// writes the pages there; a failure is shown over `parent`. What to say of the file written ("PDF
+// gravado em ..."), for the window that asked to say it; empty when nothing was written.
 QString exportPdf(const PageModel& model, QWidget* parent);
 QString exportTextFile(const PageModel& model, QWidget* parent);
 // "Imprimir": the printer dialog (through dialogs::execModal), then the pages; false when the

@@ -1,5 +1,6 @@
 #include "ui/check_tables.h"
 
+#include "controls/form_rules.h"
 #include "controls/label3d.h"
 #include "core/dialogs.h"
 #include "db/database.h"
@@ -36,6 +37,8 @@ Tcheck_tables::Tcheck_tables(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(QStringLiteral("Tcheck_tables"));
+    // It checks the database; nothing is typed.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Verificação de Tabelas e Índices"));
     resize(417, 285);
 

@@ -190,6 +190,7 @@ void install() {
     });
     db::ErrorPolicy::setStandardNotice(reconnectingNotice);
     // What a form did is said in the window the clerk is using, not only behind it.
+    watchWindowInUse();
     static bool saying = false;
     if (!std::exchange(saying, true))
         QObject::connect(&Session::instance(), &Session::done, qApp,

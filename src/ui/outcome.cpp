@@ -84,6 +84,39 @@ private:
     QTimer timer_;
 };
 
+// Qt's own boxes and file dialogs say or ask something over the window in use; menus and other
+// popups open over it.
+bool overWindowInUse(const QWidget* window) {
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return true;
+    for (const char* box :
+         {"QMessageBox", "QFileDialog", "QProgressDialog", "QInputDialog", "QColorDialog",
+          "QFontDialog", "QErrorMessage", "QPrintDialog", "QPageSetupDialog"})
+        if (window->inherits(box))
+            return true;
+    return false;
+}
+
+QPointer<QWidget>& usedLast() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Notes the window each field, button or list that takes the keyboard belongs to.
+class InUseWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            if (QWidget* window = static_cast<QWidget*>(watched)->window();
+                !overWindowInUse(window))
+                usedLast() = window;
+        return false;
+    }
+};
+
 OutcomeLine* lineOf(const QWidget* window) {
     return window->findChild<OutcomeLine*>(QString::fromLatin1(LineName),
                                            Qt::FindDirectChildrenOnly);
@@ -127,9 +160,19 @@ QString outcomeShown(const QWidget* window) {
 }
 
 QWidget* windowInUse() {
-    if (QWidget* focus = QApplication::focusWidget())
+    if (QWidget* focus = QApplication::focusWidget(); focus && !overWindowInUse(focus->window()))
         return focus->window();
+    if (QWidget* last = usedLast(); last && last->isVisible())
+        return last;
     return QApplication::activeWindow();
+}
+
+void watchWindowInUse() {
+    static InUseWatch* watch = nullptr;
+    if (watch || !qApp)
+        return;
+    watch = new InUseWatch(qApp);
+    qApp->installEventFilter(watch);
 }
 
 } // namespace ui

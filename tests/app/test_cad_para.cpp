@@ -189,6 +189,56 @@ private slots:
         QCOMPARE(f.d.texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
     }
 
+    // What the exits of the stock items and cost centres refuse, "&Alterar" refuses again for
+    // what it writes, whatever path filled the field (an Alt letter pressed while the field still
+    // has the keyboard, its exit never run): nothing is written, the editor stays open on the
+    // field's tab with the exit's words. A code not typed over is not looked at again.
+    void saveRefusesCodesItsExitsRefuse_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("warning"); // empty: saved
+        const QString item = QStringLiteral("Atenção !  Item de Estoque não encontrado");
+        const QString centre = QStringLiteral("Atenção !  Centro de Custo não encontrado");
+        QTest::newRow("item not there") << "mat4"
+                                        << "09-09-0009" << item;
+        QTest::newRow("item not zero-filled") << "mat5"
+                                              << "01-02-7" << item;
+        QTest::newRow("item with a blank group") << "mat5"
+                                                 << "01-  -7"
+                                                 << "";
+        QTest::newRow("cost centre not there") << "cc3"
+                                               << "0077" << centre;
+        QTest::newRow("cost centre not zero-filled") << "cc4"
+                                                     << "12" << centre;
+        QTest::newRow("cost centre there") << "cc4"
+                                           << "0012"
+                                           << "";
+    }
+    void saveRefusesCodesItsExitsRefuse() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, warning);
+        Editor f;
+        // A code stored before that is gone from the stock tables meanwhile is kept as it is.
+        db::execute(f.t.db(), QStringLiteral("DELETE FROM ESTCCUST WHERE C_CO = '0099'"));
+        child<QLineEdit>(f.e, "outros2")->setText(QStringLiteral("Novo"));
+        child<QTabWidget>(f.e, "paginas")->setCurrentIndex(0);
+        child<QLineEdit>(f.e, field)->setText(typed);
+        f.d.clear();
+        f.e.AlterarClick();
+        const QString column = QStringLiteral("P_") + field.toUpper();
+        if (warning.isEmpty()) {
+            QCOMPARE(f.d.texts(), QStringList());
+            QCOMPARE(stored(f.t.db(), "P_OUTROS2"), QStringLiteral("Novo"));
+            return;
+        }
+        QCOMPARE(f.d.texts(), QStringList{warning});
+        QCOMPARE(child<QTabWidget>(f.e, "paginas")->currentIndex(), 2);
+        QVERIFY(f.e.isVisible());
+        QCOMPARE(stored(f.t.db(), qPrintable(column)), QString());
+        QCOMPARE(stored(f.t.db(), "P_OUTROS2"), QString());
+    }
+
     // "&Alterar" writes what was changed on screen, keeps what another workstation wrote to the
     // columns nobody changed here, and refreshes `usa_comboio` at once.
     void savesChangedValues() {

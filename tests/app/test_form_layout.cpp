@@ -1,8 +1,9 @@
 // Every registered form opened as a user meets it on a 1366x768 screen: each field shows the
 // widest value its mask or length allows (digits and letters alike, a password's dots), each combo
 // its widest item, each grid heading whole, each button its caption with room to spare and each
-// grid more than one row; no label covers a field, every tab, button and the whole window lie on
-// the screen, the title is shown whole, and Enter never stops on a button or a read-only field.
+// grid more than one row; no label covers a field and each caption stands beside its field, every
+// tab, button and the whole window lie on the screen, the title is shown whole, and Enter never
+// stops on a button or a read-only field.
 // New forms are walked as soon as they are registered.
 
 #include "app/form_registry.h"
@@ -10,6 +11,7 @@
 #include "controls/currencyedit.h"
 #include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +103,53 @@ QStringList widestValues(const QLineEdit* f) {
     return out;
 }
 
+// A caption ("Data Final:") and the text it shows.
+bool isCaption(const QLabel* l) {
+    return !l->wordWrap() && l->frameShape() == QFrame::NoFrame && l->text().endsWith(u':');
+}
+int captionWidth(const QLabel* l) {
+    return l->fontMetrics().horizontalAdvance(QString(l->text()).remove(u'&'));
+}
+
+// A caption stands beside the control it names, the one right of it on its row: no further from
+// its text than the widest caption of its column stands (captions in a column line their fields
+// up).
+void checkCaptionsBesideFields(QWidget* form, QStringList& faults) {
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(form) || !isCaption(l))
+            continue;
+        const QRect at = l->geometry();
+        const QList<QWidget*> around =
+            l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QWidget* named = nullptr;
+        int widest = captionWidth(l);
+        for (const QWidget* c : around) {
+            if (c == l || !c->isVisibleTo(form))
+                continue;
+            const QRect r = c->geometry();
+            if (const auto* peer = qobject_cast<const QLabel*>(c);
+                peer && isCaption(peer) && r.left() == at.left())
+                widest = std::max(widest, captionWidth(peer));
+            if (r.left() > at.left() && r.center().y() >= at.top() &&
+                r.center().y() <= at.bottom() && (!named || r.left() < named->geometry().left()))
+                named = c;
+        }
+        if (!named)
+            continue;
+        const int textEnd = l->alignment() & Qt::AlignRight
+                                ? at.right()
+                                : at.left() + l->contentsRect().left() + captionWidth(l);
+        // The room a layout leaves between two controls, and a little more.
+        const int slack = 2 * l->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 12;
+        const int gap = named->geometry().left() - textEnd;
+        if (gap > widest - captionWidth(l) + slack)
+            faults << QStringLiteral("caption \"%1\" stands %2 pixels from %3")
+                          .arg(l->text())
+                          .arg(gap)
+                          .arg(nameOf(named));
+    }
+}
+
 // What the user sees of the window now (the current page of each tab widget).
 void checkPage(QWidget* form, QStringList& faults) {
     const QRect window = form->rect();
@@ -174,6 +224,7 @@ void checkPage(QWidget* form, QStringList& faults) {
                           .arg(l->contentsRect().width())
                           .arg(need);
     }
+    checkCaptionsBesideFields(form, faults);
     for (QTableView* grid : form->findChildren<QTableView*>()) {
         if (!grid->isVisibleTo(form) || !grid->model())
             continue;
@@ -228,7 +279,7 @@ void checkEnter(QWidget* form, QStringList& faults) {
         QTest::keyClick(f, Qt::Key_Return);
         QWidget* now = QApplication::focusWidget();
         if (now && now != f && now->window() == form && !takesInput(now) &&
-            !lookups::EnterMovesFocus::isActionAfterAField(now))
+            !keyboardrules::isActionAfterAField(now))
             faults << QStringLiteral("Enter in %1 stops on %2").arg(nameOf(f), nameOf(now));
     }
 }
@@ -267,6 +318,11 @@ private slots:
             QStringLiteral("EMPRESA DE TRANSPORTES COLETIVOS MARELO E TURISMO LTDA");
         db::execute(t.db(), QStringLiteral("UPDATE CTBEMPR2 SET E_NO = ? WHERE E_CO = '002'"),
                     {longName});
+        // Lists of types show their longest item whole.
+        db::execute(
+            t.db(),
+            QStringLiteral("INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES (?, ?, ?)"),
+            {1, QStringLiteral("EXCESSO DE VELOCIDADE"), 0});
         Session::instance().setCompanyList(
             {QStringLiteral("001 VIACAO PRIMEIRA"), QStringLiteral("002 ") + longName});
         generic::cod_empresa = QStringLiteral("001");
@@ -321,6 +377,49 @@ private slots:
         delete w;
         main.close();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // A window opens with the frame the window system puts round it (its title bar) on the
+    // screen, centred on the window that owns it where it fits: placed before the window system
+    // has framed it, it counts on a frame like its owner's.
+    void aWindowOpensWithItsFrameOnTheScreen_data() {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a tall form over a small main window at the top left")
+            << QRect(2, 2, 800, 599) << QSize(944, 700);
+        QTest::newRow("a form taller than the screen") << QRect(2, 2, 800, 599) << QSize(900, 900);
+        QTest::newRow("a small form over a main window at the bottom right")
+            << QRect(600, 400, 700, 340) << QSize(400, 300);
+    }
+    void aWindowOpensWithItsFrameOnTheScreen() {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, size);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QMainWindow main;
+        main.setGeometry(owner);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.frameGeometry() != main.geometry());
+        QDialog form(&main);
+        form.setWindowTitle(QStringLiteral("Solicitação de Serviços"));
+        form.resize(size);
+        formrules::place(&form);
+        // Made now: framed as the window system frames it.
+        form.winId();
+        const QRect framed = form.frameGeometry();
+        QVERIFY(framed != form.geometry());
+        QVERIFY2(screen.contains(framed), qPrintable(QStringLiteral("framed at %1,%2 %3x%4")
+                                                         .arg(framed.x())
+                                                         .arg(framed.y())
+                                                         .arg(framed.width())
+                                                         .arg(framed.height())));
+        // Where it fits centred on its owner, it is.
+        QRect centred(QPoint(), framed.size());
+        centred.moveCenter(main.frameGeometry().center());
+        if (screen.contains(centred)) {
+            const QPoint off = framed.center() - centred.center();
+            QVERIFY(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1);
+        }
     }
 };
 

@@ -22,6 +22,7 @@
 #include "db/query.h"
 #include "enter_path.h"
 #include "form_driver.h"
+#include "form_window.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -72,10 +73,7 @@ QString nameOf(const QWidget* w) {
                                      : w->objectName();
 }
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-}
+using fixture::settle;
 
 // Shows the panel `name` over `form`, as the form does when it asks for it.
 QWidget* shownPanel(QWidget* form, const QString& name) {
@@ -85,76 +83,21 @@ QWidget* shownPanel(QWidget* form, const QString& name) {
     return panel;
 }
 
-// The forms work on the program's connection.
-struct MainConnection {
-    explicit MainConnection(TestDb& t) {
-        db::Database::main().configure(t.settings());
-        opened = db::Database::main().open();
-    }
-    ~MainConnection() { db::Database::main().close(); }
-    bool opened = false;
-};
-
-// Writes a case's rows into the garage, before its form opens to look them up.
-TestDb& written(TestDb& garage, const QStringList& rows) {
-    for (const QString& row : rows)
-        db::execute(garage.db(), row);
-    return garage;
-}
-
 // A registered form open and active over a main window, on the small garage `t` (the forms are
 // only looked at and left, and each case writes rows of its own keys, so one garage serves them
 // all).
-struct OpenForm {
+struct OpenForm : fixture::OpenWindow {
     OpenForm(const QString& name, TestDb& garage, bool asLoggedIn = false)
         : OpenForm(name, garage, QStringList(), asLoggedIn) {}
     // `rows` are written first. `asLoggedIn`: company 001 selected as the log-in selects it (its
     // supplier code mask too).
     OpenForm(const QString& name, TestDb& garage, const QStringList& rows, bool asLoggedIn = false)
-        : t(written(garage, rows)) {
-        fixture::resetState();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
-        // The company combos list the companies as they do once the clerk has logged in.
-        Session::instance().setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        Session::instance().setCompanyList(
-            {QStringLiteral("001 VIACAO PRIMEIRA"), QStringLiteral("002 EXPRESSO SEGUNDA")});
-        if (asLoggedIn)
-            app::selectCompany(db::Database::main(), generic::cod_empresa.str());
-        owner.show();
-        form.reset(app::FormRegistry::instance().longLived(name, &owner));
-        if (!form)
-            return;
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
-        settle();
-    }
-    ~OpenForm() { form.reset(); }
-    // Esc where the keyboard is, `answer` given to the question it asks (No when none): what
-    // was asked since the form opened, the last Esc or the last dialogs.clear(), forgotten here.
-    QStringList escape(std::optional<dialogs::Answer> answer = std::nullopt) {
-        if (answer)
-            dialogs.answer(*answer);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        settle();
-        const QStringList asked = dialogs.texts();
-        dialogs.clear();
-        return asked;
-    }
-    // Opens the closed form again as the menu does.
-    bool reopened() {
-        const bool shown = fixture::opened(*form);
-        settle();
-        return shown;
-    }
-    TestDb& t;
-    MainConnection main{t};
-    ScriptedDialogs dialogs;
-    QMainWindow owner;
-    std::unique_ptr<QWidget> form;
-    bool active = false;
+        : OpenWindow(name, garage, rows, [asLoggedIn] {
+            fixture::resetState();
+            fixture::companyChosen();
+            if (asLoggedIn)
+                app::selectCompany(db::Database::main(), generic::cod_empresa.str());
+        }) {}
 };
 
 // Runs `check` on what the form shows when it opens and on each page of each of its tab widgets.
@@ -500,17 +443,7 @@ const QList<CallerRow>& callerTable() {
     return rows;
 }
 
-// Types `key` ("field=text") into its field as the clerk does, over what it shows, and leaves
-// it with Enter when `leave`.
-void typeKey(QWidget& form, const QString& key, bool leave) {
-    auto* field = fixture::child<QLineEdit>(form, key.section(u'=', 0, 0));
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    QTest::keyClicks(field, key.section(u'=', 1));
-    if (leave)
-        QTest::keyClick(field, Qt::Key_Return);
-    settle();
-}
+using fixture::typeKey;
 
 // The long-lived forms that were left without Esc.
 const QStringList EscForms = {
@@ -579,13 +512,7 @@ private slots:
         Clock::setFixed({});
     }
 
-    void everyForm_data() {
-        QTest::addColumn<QString>("form");
-        const QStringList names = app::FormRegistry::instance().names();
-        QVERIFY(!names.isEmpty());
-        for (const QString& n : names)
-            QTest::newRow(qPrintable(n)) << n;
-    }
+    void everyForm_data() { fixture::everyRegisteredForm(); }
 
     // Every button a page shows, focused, is marked as the default and pressed by Enter; the
     // mark leaves with the focus. One the keyboard cannot reach fails by name; only a "..."
@@ -1351,6 +1278,8 @@ private slots:
             << QStringList{"dat=21032024", "car=9715"} << true;
         QTest::newRow("service catalogue")
             << "TT_cad_serv" << QStringList{} << QStringList{"cod=97"} << true;
+        QTest::newRow("component, new code")
+            << "TT_cad_componente" << QStringList{} << QStringList{"codi=CN97"} << true;
         QTest::newRow("km plan") << "TT_cad_km" << QStringList{} << QStringList{"cod=097"} << true;
         QTest::newRow("service request")
             << "TT_dig_serv" << QStringList{} << QStringList{"ose=9811"} << true;
@@ -1520,6 +1449,12 @@ private slots:
         QTest::newRow("general parameters") << "TT_cad_para"
                                             << "outros1"
                                             << "PORTAS";
+        QTest::newRow("workshop equipment") << "TT_cad_equipamentos"
+                                            << "mar"
+                                            << "MARCA";
+        QTest::newRow("GPS units") << "TT_cad_gps"
+                                   << "mar"
+                                   << "MARCA";
     }
     void closingOverTypedValuesAsks() {
         QFETCH(QString, form);
@@ -1551,10 +1486,10 @@ private slots:
 
     // A save, a deletion or "&Limpar" leaves nothing typed, nor does a form just opened: the
     // clerk closes the form at once with the mouse on "&Sair" (which takes the keyboard from the
-    // field the form went back to, an empty day among them) and is asked nothing. `keys` are
-    // typed and left to show a stored record, `typed` typed over its values without leaving;
-    // `button` (none: the form as it opened) is clicked with the mouse, its questions `asked`
-    // answered OK; `written` ("query=value") shows that it acted.
+    // field the form went back to, an empty day among them), then quits, and is asked nothing.
+    // `keys` are typed and left to show a stored record, `typed` typed over its values without
+    // leaving; `button` (none: the form as it opened) is clicked with the mouse, its questions
+    // `asked` answered OK; `written` ("query=value") shows that it acted.
     void actionLeavesNothingTyped_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("rows");
@@ -1756,6 +1691,10 @@ private slots:
         QVERIFY2(f.dialogs.texts().isEmpty(),
                  qPrintable(from + QStringLiteral(": ") + f.dialogs.texts().join(u'|')));
         QVERIFY(!w->isVisible());
+        // Nor does the program's end: a form that keeps what it shows across a close (the
+        // fuelling entry) holds nothing typed once the action is done either.
+        QVERIFY(formrules::mayQuit());
+        QCOMPARE(f.dialogs.texts(), QStringList{});
     }
 
     // Where the keyboard goes after a pick, for every caller code of every picker: the
@@ -1795,7 +1734,7 @@ private slots:
         // at one must select what it shows.
         for (QLineEdit* e : w->findChildren<QLineEdit*>())
             if (e->window() == w && e->metaObject() == &QLineEdit::staticMetaObject &&
-                lookups::takesInput(e) && e->text().isEmpty() &&
+                keyboardrules::takesInput(e) && e->text().isEmpty() &&
                 !qobject_cast<QComboBox*>(e->parentWidget()))
                 e->setText(QStringLiteral("TEXTO"));
         // Leaving the field the form opens on may send the keyboard on (a request's number
@@ -1824,35 +1763,15 @@ private slots:
             openedAs = generic::origem_consulta.trimmed();
             // Shown as its modal run shows it: the caller knows the keyboard went to a box of
             // its own.
-            d->setWindowModality(Qt::ApplicationModal);
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitForWindowActive(d))
+            if (!fixture::shownAsModal(*p))
                 return int(QDialog::Rejected);
-            // A look-up of the day's records: a year of them.
-            if (auto* day = d->findChild<TDataEdit*>(QStringLiteral("dat1"));
-                day && p->model()->rowCount() == 0) {
-                day->setDate(QDate::currentDate().addYears(-1));
-                day->leave();
-            }
             rows = p->model()->rowCount();
-            chosen.clear();
-            for (int r = 0, keyed = 0; r < rows && chosen.isEmpty(); ++r)
-                if (!p->model()->index(r, 0).data().toString().trimmed().isEmpty() &&
-                    keyed++ == skip) {
-                    p->grid()->setCurrentIndex(p->model()->index(r, 0));
-                    chosen = p->currentKey();
-                }
+            chosen = fixture::keyedRow(*p, skip);
             if (!chosen.isEmpty())
                 QTest::keyClick(p->grid(), Qt::Key_Return);
             // The window system's own answer to the closing: the keyboard goes nowhere.
             QApplication::setActiveWindow(nullptr);
             return d->result();
-        };
-        const auto blank = [&] {
-            return QString(written->text())
-                .remove(QRegularExpression(QStringLiteral("\\W")))
-                .isEmpty();
         };
         do {
             QTest::keyClick(written, Qt::Key_F4);
@@ -1864,7 +1783,7 @@ private slots:
             QTRY_COMPARE(QApplication::activeWindow(), w);
             settle();
             ++skip;
-        } while (blank());
+        } while (fixture::showsNoCode(*written));
         // The table's column: the control named (when it takes the keyboard then, or when
         // enabled where it says so), the code itself, or the next field to fill.
         QWidget* expected = nullptr;
@@ -1881,7 +1800,7 @@ private slots:
                     expected = c;
             QVERIFY2(expected,
                      qPrintable(named.captured(1) + QStringLiteral(" is not on the form")));
-            const bool takes = lookups::takesInput(expected) ||
+            const bool takes = keyboardrules::takesInput(expected) ||
                                (qobject_cast<QPushButton*>(expected) && expected->isEnabled() &&
                                 expected->isVisibleTo(w));
             if (!takes) {
@@ -1903,7 +1822,7 @@ private slots:
                 const QWidget* taking = c;
                 while (taking->focusProxy())
                     taking = taking->focusProxy();
-                return lookups::takesInput(c) && !qobject_cast<const QTabBar*>(taking) &&
+                return keyboardrules::takesInput(c) && !qobject_cast<const QTabBar*>(taking) &&
                        !qobject_cast<const CompanyCombo*>(c);
             };
             QVERIFY2(at != written, "the keyboard stays on the code picked");
@@ -2294,7 +2213,7 @@ private slots:
         QFETCH(QString, form);
         fixture::resetState();
         ScriptedDialogs dialogs;
-        MainConnection main(*garage_);
+        fixture::MainConnection main(*garage_);
         fixture::Desk desk(garage_->db());
         desk.logIn(QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("123"));
         QList<QUrl> opened;
@@ -2343,7 +2262,8 @@ private slots:
     }
 
     // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
-    // pages too; Ctrl+Shift+Tab turns it back. A field the keyboard cannot reach fails by name.
+    // pages too; Ctrl+Shift+Tab turns it back. A field to type into that the keyboard cannot
+    // reach fails by name.
     void ctrlTabTurnsThePage() {
         OpenForm f(QStringLiteral("TT_cad_veic"), *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
@@ -2353,7 +2273,9 @@ private slots:
         int tried = 0;
         for (QLineEdit* e : f.form->findChildren<QLineEdit*>()) {
             tabs->setCurrentIndex(0);
-            if (!e->isVisible() || !e->isEnabled() || qobject_cast<QComboBox*>(e->parentWidget()))
+            // A read-only field is no stop of Tab: nothing is typed there.
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() ||
+                qobject_cast<QComboBox*>(e->parentWidget()))
                 continue;
             e->setFocus(Qt::OtherFocusReason);
             if (!(e->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != e) {
@@ -2376,7 +2298,7 @@ private slots:
     void f1WithoutABrowser() {
         fixture::resetState();
         fixture::LoggedIn in;
-        MainConnection main(in.t);
+        fixture::MainConnection main(in.t);
         app::help::setOpener([](const QUrl&) { return false; });
         in.desk->window.mainMenu()->action(QStringLiteral("menu203"))->trigger();
         QWidget* form =

@@ -2,6 +2,7 @@
 #include "app/help.h"
 #include "app/main_menu.h"
 #include "app/menu_table.h"
+#include "controls/form_rules.h"
 #include "core/generic.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
@@ -602,6 +603,8 @@ private slots:
             ++created;
             auto* w = new QWidget(owner);
             w->setObjectName(QStringLiteral("TT_cad_cha"));
+            // What it holds is kept, whatever a guard would ask.
+            formrules::holdsNoValues(w);
             (new QLineEdit(w))->setObjectName(QStringLiteral("cod_cha"));
             return w;
         });

@@ -46,10 +46,14 @@ function(expect what actual expected)
 endfunction()
 
 # A form is a file that includes a widget header (a form's header too: uses_form.cpp) or names a
-# widget class (named_form.h); SQL is fine in a rule.
+# widget class (named_form.h), read as the compiler reads it: a widget header in quotes or by its
+# file's own name, a declaration at any indentation or by Qt's macro. SQL is fine in a rule, and
+# Qt Core headers in quotes leave it a rule.
 darvo_sides(demo FALSE rules forms)
-expect("rules" "${rules}" "rules/plain_rule.h;rules/plain_rule.cpp")
-expect("forms" "${forms}" "forms/named_form.h;forms/named_form.cpp;forms/uses_form.cpp;sql_form.cpp")
+expect("rules" "${rules}" "rules/plain_rule.h;rules/plain_rule.cpp;rules/quoted_core.h")
+expect("forms" "${forms}" "forms/named_form.h;forms/named_form.cpp;forms/uses_form.cpp;sql_form.cpp;\
+forms/quoted_include.h;forms/lower_case_include.h;forms/indented_declaration.h;\
+forms/forward_macro.h")
 
 # The forms' SQL is found, after spaces too.
 darvo_files_with_sql(sql ${forms})
@@ -187,6 +191,18 @@ expect_list("a rule header takes a widget" WITH_TESTS
         "src/garage/vehicle_hold.cpp: listed rules, now forms (it includes garage/vehicle_hold.h)"
         "tests/garage/test_vehicle_hold.cpp: listed tests_rules, now tests_garage (it includes \
 garage/vehicle_hold.h)")
+# The same for a widget header in quotes, and for a widget class declared ahead by Qt's macro.
+expect_list("a rule header takes a widget header in quotes"
+  APPEND src/garage/vehicle_hold.h "#include \"QtWidgets/QLabel\""
+  NAMES "src/garage/vehicle_hold.h: listed rules, now forms (it includes QtWidgets/QLabel)"
+        "src/garage/vehicle_hold.cpp: listed rules, now forms (it includes garage/vehicle_hold.h)")
+expect_list("a rule header declares a widget class by Qt's macro"
+  APPEND src/fleet/fleet_vehicle.h "  QT_FORWARD_DECLARE_CLASS(QLabel)"
+  NAMES "src/fleet/fleet_vehicle.h: listed rules, now forms (it includes \
+QT_FORWARD_DECLARE_CLASS(QLabel))"
+        "src/fleet/fleet_vehicle.cpp: listed rules, now forms (it includes fleet/fleet_vehicle.h)"
+        "src/garage/vehicle_hold.h: listed rules, now forms (it includes fleet/fleet_vehicle.h)"
+        "src/garage/vehicle_hold.cpp: listed rules, now forms (it includes garage/vehicle_hold.h)")
 # Configured without the tests, the sources are checked and the tests' lines kept.
 expect_list("without the tests" APPEND src/garage/vehicle_hold.h "#include <QWidget>"
   NAMES "src/garage/vehicle_hold.h: listed rules, now forms (it includes <QWidget>)"

@@ -17,10 +17,12 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QtTest>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using db::Query;
@@ -44,12 +46,18 @@ private slots:
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
+    void scopesInsideALostOneFail_data();
+    void scopesInsideALostOneFail();
     void changeOpensTheConnectionLeftClosed();
     void changeThatReadsFirstWaitsForTheWriter();
     void whileHeldTellsWhetherTheTwoCollided_data();
     void whileHeldTellsWhetherTheTwoCollided();
+    void whileHeldOpenGivesUpOnALockOfAThird_data();
+    void whileHeldOpenGivesUpOnALockOfAThird();
     void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
     void reusedStatementsOutliveReconnection();
+    void queryMovedFromIsDestroyedAlone_data();
+    void queryMovedFromIsDestroyedAlone();
 
     void fixedRoundTrip_data();
     void fixedRoundTrip();
@@ -72,6 +80,10 @@ private slots:
     void forwardOnlyReadsUnderWayTogether_data();
     void forwardOnlyReadsUnderWayTogether();
     void forwardOnlyReadLostPartWayFails();
+    void forwardOnlyReadClosedUnderItFails_data();
+    void forwardOnlyReadClosedUnderItFails();
+    void heldCursorClosedInAFailedChangeGoesWithIt_data();
+    void heldCursorClosedInAFailedChangeGoesWithIt();
     void forwardOnlyReadFailingAtItsCommitFails_data();
     void forwardOnlyReadFailingAtItsCommitFails();
     void forwardOnlyReadGivesNumbersExactly_data();
@@ -164,6 +176,21 @@ private:
         if (t_->dialect() != db::Dialect::Postgres)
             return 0;
         return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt();
+    }
+    // The server ends the session of the test's connection, as a restart does (PostgreSQL).
+    void endSession() {
+        db::Database other(QStringLiteral("ending_station"));
+        other.configure(t_->settings());
+        QVERIFY(other.open());
+        const int pid = db::scalar(t_->db(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        // Waits until it is gone.
+        QVERIFY(db::scalar(other, QStringLiteral("SELECT pg_terminate_backend(?, 60000)"), {pid})
+                    .toBool());
+    }
+    // Rows 1..n of a statement of no table, alike on every server.
+    static QString series() {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < ?) SELECT i FROM n");
     }
     // Sessions open on the test's database (PostgreSQL; elsewhere one).
     int sessions() {
@@ -379,6 +406,66 @@ void TestDataLayer::transactionLostIsNotCommitted() {
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
 }
 
+void TestDataLayer::scopesInsideALostOneFail_data() {
+    // How the job's transaction goes: the connection opened again (as the notice does), the
+    // session ended by the server, or the transaction rolled back under the job.
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<bool>("guardedNext"); // the job's next item is guarded; else a scope
+    for (const char* lost : {"opened again", "session ended", "rolled back"}) {
+        QTest::addRow("%s, then a scope", lost) << QString::fromLatin1(lost) << false;
+        QTest::addRow("%s, then a guarded statement", lost) << QString::fromLatin1(lost) << true;
+    }
+}
+
+// A job that notes a failed item and goes on with the next: once its connection is lost, no item
+// of it is written (a scope or a guarded statement opened after the loss would otherwise run in a
+// transaction of its own and commit), and its end says that nothing was saved. Changes after the
+// job are written again.
+void TestDataLayer::scopesInsideALostOneFail() {
+    QFETCH(QString, lost);
+    QFETCH(bool, guardedNext);
+    const bool sessionEnded = lost == u"session ended";
+    if (sessionEnded && !TestDb::postgres())
+        QSKIP("an embedded database has no session to end");
+    db::Database& d = t_->db();
+    QStringList itemFailures;
+    const auto item = [&](int id) {
+        try {
+            if (guardedNext) {
+                db::guarded(d, [&] { insert(id, QStringLiteral("i")); });
+            } else {
+                db::Transaction scope(d);
+                insert(id, QStringLiteral("i"));
+                scope.commit();
+            }
+        } catch (const db::DbError& e) {
+            itemFailures << e.message();
+        }
+    };
+    {
+        db::Transaction job(d);
+        item(1);
+        if (sessionEnded) {
+            endSession();
+            QVERIFY_THROWS_EXCEPTION(db::Cancelled, insert(2, QStringLiteral("i")));
+        } else if (lost == u"rolled back") {
+            d.rollback();
+        } else {
+            d.close();
+            QVERIFY(d.open());
+        }
+        item(3);
+        item(4);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, job.commit());
+    }
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>());
+    QCOMPARE(itemFailures, QStringList(2, db::transactionUndoneMessage()));
+    QCOMPARE(notices_.size(), sessionEnded ? 1 : 0);
+    item(5);
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{5});
+    QCOMPARE(itemFailures.size(), 2);
+}
+
 // The notice leaves the connection closed when the server did not answer while it was open; once
 // the server is back, the next change opens it again and is written, with no notice.
 void TestDataLayer::changeOpensTheConnectionLeftClosed() {
@@ -440,6 +527,48 @@ void TestDataLayer::whileHeldTellsWhetherTheTwoCollided() {
              (TestDb::postgres() ? onPostgres : onSqlite) ? QString() : testsupport::NeverWaited);
 }
 
+void TestDataLayer::whileHeldOpenGivesUpOnALockOfAThird_data() {
+    QTest::addColumn<int>("heldRow"); // the row a third connection holds
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the second's row") << 1 << "the second workstation did not end within";
+    QTest::newRow("the first's row") << 2 << "the first workstation did not get its lock within";
+}
+
+// A workstation waits for a lock that a third connection holds: the helper gives up after its
+// time limit and says what was waited for, rather than wait without end. The second workstation
+// is ended.
+void TestDataLayer::whileHeldOpenGivesUpOnALockOfAThird() {
+    QFETCH(int, heldRow);
+    QFETCH(QString, said);
+    if (!TestDb::postgres())
+        QSKIP("SQLite's one write lock keeps the first from beginning; its wait ends by itself");
+    insert(1, QStringLiteral("a"));
+    insert(2, QStringLiteral("a"));
+    db::Database& d = t_->db();
+    const QString third = db::scalar(d, QStringLiteral("SELECT pg_backend_pid()")).toString();
+    const testsupport::WaitLimits shorter(std::chrono::milliseconds(500),
+                                          std::chrono::milliseconds(500));
+    QStringList failures;
+    {
+        db::Transaction holder(d);
+        db::execute(d, QStringLiteral("UPDATE tx_t SET v = 'x' WHERE id = ?"), {heldRow});
+        failures = testsupport::whileHeldOpen(
+            *t_,
+            [](db::Database& first) {
+                db::execute(first, QStringLiteral("UPDATE tx_t SET v = 'y' WHERE id = 2"));
+            },
+            [](db::Database& second) {
+                db::execute(second, QStringLiteral("UPDATE tx_t SET v = 'z' WHERE id = 1"));
+            });
+        holder.commit();
+    }
+    const QString told = failures.join(u'\n');
+    QVERIFY2(told.contains(said), qPrintable(told));
+    if (heldRow == 1)
+        QVERIFY2(told.contains(QStringLiteral("held by backend ") + third), qPrintable(told));
+    QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM tx_t WHERE v = 'z'")).toInt(), 0);
+}
+
 void TestDataLayer::reusedStatementHeldIsNotSharedAndIsResetWhenLeft() {
     db::Database& d = t_->db();
     for (int id : {1, 2, 3})
@@ -485,6 +614,43 @@ void TestDataLayer::reusedStatementsOutliveReconnection() {
     d.close();
     QVERIFY(d.open());
     QCOMPARE(db::scalar(d, byId, {1}).toString(), QStringLiteral("a"));
+    QVERIFY(notices_.isEmpty());
+}
+
+void TestDataLayer::queryMovedFromIsDestroyedAlone_data() {
+    QTest::addColumn<bool>("reused");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("its own statement") << false << false;
+    QTest::newRow("a statement reused") << true << false;
+    QTest::newRow("a forward-only read") << false << true;
+}
+
+// A query handed on part way (a read kept by what returns it): the one it was moved from goes
+// first, and the one that took it reads on to its end.
+void TestDataLayer::queryMovedFromIsDestroyedAlone() {
+    QFETCH(bool, reused);
+    QFETCH(bool, forward);
+    db::Database& d = t_->db();
+    for (int id : {1, 2, 3})
+        insert(id, QStringLiteral("a"));
+    std::optional<db::ReusedStatements> kept;
+    if (reused)
+        kept.emplace(d);
+    std::optional<Query> taken;
+    {
+        Query from(d);
+        if (forward)
+            db::forwardOnly(from);
+        from.exec(QStringLiteral("SELECT id FROM tx_t WHERE id > ? ORDER BY id"), {0});
+        QVERIFY(from.next());
+        taken.emplace(std::move(from));
+    }
+    QList<int> read{1};
+    while (taken->next())
+        read << int(taken->integer(0));
+    QCOMPARE(read, (QList<int>{1, 2, 3}));
+    taken.reset();
+    QCOMPARE(count(QStringLiteral("tx_t")), 3);
     QVERIFY(notices_.isEmpty());
 }
 
@@ -997,6 +1163,79 @@ void TestDataLayer::forwardOnlyReadLostPartWayFails() {
     }());
     QVERIFY(read < 2500 * Copies);
     QCOMPARE(notices_.size(), 1);
+}
+
+void TestDataLayer::forwardOnlyReadClosedUnderItFails_data() {
+    QTest::addColumn<bool>("inChange"); // read inside a change; else for its first rows soon
+    QTest::newRow("first rows soon") << false;
+    QTest::newRow("inside a change") << true;
+}
+
+// The connection closed under a read whose rows come a batch at a time (the notice leaves it
+// closed while the server is away): the read fails where its rows stop, rather than end there as
+// if it had them all.
+void TestDataLayer::forwardOnlyReadClosedUnderItFails() {
+    QFETCH(bool, inChange);
+    db::Database& d = t_->db();
+    constexpr int Rows = 2500; // past the first batch
+    std::optional<db::Transaction> change;
+    if (inChange)
+        change.emplace(d);
+    Query q(d);
+    db::forwardOnly(q, inChange ? db::ReadPlan::AllRows : db::ReadPlan::FirstRowsSoon);
+    q.exec(series(), {Rows});
+    QVERIFY(q.next());
+    d.close();
+    int read = 1;
+    QVERIFY_THROWS_EXCEPTION(db::Cancelled, [&] {
+        while (q.next())
+            ++read;
+    }());
+    QVERIFY(read < Rows);
+    QCOMPARE(notices_, QStringList{db::connectionLostMessage()});
+}
+
+void TestDataLayer::heldCursorClosedInAFailedChangeGoesWithIt_data() {
+    QTest::addColumn<bool>("ofAChange"); // declared in a change that committed; else on its own
+    QTest::addColumn<bool>("destroyed"); // the read destroyed; else finished
+    QTest::newRow("its own, finished") << false << false;
+    QTest::newRow("its own, destroyed") << false << true;
+    QTest::newRow("of a change, finished") << true << false;
+}
+
+// A read whose rest waits in a cursor held past its transaction, closed while a later change has
+// already failed (the cursor cannot be closed there): the cursor goes once that change is rolled
+// back, not at the end of the session.
+void TestDataLayer::heldCursorClosedInAFailedChangeGoesWithIt() {
+    QFETCH(bool, ofAChange);
+    QFETCH(bool, destroyed);
+    if (t_->dialect() != db::Dialect::Postgres)
+        QSKIP("only PostgreSQL keeps a read's rows in a cursor");
+    db::Database& d = t_->db();
+    std::optional<Query> q(std::in_place, d);
+    {
+        std::optional<db::Transaction> change;
+        if (ofAChange)
+            change.emplace(d);
+        db::forwardOnly(*q, ofAChange ? db::ReadPlan::AllRows : db::ReadPlan::FirstRowsSoon);
+        q->exec(series(), {2500});
+        QVERIFY(q->next());
+        if (change)
+            change->commit();
+    }
+    QCOMPARE(openCursors(), 1);
+    {
+        db::Transaction failed(d);
+        QVERIFY_THROWS_EXCEPTION(db::Cancelled, insert(1, QVariant()));
+        if (destroyed)
+            q.reset();
+        else
+            q->finish();
+    }
+    QCOMPARE(openCursors(), 0);
+    QCOMPARE(notices_.size(), 1);
+    insert(2, QStringLiteral("b"));
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
 }
 
 void TestDataLayer::forwardOnlyReadFailingAtItsCommitFails_data() {

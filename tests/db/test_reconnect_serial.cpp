@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -106,25 +107,33 @@ void TestReconnect::savesAfterServerRestart_data() {
     QTest::addColumn<bool>("midSave");       // the restart comes between two statements of a save
     QTest::addColumn<bool>("noticeWaits");   // the notice runs until reconnected; else "x" at once
     QTest::addColumn<bool>("downMeanwhile"); // the server is down until the notice is closed
-    QTest::newRow("between saves, notice closed through x") << false << false << false;
-    QTest::newRow("between saves, notice waits") << false << true << false;
-    QTest::newRow("in a save, notice closed through x") << true << false << false;
-    QTest::newRow("in a save, notice waits") << true << true << false;
+    QTest::addColumn<bool>("idle");          // the connection idle past its check before each save
+    QTest::newRow("between saves, notice closed through x") << false << false << false << false;
+    QTest::newRow("between saves, notice waits") << false << true << false << false;
+    QTest::newRow("in a save, notice closed through x") << true << false << false << false;
+    QTest::newRow("in a save, notice waits") << true << true << false << false;
     // The notice leaves the connection closed; the server is back before the next save.
-    QTest::newRow("in a save, server down until the notice closes") << true << false << true;
+    QTest::newRow("in a save, server down until the notice closes")
+        << true << false << true << false;
+    // A workstation left open while the server restarted: its first save is written.
+    QTest::newRow("between saves, idle") << false << false << false << true;
 }
 
 // A run of saves through the forms' write cycle while the server restarts: the save that meets
 // the lost connection leaves nothing of itself and says in Portuguese what to do, and the next
 // one is written on the connection opened again, whether the notice waited for it or the user
-// closed it at once.
+// closed it at once. A connection idle for a while is checked before a change begins, and opened
+// again when the server no longer answers it; one in use goes on unchecked.
 void TestReconnect::savesAfterServerRestart() {
     QFETCH(bool, midSave);
     QFETCH(bool, noticeWaits);
     QFETCH(bool, downMeanwhile);
+    QFETCH(bool, idle);
     TestDb t(false);
     db::Database& d = t.db();
     db::execute(d, QStringLiteral("CREATE TABLE rs (id INTEGER PRIMARY KEY, part INTEGER)"));
+    // Idle: every save comes after the check's time; in use: none does, however slow the restart.
+    d.setIdleCheck(idle ? std::chrono::milliseconds(0) : std::chrono::hours(1));
 
     ScriptedDialogs dialogs;
     QStringList shown;
@@ -166,9 +175,10 @@ void TestReconnect::savesAfterServerRestart() {
     if (!midSave)
         QVERIFY(TestDb::restartServer());
     // The save that meets the restart.
+    const bool written = idle && !midSave;
     const ui::WriteOutcome met = save(2, midSave);
-    QCOMPARE(met, ui::WriteOutcome::Failed);
-    QCOMPARE(shown, QStringList{db::connectionLostMessage()});
+    QCOMPARE(met, written ? ui::WriteOutcome::Written : ui::WriteOutcome::Failed);
+    QCOMPARE(shown, written ? QStringList() : QStringList{db::connectionLostMessage()});
     QCOMPARE(dialogs.texts(), QStringList()); // no other box, no server text
     if (downMeanwhile) {
         QVERIFY(!d.isOpen());
@@ -177,14 +187,15 @@ void TestReconnect::savesAfterServerRestart() {
     // The next saves are written.
     QCOMPARE(save(3, false), ui::WriteOutcome::Written);
     QCOMPARE(save(4, false), ui::WriteOutcome::Written);
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.size(), written ? 0 : 1);
 
     db::Query q(d);
     q.exec(QStringLiteral("SELECT id FROM rs ORDER BY id"));
     QList<int> ids;
     while (q.next())
         ids << int(q.integer(0));
-    QCOMPARE(ids, (QList<int>{1, 3, 4, 101, 103, 104}));
+    QCOMPARE(ids, written ? (QList<int>{1, 2, 3, 4, 101, 102, 103, 104})
+                          : (QList<int>{1, 3, 4, 101, 103, 104}));
     QVERIFY(!d.inTransaction());
 }
 

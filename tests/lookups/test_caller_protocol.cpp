@@ -171,41 +171,66 @@ private slots:
     }
 
     // After a pick the keyboard goes where the caller's table says: the control it names, or
-    // the code itself where it says the focus stays; where it names none (or a control that
-    // takes no keyboard then) the next field to fill, past read-only panels, buttons and the
-    // company chooser. What it lands on is selected, so the next key replaces it (a picked code
-    // is not appended to, a description filled by the exit neither), also once the caller's
-    // window is active again after the picker.
+    // the code itself where it names the same field; where it says none or unchanged, it stays
+    // where it was when the picker opened (the code, by F4; another field, by the mouse); where
+    // it names none (or a control that takes no keyboard then) the next field to fill, past
+    // read-only panels, buttons and the company chooser. What it lands on is selected, so the
+    // next key replaces it (a picked code is not appended to, a description filled by the exit
+    // neither), also once the caller's window is active again after the picker; another field
+    // it stays in keeps what it shows, where the clerk left it.
     void keyboardGoesWhereTheCallerSays_data() {
-        QTest::addColumn<QString>("named");    // the target's control
+        QTest::addColumn<QString>("named");    // the target's control ("unchanged": none)
         QTest::addColumn<QString>("disabled"); // a control disabled before the pick
         QTest::addColumn<bool>("refuse");
         QTest::addColumn<bool>("chooser"); // the company chooser right after the code
+        QTest::addColumn<QString>("from"); // where the keyboard is as the picker opens
         QTest::addColumn<QString>("lands");
         QTest::newRow("the control named") << "qtd"
-                                           << "" << false << false << "qtd";
+                                           << "" << false << false << "cod"
+                                           << "qtd";
+        QTest::newRow("the control named, opened from another field")
+            << "qtd"
+            << "" << false << false << "des"
+            << "qtd";
+        QTest::newRow("unchanged, opened from the code") << "unchanged"
+                                                         << "" << false << false << "cod"
+                                                         << "cod";
+        QTest::newRow("unchanged, opened from another field") << "unchanged"
+                                                              << "" << false << false << "qtd"
+                                                              << "qtd";
+        QTest::newRow("the same field, opened from another field") << "cod"
+                                                                   << "" << false << false << "qtd"
+                                                                   << "cod";
         QTest::newRow("none named: the field after, past panels and buttons")
             << ""
-            << "" << false << false << "des";
+            << "" << false << false << "cod"
+            << "des";
         QTest::newRow("none named: past the company chooser") << ""
-                                                              << "" << false << true << "des";
+                                                              << "" << false << true << "cod"
+                                                              << "des";
         QTest::newRow("the code itself named: the focus stays") << "cod"
-                                                                << "" << false << false << "cod";
+                                                                << "" << false << false << "cod"
+                                                                << "cod";
         QTest::newRow("the control named is disabled") << "qtd"
-                                                       << "qtd" << false << false << "des";
+                                                       << "qtd" << false << false << "cod"
+                                                       << "des";
         QTest::newRow("the control named is disabled, the chooser next")
             << "qtd"
-            << "qtd" << false << true << "des";
+            << "qtd" << false << true << "cod"
+            << "des";
         QTest::newRow("a button named") << "incluir"
-                                        << "" << false << false << "incluir";
+                                        << "" << false << false << "cod"
+                                        << "incluir";
         QTest::newRow("the code refused") << "qtd"
-                                          << "" << true << false << "cod";
+                                          << "" << true << false << "cod"
+                                          << "cod";
     }
     void keyboardGoesWhereTheCallerSays() {
         QFETCH(QString, named);
         QFETCH(QString, disabled);
         QFETCH(bool, refuse);
         QFETCH(bool, chooser);
+        QFETCH(QString, from);
         QFETCH(QString, lands);
         TestDb t;
         fixture::costCentre(t.db(), QStringLiteral("0010"), QStringLiteral("MANUTENCAO"));
@@ -245,7 +270,9 @@ private slots:
         if (!disabled.isEmpty())
             form.findChild<QWidget*>(disabled)->setEnabled(false);
         QVERIFY(fixture::opened(form));
-        cod->setFocus();
+        auto* typing = form.findChild<QLineEdit*>(from);
+        typing->setFocus();
+        typing->setCursorPosition(1);
         ScriptedDialogs d;
         d.onModal = [&](QDialog* dialog) {
             dialog->show();
@@ -256,15 +283,18 @@ private slots:
             QApplication::setActiveWindow(nullptr);
             return dialog->result();
         };
-        lookups::openPicker<TT_con_centro>(
-            &form, QStringLiteral("C"),
-            {cod, lookups::leaving(cod),
-             named.isEmpty() ? nullptr : form.findChild<QWidget*>(named)},
-            t.db());
+        const lookups::Focus focus = named == u"unchanged" ? lookups::Unchanged
+                                     : named.isEmpty()     ? lookups::Focus()
+                                                           : form.findChild<QWidget*>(named);
+        lookups::openPicker<TT_con_centro>(&form, QStringLiteral("C"),
+                                           {cod, lookups::leaving(cod), focus}, t.db());
         QTRY_COMPARE(QApplication::activeWindow(), &form);
         QTRY_COMPARE(fixture::focusName(), lands);
         QCOMPARE(cod->text(), refuse ? QString() : QStringLiteral("0010"));
-        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        if (typing == QApplication::focusWidget() && typing != cod) {
+            QCOMPARE(typing->cursorPosition(), 1);
+            QCOMPARE(typing->selectedText(), QString());
+        } else if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
             // Selected once the window system has handed the field the keyboard.
             QTRY_COMPARE(e->selectedText(), e->text());
             // The next key replaces what the field shows.

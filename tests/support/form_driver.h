@@ -4,19 +4,24 @@
 // The names live in fixture::drive as well, so a test file may take them all with one
 // using-directive.
 
+#include "controls/dataedit.h"
 #include "controls/edit_control.h"
 #include "lookups/picker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 namespace fixture {
 inline namespace drive {
@@ -80,6 +85,39 @@ inline QStringList keys(const lookups::Picker& p) {
     return column(p, 0);
 }
 
+// Shows a picker as its modal run shows it, with the keyboard; a look-up of a day's records lists
+// a year of them. False when it does not get the keyboard.
+inline bool shownAsModal(lookups::Picker& p) {
+    p.setWindowModality(Qt::ApplicationModal);
+    p.show();
+    p.activateWindow();
+    if (!QTest::qWaitForWindowActive(&p))
+        return false;
+    if (auto* day = p.findChild<TDataEdit*>(QStringLiteral("dat1"));
+        day && p.model()->rowCount() == 0) {
+        day->setDate(QDate::currentDate().addYears(-1));
+        day->leave();
+    }
+    return true;
+}
+
+// Makes the `skip`-th row that holds a key (from 0) the current one: its key, empty when the
+// list has no such row.
+inline QString keyedRow(lookups::Picker& p, int skip) {
+    for (int r = 0, keyed = 0; r < p.model()->rowCount(); ++r)
+        if (!p.model()->index(r, 0).data().toString().trimmed().isEmpty() && keyed++ == skip) {
+            p.grid()->setCurrentIndex(p.model()->index(r, 0));
+            return p.currentKey();
+        }
+    return {};
+}
+
+// A code field that shows no code (a masked one keeps its separators).
+inline bool showsNoCode(const QLineEdit& field) {
+    const QString text = field.text();
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 // Shows the form as the menu does and waits until it has the keyboard.
 inline bool opened(QWidget& form) {
     form.show();
@@ -103,6 +141,29 @@ inline void keys(const QString& typed) {
         else
             QTest::keyClicks(at, QString(c));
     }
+}
+
+// Presses the button `name` by its Alt letter while `field` keeps the keyboard, as a clerk
+// does without leaving the field: the field's exit does not run first. Waits for the click,
+// which a mnemonic makes a moment later; false when it never came.
+inline bool pressByAltLetter(const QWidget& form, const QString& name, QWidget* field) {
+    auto* b = child<QAbstractButton>(form, name);
+    const qsizetype amp = b->text().indexOf(u'&');
+    if (amp < 0 || amp + 1 >= b->text().size())
+        qFatal("no Alt letter on %s", qPrintable(name));
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key(b->text().at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+    return !clicked.isEmpty() || clicked.wait(2000);
+}
+
+// Keys typed over what a field shows, the field keeping the keyboard afterwards: its exit has not
+// run when the clerk presses an action by its Alt letter next.
+inline void typeInto(const QWidget& form, const QString& name, const QString& typed) {
+    auto* e = child<EditControl>(form, name);
+    e->setFocus();
+    e->selectAll();
+    keys(typed);
 }
 
 } // namespace drive

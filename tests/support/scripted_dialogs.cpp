@@ -25,6 +25,8 @@ void ScriptedDialogs::clear() {
 
 dialogs::Answer ScriptedDialogs::message(QWidget*, const dialogs::Message& m) {
     shown.append(m);
+    if (whileShown)
+        whileShown();
     if (m.buttons == dialogs::Buttons::Ok)
         return dialogs::Answer::Ok;
     if (answers_.isEmpty())
@@ -34,10 +36,14 @@ dialogs::Answer ScriptedDialogs::message(QWidget*, const dialogs::Message& m) {
 }
 
 QString ScriptedDialogs::openFileName(QWidget*, const QString&, const QString&, const QString&) {
+    if (whileShown)
+        whileShown();
     return files_.isEmpty() ? QString() : files_.takeFirst();
 }
 
 QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
+    if (whileShown)
+        whileShown();
     return files_.isEmpty() ? QString() : files_.takeFirst();
 }
 

@@ -21,6 +21,9 @@ public:
     // Runs instead of a modal form: drives it and returns its result code. Without one,
     // modal forms are rejected at once.
     std::function<int(QDialog*)> onModal;
+    // Runs while a box or file dialog is up, before it is answered: what the window system does
+    // meanwhile (the keyboard given to another window, say).
+    std::function<void()> whileShown;
 
     QList<dialogs::Message> shown; // every message, in order
     QStringList texts() const;     // their texts

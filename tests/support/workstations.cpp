@@ -12,9 +12,11 @@
 #include <QSqlDriver>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,30 +28,69 @@ void openStation(db::Database& station, TestDb& t) {
         throw std::runtime_error(error.toStdString());
 }
 
-// How long the first waits to see the second wait for its lock, on a machine others load too.
-constexpr int SeenWithinMs = 30000;
+// How long the helpers wait, on a machine others load too (WaitLimits).
+std::chrono::milliseconds seenWithin{30000};
+std::chrono::milliseconds endsWithin{120000};
+
+// The second's wait for SQLite's write lock: whether it waited, and the word to give up.
+struct BusyWait {
+    std::atomic<bool> waited = false;
+    std::atomic<bool> stop = false;
+};
 
 // SQLite's busy timeout waits without a word: on the second's connection this waits in its place
 // (as long as the program's timeout), saying that it did.
-int waitSaid(void* waited, int tries) {
+int waitSaid(void* wait, int tries) {
     constexpr int PauseMs = 5, TimeoutMs = 10000;
-    static_cast<std::atomic<bool>*>(waited)->store(true);
-    if (tries * PauseMs >= TimeoutMs)
+    auto* w = static_cast<BusyWait*>(wait);
+    w->waited = true;
+    if (w->stop || tries * PauseMs >= TimeoutMs)
         return 0;
     sqlite3_sleep(PauseMs);
     return 1;
 }
 
-void sayWhenWaiting(db::Database& station, std::atomic<bool>* waited) {
+void sayWhenWaiting(db::Database& station, BusyWait* wait) {
     const QVariant handle = station.handle().driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
     if (sqlite3* c = *static_cast<sqlite3* const*>(handle.constData()))
-        sqlite3_busy_handler(c, waitSaid, waited);
+        sqlite3_busy_handler(c, waitSaid, wait);
 }
 
 int backendOf(db::Database& conn) {
     return db::scalar(conn, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+}
+
+// Waits up to `limit` for `done`; whether it came.
+bool waitFor(const std::atomic<bool>& done, std::chrono::milliseconds limit) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done) {
+        if (elapsed.elapsed() > limit.count())
+            return false;
+        QThread::msleep(TestDb::postgres() ? 20 : 2);
+    }
+    return true;
+}
+
+// What the second's session waits for, as the server sees it (PostgreSQL).
+QString waitOf(db::Database& watcher, int second, int holder) {
+    db::Query q(watcher);
+    q.exec(QStringLiteral("SELECT COALESCE(state, ''), COALESCE(wait_event_type, ''), "
+                          "COALESCE(wait_event, ''), array_to_string(pg_blocking_pids(pid), ', ') "
+                          "FROM pg_stat_activity WHERE pid = ?"),
+           {second});
+    if (!q.next())
+        return QStringLiteral("its session is gone");
+    const QString kind = q.text(1) + QStringLiteral(": ") + q.text(2);
+    if (!q.text(3).isEmpty())
+        return QStringLiteral("it waited for a lock (%1) held by backend %2; the first "
+                              "workstation is backend %3")
+            .arg(kind, q.text(3))
+            .arg(holder);
+    return QStringLiteral("it was %1, waiting for %2")
+        .arg(q.text(0), q.text(1).isEmpty() ? QStringLiteral("nothing") : kind);
 }
 
 // whileHeld with the connection that holds `held`.
@@ -60,7 +101,8 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
     const bool postgres = TestDb::postgres();
     const int holderBackend = postgres ? backendOf(holder) : 0;
     std::atomic<int> secondBackend = 0;
-    std::atomic<bool> waited = false, finished = false;
+    std::atomic<bool> finished = false;
+    BusyWait busy;
     QString failure;
     std::thread other([&] {
         db::Database conn(QStringLiteral("racing_workstation"));
@@ -69,7 +111,7 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
             if (postgres)
                 secondBackend = backendOf(conn);
             else
-                sayWhenWaiting(conn, &waited);
+                sayWhenWaiting(conn, &busy);
             second(conn);
         } catch (const db::DuplicateKey&) {
             failure = QStringLiteral("duplicate key");
@@ -91,7 +133,7 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
     // holder's transaction took as it began (SQLite).
     const auto seenWaiting = [&] {
         if (!postgres || !watcher.isOpen() || secondBackend == 0)
-            return waited.load();
+            return busy.waited.load();
         return db::scalar(watcher,
                           QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND "
                                          "wait_event_type = 'Lock' AND ? = "
@@ -107,22 +149,46 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
         const bool ended = finished;
         if ((collided = seenWaiting()) || ended)
             break;
-        if (elapsed.elapsed() > SeenWithinMs) {
+        if (elapsed.elapsed() > seenWithin.count()) {
             faults << QStringLiteral("the second workstation was not seen waiting for the "
-                                     "first's lock within %1 s")
-                          .arg(SeenWithinMs / 1000);
+                                     "first's lock within %1 ms")
+                          .arg(seenWithin.count());
             break;
         }
         QThread::msleep(postgres ? 20 : 2);
     }
     if (!collided && faults.isEmpty())
         faults << testsupport::NeverWaited;
+    // The second, free of the first's lock, ends soon; one that does not waits for something else
+    // (a lock of a third connection): it is said what, and the second is ended rather than waited
+    // for without end.
+    const auto awaitSecond = [&] {
+        if (waitFor(finished, endsWithin))
+            return;
+        QString what = QStringLiteral("it waited for the database's write lock");
+        if (postgres && watcher.isOpen() && secondBackend != 0) {
+            what = waitOf(watcher, secondBackend, holderBackend);
+            db::scalar(watcher, QStringLiteral("SELECT pg_terminate_backend(?)"),
+                       {secondBackend.load()});
+        }
+        busy.stop = true;
+        const QString said = QStringLiteral("the second workstation did not end within %1 ms "
+                                            "after the first committed: %2")
+                                 .arg(endsWithin.count())
+                                 .arg(what);
+        faults << said;
+        // Ended, it comes back at once; if it does not, nothing can be waited for.
+        if (!waitFor(finished, endsWithin))
+            qFatal("%s, and it did not end when told to", qPrintable(said));
+    };
     try {
         held.commit();
     } catch (...) {
+        awaitSecond();
         other.join();
         throw;
     }
+    awaitSecond();
     other.join();
     if (!failure.isEmpty())
         faults << failure;
@@ -165,12 +231,32 @@ QStringList testsupport::whileHeldOpen(TestDb& t, const std::function<void(db::D
     db::Database first(QStringLiteral("held"));
     try {
         openStation(first, t);
+        // The first's own work, which waits in this thread, waits for a lock no longer than the
+        // second is waited for (SQLite's busy timeout is shorter).
+        if (TestDb::postgres())
+            db::execute(first, QStringLiteral("SET lock_timeout = %1").arg(endsWithin.count()));
         db::Transaction tx(first);
-        held(first);
+        try {
+            held(first);
+        } catch (const db::Busy&) {
+            failures << QStringLiteral("the first workstation did not get its lock within %1 ms: "
+                                       "another connection holds it")
+                            .arg(endsWithin.count());
+            return failures;
+        }
         if (const QString failure = collide(t, first, tx, other); !failure.isEmpty())
             failures << failure;
     } catch (const std::exception& e) {
         failures << QString::fromLocal8Bit(e.what());
     }
     return failures;
+}
+
+testsupport::WaitLimits::WaitLimits(std::chrono::milliseconds seen, std::chrono::milliseconds ends)
+    : seen_(std::exchange(seenWithin, seen))
+    , ends_(std::exchange(endsWithin, ends)) {}
+
+testsupport::WaitLimits::~WaitLimits() {
+    seenWithin = seen_;
+    endsWithin = ends_;
 }

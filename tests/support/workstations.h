@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 
 namespace db {
@@ -35,5 +36,21 @@ QString whileHeld(TestDb& t, db::Transaction& held,
 // they did not collide.
 QStringList whileHeldOpen(TestDb& t, const std::function<void(db::Database&)>& held,
                           const std::function<void(db::Database&)>& other);
+
+// How long whileHeld and whileHeldOpen wait: to see the second workstation wait for the first's
+// lock (30 s), and for it to end once the first committed (120 s; the first's own work waits as
+// long for a lock). Past the second the second is ended and the helper fails, saying what it
+// waited for. Far above what a run needs on a loaded machine; a test of the helpers themselves
+// sets them shorter while one of these lives.
+class WaitLimits {
+public:
+    WaitLimits(std::chrono::milliseconds seen, std::chrono::milliseconds ends);
+    ~WaitLimits();
+    WaitLimits(const WaitLimits&) = delete;
+    WaitLimits& operator=(const WaitLimits&) = delete;
+
+private:
+    std::chrono::milliseconds seen_, ends_;
+};
 
 } // namespace testsupport

@@ -2,13 +2,13 @@
 #include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "followup/shared/entry_form.h"
-#include "lookups/picker.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/rows_grid.h"
 
@@ -93,6 +93,8 @@ OccurrenceGridForm::OccurrenceGridForm(bool workOrders, const QString& formName,
     , workOrders_(workOrders)
     , db_(db) {
     setObjectName(formName);
+    // Its fields choose what it lists.
+    formrules::holdsNoValues(this);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
@@ -142,11 +144,14 @@ OccurrenceGridForm::OccurrenceGridForm(bool workOrders, const QString& formName,
     g->addWidget(oco1_, 0, 5);
     g->addWidget(new QLabel(code + QStringLiteral(" Final:"), filterBox_), 1, 4);
     g->addWidget(oco2_, 1, 5);
-    g->addWidget(new QLabel(workOrders ? QStringLiteral("Quantidade mínima de O/S:")
-                                       : QStringLiteral("Quantidade mínima de Ocorrências:"),
-                            filterBox_),
-                 2, 0, 1, 3);
-    g->addWidget(minima_, 2, 3);
+    // The minimum on a row of its own: its caption is wider than the date captions' column.
+    auto* minimum = new QHBoxLayout;
+    minimum->addWidget(new QLabel(workOrders ? QStringLiteral("Quantidade mínima de O/S:")
+                                             : QStringLiteral("Quantidade mínima de Ocorrências:"),
+                                  filterBox_));
+    minimum->addWidget(minima_);
+    minimum->addStretch();
+    g->addLayout(minimum, 2, 0, 1, 6);
     top->addWidget(filterBox_, 1);
     layout->addLayout(top);
     status_ = descriptionPanel(QStringLiteral("status"), this);
@@ -202,10 +207,6 @@ OccurrenceGridForm::OccurrenceGridForm(bool workOrders, const QString& formName,
     connect(lanca_, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
         db::runHandled([this, at] { LancaDblClick(at.row() + 1, at.column()); }, this);
     });
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{dat1_, dat2_, car1_, car2_, oco1_, oco2_, minima_})
-        enter->watch(w);
     if (workOrders)
         for (QWidget* w : std::initializer_list<QWidget*>{list_, lanca_, filterBox_, status_})
             w->installEventFilter(this);

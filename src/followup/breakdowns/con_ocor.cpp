@@ -79,10 +79,8 @@ TT_con_ocor::TT_con_ocor(db::Database& db, QWidget* parent)
 
     const auto again = [this] { db::runHandled([this] { dat1Exit(); }, this); };
     for (EditControl* e : std::initializer_list<EditControl*>{dat1_, dat2_, car1_, car2_, mot1_,
-                                                              mot2_, oco1_, oco2_}) {
-        enterMovesFocus()->watch(e);
+                                                              mot2_, oco1_, oco2_})
         connect(e, &EditControl::exited, this, again);
-    }
     connect(evento_, &QButtonGroup::idClicked, this, again);
     connect(tipo_, &QButtonGroup::idClicked, this, again);
 }

@@ -14,6 +14,7 @@
 #include "registry/shared/catalogue_picker.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
+#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -30,6 +31,8 @@ namespace followup {
 
 namespace {
 
+// What the refusals of a record no longer shown call it.
+const QString OccurrenceLookedUp = QStringLiteral("a ocorrência consultada");
 const QString BreakdownTable = QStringLiteral("MANOCORR");
 
 } // namespace
@@ -154,7 +157,6 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
                                                  database());
     registry::connectCataloguePicker(maintenance::breakdownPicker(), consultaMti, this,
                                      QStringLiteral("B"), mti_, des_, database());
-    enterMovesFocus();
     LimparClick();
 }
 
@@ -176,6 +178,7 @@ void TT_dig_ocor::codExit() {
             return std::nullopt;
         return findOccurrence(database(), sessionCompany(), cod_->text());
     });
+    loaded_.reset();
     if (cod_->text().isEmpty())
         return;
     if (!o) {
@@ -187,7 +190,12 @@ void TT_dig_ocor::codExit() {
         load(*o);
         keepShown();
     }
+    loaded_ = shownKeys();
     setButtons(false, true);
+}
+
+ShownKeys TT_dig_ocor::shownKeys() const {
+    return {sessionCompany(), {cod_->text()}};
 }
 
 void TT_dig_ocor::load(const Occurrence& o) {
@@ -277,18 +285,21 @@ bool TT_dig_ocor::dateHolds() {
 void TT_dig_ocor::IncluirClick() {
     if (!dateHolds())
         return;
-    write(Written::Included, generic::Inclusao, BreakdownTable,
-          [this] { includeOccurrence(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Included, generic::Inclusao, BreakdownTable,
+                  [this] { return includeOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::AlterarClick() {
-    if (!dateHolds())
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, OccurrenceLookedUp, this) ||
+        !dateHolds())
         return;
-    write(Written::Altered, generic::Alteracao, BreakdownTable,
-          [this] { alterOccurrence(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, generic::Alteracao, BreakdownTable,
+                  [this] { return alterOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::ExcluirClick() {
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, OccurrenceLookedUp, this))
+        return;
     erase(BreakdownTable,
           [this] { return deleteOccurrence(database(), sessionCompany(), cod_->text()); });
 }
@@ -296,6 +307,7 @@ void TT_dig_ocor::ExcluirClick() {
 void TT_dig_ocor::LimparClick() {
     setButtons(false, false);
     loadedVehicle_.clear();
+    loaded_.reset();
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{cod_, car_, mot_, loc_, mti_, des_, mec_})
         e->setText(QString());
     dat_->setText(TDataEdit::Blank);

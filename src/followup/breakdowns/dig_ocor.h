@@ -1,6 +1,7 @@
 // Menu: Digitação > Ocorrências de Pane. Rules: followup/breakdowns/occurrences.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/breakdowns/occurrences.h"
 #include "followup/shared/entry_form.h"
@@ -46,6 +47,9 @@ private:
 
     // The vehicle of the occurrence loaded: kept when the vehicle field was refused on loading.
     QString loadedVehicle_;
+    // The occurrence loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
+    std::optional<ShownKeys> loaded_;
+    ShownKeys shownKeys() const;
 
     TTextEdit *cod_, *car_, *mot_, *mti_, *mec_;
     TDataEdit* dat_;

@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "followup/shared/checks.h"
 #include "followup/shared/ranges.h"
 
 #include <QStringList>
@@ -47,6 +48,26 @@ const db::OrderMap Orders = {
     {"B_EMP", "B_MOT", "B_DAT", "B_TUR"},
 };
 
+// The codes an occurrence writes, checked as their fields' exits check them; the vehicle only
+// when it is not `kept`, the one stored.
+std::optional<Refusal> codesRefusal(db::Database& db, const QString& company, const Occurrence& o,
+                                    const QString& kept) {
+    const auto employee = [&](const QString& code, const QString& field) {
+        return code.trimmed().isEmpty() ? std::nullopt
+                                        : refusalOf(employeeOf(db, company, code), field);
+    };
+    if (!o.B_VEI.trimmed().isEmpty() && o.B_VEI.trimmed() != kept.trimmed())
+        if (auto r =
+                vehicleRefusal(db, company, o.B_VEI, VehicleScope::Company, QStringLiteral("car")))
+            return r;
+    if (auto r = employee(o.B_MOT, QStringLiteral("mot")))
+        return r;
+    if (!o.B_MT1.trimmed().isEmpty())
+        if (auto r = refusalOf(breakdownType(db, o.B_MT1), QStringLiteral("mti")))
+            return r;
+    return employee(o.B_MEC, QStringLiteral("mec"));
+}
+
 } // namespace
 
 QString occurrenceNumber(const QString& typed) {
@@ -85,13 +106,16 @@ std::optional<Occurrence> findOccurrence(db::Database& db, const QString& compan
     return o;
 }
 
-void includeOccurrence(db::Database& db, const QString& company, const Occurrence& o) {
+std::optional<Refusal> includeOccurrence(db::Database& db, const QString& company,
+                                         const Occurrence& o) {
     QVariantList values = alteredValues(o);
     // Key and status in their places of the table's order.
     values.insert(0, company);
     values.insert(1, o.B_NUM);
     values.insert(5, QStringLiteral("A"));
     db::Transaction tx(db);
+    if (auto refused = codesRefusal(db, company, o, {}))
+        return refused;
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANOCORR (%1) VALUES (%2)")
                   .arg(BreakdownColumns.join(QStringLiteral(", ")),
@@ -100,10 +124,19 @@ void includeOccurrence(db::Database& db, const QString& company, const Occurrenc
         q.bind(v);
     q.exec();
     tx.commit();
+    return std::nullopt;
 }
 
-void alterOccurrence(db::Database& db, const QString& company, const Occurrence& o) {
+std::optional<Refusal> alterOccurrence(db::Database& db, const QString& company,
+                                       const Occurrence& o) {
     db::Transaction tx(db);
+    db::Query stored(db);
+    stored.exec(QStringLiteral("SELECT B_VEI FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?"),
+                {company, o.B_NUM});
+    if (!stored.next())
+        return Refusal{{}, ::AlreadyDeleted};
+    if (auto refused = codesRefusal(db, company, o, stored.text(0)))
+        return refused;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANOCORR SET %1 WHERE B_EMP = ? AND B_NUM = ?")
                   .arg(db::assignments(Altered)));
@@ -112,6 +145,7 @@ void alterOccurrence(db::Database& db, const QString& company, const Occurrence&
     q.bind(company).bind(o.B_NUM);
     q.exec();
     tx.commit();
+    return std::nullopt;
 }
 
 bool deleteOccurrence(db::Database& db, const QString& company, const QString& number) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "db/list_query.h"
 
 #include <QDate>
@@ -39,12 +40,18 @@ QString occurrenceNumber(const QString& typed);
 
 std::optional<Occurrence> findOccurrence(db::Database& db, const QString& company,
                                          const QString& number);
-// One transaction each. The insert names its columns in the table's order; B_SIT is "A" and
-// the further breakdown types B_MT2..B_MT4 are empty. The alteration writes every column but
-// the key and B_SIT (B_MT2..B_MT4 emptied again). A number stored meanwhile on another
-// workstation raises db::DuplicateKey.
-void includeOccurrence(db::Database& db, const QString& company, const Occurrence& o);
-void alterOccurrence(db::Database& db, const QString& company, const Occurrence& o);
+// One transaction each, in which every code written is checked again as its field's exit checks
+// it, whatever filled the field: an active vehicle of the company, a driver and a mechanic of
+// the company, a breakdown type that is no heading (blank codes pass). A refusal writes nothing.
+// The insert names its columns in the table's order; B_SIT is "A" and the further breakdown
+// types B_MT2..B_MT4 are empty. The alteration writes every column but the key and B_SIT
+// (B_MT2..B_MT4 emptied again); it keeps the stored vehicle unchecked (the field refuses it on
+// loading when it is no longer active) and is refused when the occurrence is gone. A number
+// stored meanwhile on another workstation raises db::DuplicateKey.
+std::optional<Refusal> includeOccurrence(db::Database& db, const QString& company,
+                                         const Occurrence& o);
+std::optional<Refusal> alterOccurrence(db::Database& db, const QString& company,
+                                       const Occurrence& o);
 bool deleteOccurrence(db::Database& db, const QString& company, const QString& number);
 
 // The look-up's filter: date, vehicle, driver and breakdown-type ranges (each bound only when

@@ -159,14 +159,16 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     sem_ = new QCheckBox(QStringLiteral("Mostrar Comunicações COM Defeitos Relatados"), gb1_);
     sem_->setObjectName(QStringLiteral("sem"));
     sem_->setChecked(true);
-    fields->addWidget(sem_, 3, 0, 1, 2);
+    fields->addWidget(sem_, 3, 0, 1, 3);
     somente_ = new QComboBox(gb1_);
     somente_->setObjectName(QStringLiteral("somente"));
     somente_->addItems(
         {QStringLiteral("<todas as comunicações>"), QStringLiteral("Comunicações NÃO Atendidas"),
          QStringLiteral("Comunicações Atendidas"), QStringLiteral("Comunicações Em Andamento"),
          QStringLiteral("Comunicações Programadas")});
-    fields->addWidget(somente_, 4, 0, 1, 2);
+    fields->addWidget(somente_, 4, 0, 1, 3, Qt::AlignLeft);
+    // The width of the check box and the list goes to an empty last column, not to the captions.
+    fields->setColumnStretch(2, 1);
     top->addLayout(fields);
     acerto_ = new QPushButton(QStringLiteral("Atualizar Status"), gb1_);
     acerto_->setObjectName(QStringLiteral("bt_acerto"));
@@ -294,7 +296,6 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     dig_->resize(620, 420);
     dig_->hide();
 
-    enterMovesFocusIn(this);
     for (TDataEdit* e : {dat1_, dat2_})
         connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(terminal_, &QLineEdit::editingFinished, this,
@@ -499,12 +500,6 @@ void TT_dig_acompanhamento::closePanel() {
     gb1_->setEnabled(true);
     consulta2_->setEnabled(true);
     typed_.keepShown();
-}
-
-void TT_dig_acompanhamento::done(int result) {
-    if (dig_->isVisible() && !typed_.mayLose())
-        return;
-    QDialog::done(result);
 }
 
 } // namespace followup

@@ -74,8 +74,6 @@ public:
     void Label6Click();
 
 protected:
-    // Closing the form over an answer typed in the panel asks first.
-    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -2,6 +2,7 @@
 #include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
@@ -31,6 +32,8 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what it lists.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Comunicação de Defeitos (Motorista)"));
     resize(860, 520);
     auto* layout = new QVBoxLayout(this);
@@ -66,7 +69,6 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(30000);
 
-    enterMovesFocusIn(this);
     for (TDataEdit* e : {dat1_, dat2_})
         connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(automatico_, &QCheckBox::clicked, this, [this] { automaticoClick(); });

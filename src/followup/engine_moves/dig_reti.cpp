@@ -4,6 +4,7 @@
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,24 +88,9 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
                 lookups::openPicker<lookups::TT_fornec2>(
                     this, QStringLiteral("D"), {ret_, [this] { retExit(); }, vlr_}, database());
             }));
-    enterMovesFocus();
     // Enter on the value goes to the write button that is offered.
-    vlr_->installEventFilter(this);
+    keyboardrules::setEnterGoesOn(vlr_, {incluir_, excluir_});
     LimparClick();
-}
-
-bool TT_dig_reti::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == vlr_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (incluir_->isEnabled())
-                incluir_->setFocus();
-            else if (excluir_->isEnabled())
-                excluir_->setFocus();
-            return true;
-        }
-    }
-    return EntryForm::eventFilter(watched, event);
 }
 
 void TT_dig_reti::lockGroups(bool locked) {
@@ -184,6 +169,8 @@ void TT_dig_reti::IncluirClick() {
 }
 
 void TT_dig_reti::ExcluirClick() {
+    if (!showsLoaded())
+        return;
     writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"), [this] {
         return deleteRebuild(database(), engineCompany(), dateOf(dat_), doc_->text());
     });

@@ -21,9 +21,6 @@ public:
     void LimparClick() override;
     void consultaRetiClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void lockGroups(bool locked);
 

@@ -3,6 +3,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -63,14 +64,15 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
 
     addButtons(
         layout, [this] { IncluirClick(); }, [this] { ExcluirClick(); });
+    // The fitted engine typed, Enter goes on to what the day and document allow.
+    keyboardrules::setEnterGoesOn(col_, {incluir_, excluir_});
     connect(ret, &EditControl::exited, this, handled([this] { retExit(); }));
     connect(col, &EditControl::exited, this, handled([this] { colExit(); }));
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
     lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("C"), ret, col_,
                                                   database());
-    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col, col,
-                                                  database());
-    enterMovesFocus();
+    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col,
+                                                  lookups::Unchanged, database());
     LimparClick();
 }
 
@@ -137,6 +139,8 @@ void TT_dig_troc::IncluirClick() {
 }
 
 void TT_dig_troc::ExcluirClick() {
+    if (!showsLoaded())
+        return;
     if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"), [this] {
             return deleteExchange(database(), engineCompany(), dateOf(dat_), doc_->text());
         }))

@@ -12,6 +12,7 @@
 #include "registry/components/con_moto.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/supplier_code.h"
+#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -28,6 +29,9 @@
 namespace followup {
 
 namespace {
+
+// What the refusals of a record no longer shown call it.
+const QString EngineMoveLookedUp = QStringLiteral("o movimento de motor consultado");
 
 // A read-only km counter with one decimal.
 TCurrencyEdit* counterField(const QString& name, QWidget* parent) {
@@ -113,8 +117,6 @@ EngineRecordPicker::EngineRecordPicker(const QString& formName, const QString& c
     seleciona->setAutoDefault(false);
     top->addWidget(seleciona);
     filterArea()->addLayout(top);
-    for (EditControl* e : std::initializer_list<EditControl*>{dat1_, dat2_, mot1_, mot2_})
-        enterMovesFocus()->watch(e);
     connect(seleciona, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { selectClick(); }, this); });
 }
@@ -190,8 +192,20 @@ void EngineEntryForm::addButtons(QBoxLayout* layout, const std::function<void()>
 void EngineEntryForm::offer(bool found) {
     incluir_->setEnabled(!found);
     excluir_->setEnabled(found);
-    if (found)
+    if (found) {
+        loaded_ = shownKeys();
         excluir_->setFocus();
+    } else {
+        loaded_.reset();
+    }
+}
+
+ShownKeys EngineEntryForm::shownKeys() const {
+    return {engineCompany(), {dateKey(dateOf(dat_)), doc_->text()}};
+}
+
+bool EngineEntryForm::showsLoaded() {
+    return ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, EngineMoveLookedUp, this);
 }
 
 bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
@@ -203,6 +217,7 @@ bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
 }
 
 void EngineEntryForm::clearKey() {
+    loaded_.reset();
     dat_->setText(TDataEdit::Blank);
     doc_->setText(QString());
     incluir_->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/engine_moves/engine_moves.h"
 #include "followup/shared/entry_form.h"
@@ -89,6 +90,9 @@ protected:
     // The key looked up: a record not there is offered for inclusion; one shown is offered for
     // deletion, with the focus on "&Excluir".
     void offer(bool found);
+    // The record shown is still the one the key found, in the company it was read in; otherwise
+    // the form says why nothing is deleted.
+    bool showsLoaded();
     // A field the entry needs: false, with the warning and the focus on it, when it is blank.
     bool required(QLineEdit* field, const QString& message);
     // The key blank, nothing offered, the focus on the date.
@@ -99,6 +103,10 @@ protected:
     TDataEdit* dat_ = nullptr;
     TTextEdit* doc_ = nullptr;
     QPushButton *incluir_ = nullptr, *excluir_ = nullptr;
+
+private:
+    ShownKeys shownKeys() const;
+    std::optional<ShownKeys> loaded_;
 };
 
 // The three counters of an engine, read-only: total, since the last rebuild, since the last

@@ -31,6 +31,19 @@ std::optional<MovedPart> readComponent(db::Database& db, const QString& company,
     return c;
 }
 
+// Why a component read (or missing) is not the engine an entry needs in `condition`; empty when
+// it is.
+QString engineRefusal(const std::optional<MovedPart>& c, int condition,
+                      const QString& wrongCondition) {
+    if (!c)
+        return EngineNotFound;
+    if (!c->isEngine)
+        return NotAnEngine;
+    if (c->engine.condition != condition)
+        return wrongCondition;
+    return {};
+}
+
 // Moves one engine when it is where `condition` says (and, when given, on `vehicle`); false
 // when it is not, so the caller refuses and nothing of its transaction is committed.
 bool moveEngine(db::Database& db, const QString& company, const QString& code,
@@ -57,12 +70,9 @@ QString engineCode(const QString& typed) {
 EngineLookUp engineIn(db::Database& db, const QString& company, const QString& code, int condition,
                       const QString& wrongCondition) {
     const std::optional<MovedPart> c = readComponent(db, company, code);
-    if (!c)
-        return {std::nullopt, EngineNotFound};
-    if (!c->isEngine)
-        return {std::nullopt, NotAnEngine};
-    if (c->engine.condition != condition)
-        return {std::nullopt, wrongCondition};
+    const QString refusal = engineRefusal(c, condition, wrongCondition);
+    if (!refusal.isEmpty())
+        return {std::nullopt, refusal};
     return {c->engine, {}};
 }
 
@@ -104,8 +114,14 @@ std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, 
                                       bool toScrap) {
     db::Transaction tx(db);
     const std::optional<MovedPart> c = readComponent(db, company, r.R_MOT);
-    if (!c || c->engine.condition != AtRebuilder)
-        return Refusal{{}, EngineNotAtRebuilder};
+    if (const QString refused = engineRefusal(c, AtRebuilder, EngineNotAtRebuilder);
+        !refused.isEmpty())
+        return Refusal{QStringLiteral("mot"), refused};
+    // The rebuilder as its field's exit completes and finds it.
+    const std::optional<QString> rebuilder = rebuilderCode(r.R_RET);
+    if (!rebuilder || !registry::supplierName(db, *rebuilder))
+        return Refusal{QStringLiteral("ret"), RebuilderNotFound};
+    r.R_RET = *rebuilder;
     r.R_KM = c->engine.km;
     r.R_KR = c->engine.kr;
     r.R_KT = c->engine.kt;
@@ -181,12 +197,16 @@ std::optional<Exchange> findExchange(db::Database& db, const QString& company, c
 std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Exchange t) {
     db::Transaction tx(db);
     const std::optional<MovedPart> removed = readComponent(db, company, t.T_RET);
-    if (!removed || removed->engine.condition != OnVehicle ||
-        removed->engine.vehicle != t.T_CAR.trimmed())
-        return Refusal{{}, EngineNotOnVehicle};
+    QString refused = engineRefusal(removed, OnVehicle, EngineNotOnVehicle);
+    // On the vehicle the form shows.
+    if (refused.isEmpty() && removed->engine.vehicle != t.T_CAR.trimmed())
+        refused = EngineNotOnVehicle;
+    if (!refused.isEmpty())
+        return Refusal{QStringLiteral("ret"), refused};
     const std::optional<MovedPart> fitted = readComponent(db, company, t.T_COL);
-    if (!fitted || fitted->engine.condition != InStock)
-        return Refusal{{}, EngineNotInStock};
+    refused = engineRefusal(fitted, InStock, EngineNotInStock);
+    if (!refused.isEmpty())
+        return Refusal{QStringLiteral("col"), refused};
     t.T_KM = removed->engine.km;
     t.T_KR = removed->engine.kr;
     t.T_KT = removed->engine.kt;

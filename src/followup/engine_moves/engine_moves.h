@@ -75,7 +75,9 @@ std::optional<Rebuild> findRebuild(db::Database& db, const QString& company, con
                                    const QString& document);
 // One transaction: the record with the engine's counters as they stand, and the engine out of
 // the rebuilder's into stock or scrap, its ring-change counter (and for a rebuild its rebuild
-// counter) zeroed. Refused, writing nothing, when the engine is no longer at the rebuilder.
+// counter) zeroed. The engine and the rebuilder are checked again as their fields' exits check
+// them (the rebuilder completed as there): refused, writing nothing, when the engine is missing,
+// no engine or no longer at the rebuilder, or the rebuilder is not found.
 std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Rebuild r,
                                       bool toScrap);
 // One transaction: the record goes and the engine returns to the rebuilder with the recorded
@@ -109,8 +111,9 @@ struct Exchange {
 std::optional<Exchange> findExchange(db::Database& db, const QString& company, const QDate& date,
                                      const QString& document);
 // One transaction: the record with both engines' counters as they stand, the removed engine to
-// stock (keeping its vehicle) and the fitted one onto the vehicle. Refused, writing nothing,
-// when the removed engine is no longer on the vehicle or the fitted one no longer in stock.
+// stock (keeping its vehicle) and the fitted one onto the vehicle. Both engines are checked again
+// as their fields' exits check them: refused, writing nothing, when either is missing or no
+// engine, the removed one is not on the vehicle or the fitted one not in stock.
 std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Exchange t);
 // One transaction: the record goes, the removed engine back onto the vehicle and the fitted one
 // back to stock. Refused, writing nothing, unless the removed engine is still in stock and the

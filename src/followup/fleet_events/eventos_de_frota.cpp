@@ -1,5 +1,6 @@
 #include "followup/fleet_events/eventos_de_frota.h"
 
+#include "controls/form_rules.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -65,6 +66,8 @@ TT_eventos_de_frota::TT_eventos_de_frota(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Each event counted is stored at once; the period fields choose a print.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Eventos de Frota"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);

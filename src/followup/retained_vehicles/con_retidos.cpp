@@ -76,8 +76,6 @@ TT_con_retidos::TT_con_retidos(db::Database& db, QWidget* parent)
     connect(dat2_, &EditControl::exited, this, again);
     connect(gar_, &EditControl::exited, this,
             [this] { db::runHandled([this] { garExit(); }, this); });
-    for (EditControl* e : std::initializer_list<EditControl*>{gar_, dat1_, dat2_})
-        enterMovesFocus()->watch(e);
 }
 
 void TT_con_retidos::preset(const QString& date, const QString& garage) {

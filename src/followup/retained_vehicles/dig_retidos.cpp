@@ -2,6 +2,7 @@
 #include "followup/retained_vehicles/con_retidos.h"
 
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -13,13 +14,13 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,8 @@ namespace followup {
 
 namespace {
 
+// What the refusals of a record no longer shown call it.
+const QString RetentionLookedUp = QStringLiteral("a retenção consultada");
 const QString RetainedTable = QStringLiteral("MANTECNI");
 
 } // namespace
@@ -103,25 +106,10 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
                                      QStringLiteral("F"), setor_, grupo_, database());
     registry::connectCataloguePicker(maintenance::groupPicker(), consultaGrupo, this,
                                      QStringLiteral("F"), grupo_, des_, database());
-    enterMovesFocus();
     // From an area button Enter goes to the write button that is offered, else to the date.
     for (QAbstractButton* b : area_->buttons())
-        b->installEventFilter(this);
+        keyboardrules::setEnterGoesOn(b, {incluir_, alterar_}, dat_);
     LimparClick();
-}
-
-bool TT_dig_retidos::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && area_->buttons().contains(watched)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = incluir_->isEnabled()   ? static_cast<QWidget*>(incluir_)
-                            : alterar_->isEnabled() ? static_cast<QWidget*>(alterar_)
-                                                    : static_cast<QWidget*>(dat_);
-            next->setFocus();
-            return true;
-        }
-    }
-    return EntryForm::eventFilter(watched, event);
 }
 
 void TT_dig_retidos::FormActivate() {
@@ -179,6 +167,7 @@ void TT_dig_retidos::datExit() {
 void TT_dig_retidos::lookUp(const QString& ofCompany) {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
+    loaded_.reset();
     if (!keyFilled())
         return;
     if (!dateOf(dat_).isValid()) {
@@ -204,8 +193,14 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
             area_->button(area)->setChecked(true);
         keepShown();
     }
+    loaded_ = shownKeys();
     alterar_->setEnabled(true);
     excluir_->setEnabled(true);
+}
+
+ShownKeys TT_dig_retidos::shownKeys() const {
+    const RetentionKey k = shown().key;
+    return {sessionCompany(), {dateKey(k.T_DAT), k.T_CAR, k.T_SET, k.T_GRU}};
 }
 
 Retention TT_dig_retidos::shown() const {
@@ -219,17 +214,21 @@ Retention TT_dig_retidos::shown() const {
 }
 
 void TT_dig_retidos::IncluirClick() {
-    write(Written::Included, generic::Inclusao, RetainedTable,
-          [this] { includeRetention(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Included, generic::Inclusao, RetainedTable,
+                  [this] { return includeRetention(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_retidos::AlterarClick() {
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, RetentionLookedUp, this))
+        return;
     // Written at once, without a question.
-    write(Written::Altered, QString(), RetainedTable,
-          [this] { alterRetention(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, QString(), RetainedTable,
+                  [this] { return alterRetention(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_retidos::ExcluirClick() {
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, RetentionLookedUp, this))
+        return;
     erase(RetainedTable,
           [this] { return deleteRetention(database(), sessionCompany(), shown().key); });
 }
@@ -237,6 +236,7 @@ void TT_dig_retidos::ExcluirClick() {
 void TT_dig_retidos::LimparClick() {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
+    loaded_.reset();
     dat_->setText(TDataEdit::Blank);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{car_, gar_, setor_, grupo_, des_})
         e->setText(QString());

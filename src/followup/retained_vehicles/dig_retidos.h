@@ -1,6 +1,7 @@
 // Menu: Digitação > Veículos Tecnicamente Retidos. Rules: followup/retained_vehicles/retentions.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/retained_vehicles/retentions.h"
 #include "followup/shared/entry_form.h"
@@ -42,11 +43,9 @@ public:
 
     Retention shown() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool keyFilled() const;
+    ShownKeys shownKeys() const;
     // The record look-up under the current company; with `company` set, only when it is the
     // current one.
     void lookUp(const QString& company = {});
@@ -58,6 +57,8 @@ private:
     QLabel *desCha1_, *desCha2_, *desSetor_, *desGrupo_, *desGar_;
     QButtonGroup *turno_, *area_;
     QPushButton *incluir_, *alterar_, *excluir_;
+    // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
+    std::optional<ShownKeys> loaded_;
 };
 
 } // namespace followup

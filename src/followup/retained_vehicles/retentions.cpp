@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "followup/shared/checks.h"
 #include "followup/shared/ranges.h"
 #include "registry/shared/vehicle_code.h"
 
@@ -16,6 +17,12 @@ const QString KeyCondition =
 QVariantList keyValues(const QString& company, const RetentionKey& k) {
     return {company, k.T_DAT, registry::padVehicleCode(k.T_CAR), k.T_SET.trimmed(),
             k.T_GRU.trimmed()};
+}
+
+std::optional<Refusal> garageRefusal(const QString& garage) {
+    if (garage.trimmed().isEmpty() || garageName(garage, false))
+        return std::nullopt;
+    return Refusal{QStringLiteral("gar"), GarageNotFound};
 }
 
 } // namespace
@@ -39,8 +46,18 @@ std::optional<Retention> findRetention(db::Database& db, const QString& company,
     return r;
 }
 
-void includeRetention(db::Database& db, const QString& company, const Retention& r) {
+std::optional<Refusal> includeRetention(db::Database& db, const QString& company,
+                                        const Retention& r) {
     db::Transaction tx(db);
+    if (auto refused =
+            vehicleRefusal(db, company, r.key.T_CAR, VehicleScope::Followed, QStringLiteral("car")))
+        return refused;
+    if (auto refused = refusalOf(sector(db, r.key.T_SET), QStringLiteral("setor")))
+        return refused;
+    if (auto refused = refusalOf(defectGroup(db, r.key.T_GRU), QStringLiteral("grupo")))
+        return refused;
+    if (auto refused = garageRefusal(r.T_GAR))
+        return refused;
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES, "
                              "T_GAR, T_TUR, T_ARE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -49,10 +66,14 @@ void includeRetention(db::Database& db, const QString& company, const Retention&
     q.bind(r.T_DES).bind(r.T_GAR).bind(r.T_TUR).bind(r.T_ARE);
     q.exec();
     tx.commit();
+    return std::nullopt;
 }
 
-void alterRetention(db::Database& db, const QString& company, const Retention& r) {
+std::optional<Refusal> alterRetention(db::Database& db, const QString& company,
+                                      const Retention& r) {
     db::Transaction tx(db);
+    if (auto refused = garageRefusal(r.T_GAR))
+        return refused;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANTECNI SET T_DES = ?, T_GAR = ?, T_TUR = ?, T_ARE = ? "
                              "WHERE ") +
@@ -60,8 +81,10 @@ void alterRetention(db::Database& db, const QString& company, const Retention& r
     q.bind(r.T_DES).bind(r.T_GAR).bind(r.T_TUR).bind(r.T_ARE);
     for (const QVariant& v : keyValues(company, r.key))
         q.bind(v);
-    q.exec();
+    if (q.exec().rowsAffected() == 0)
+        return Refusal{{}, ::AlreadyDeleted};
     tx.commit();
+    return std::nullopt;
 }
 
 bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key) {

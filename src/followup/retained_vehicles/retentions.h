@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "db/list_query.h"
 
 #include <QDate>
@@ -34,10 +35,14 @@ struct Retention {
 
 std::optional<Retention> findRetention(db::Database& db, const QString& company,
                                        const RetentionKey& key);
-// One transaction each; the vehicle is written padded to eight. The alteration writes the
-// description, garage, shift and area.
-void includeRetention(db::Database& db, const QString& company, const Retention& r);
-void alterRetention(db::Database& db, const QString& company, const Retention& r);
+// One transaction each; the vehicle is written padded to eight. What is written is checked
+// again as the fields' exits check it, whatever filled them: the vehicle active in the company
+// (one of another company is named), the sector and the group found, a garage the entry takes
+// (blank passes). A refusal writes nothing. The alteration writes the description, garage, shift
+// and area, and is refused when the retention is gone.
+std::optional<Refusal> includeRetention(db::Database& db, const QString& company,
+                                        const Retention& r);
+std::optional<Refusal> alterRetention(db::Database& db, const QString& company, const Retention& r);
 bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key);
 
 // The garages: one-character codes named in the section [Garagens] of the configuration file

@@ -13,9 +13,9 @@
 #include "followup/service_scheduling/qr_agendamento.h"
 #include "followup/shared/checks.h"
 #include "followup/shared/entry_form.h"
-#include "lookups/picker.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
@@ -68,6 +68,8 @@ QString kmPlain(const QVariant& v) {
     return kmWithoutThousands(Fixed::fromVariant(v));
 }
 
+// What the refusals of a record no longer shown call it.
+const QString BookingLookedUp = QStringLiteral("o agendamento consultado");
 const Qt::Alignment RightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
 // A button of a page or a panel, never the dialog's default.
@@ -113,13 +115,12 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     buildCalendarPanel();
 
     // Enter goes through each page's and panel's fields on to its action.
-    lookups::EnterMovesFocus* enter = enterMovesFocusIn(this);
-    enter->thenTo(margem11_, {process_});
-    enter->thenTo(car9_, {generate_});
+    keyboardrules::setEnterGoesOn(margem11_, {process_});
+    keyboardrules::setEnterGoesOn(car9_, {generate_});
     for (QRadioButton* tp : {tp1_, tp2_})
-        enter->thenTo(tp, {bookButton_});
-    enter->thenTo(dag_, {reset_});
-    enter->thenTo(calDat2_, {calendarPreview_});
+        keyboardrules::setEnterGoesOn(tp, {bookButton_});
+    keyboardrules::setEnterGoesOn(dag_, {reset_});
+    keyboardrules::setEnterGoesOn(calDat2_, {calendarPreview_});
 }
 
 // ---- "Processamento"
@@ -430,7 +431,8 @@ void TT_dvo_agendamento::dat1Exit(bool fromPeriod) {
     QDate de = d1, ate = d2;
     if (periodo_->currentIndex() > 0)
         de = ate = periodo_->currentData().toDate();
-    book_->open(db_, bookingsList(company(), de, ate));
+    bookCompany_ = company();
+    book_->open(db_, bookingsList(bookCompany_, de, ate));
 }
 
 void TT_dvo_agendamento::margemClick() {
@@ -539,10 +541,18 @@ void TT_dvo_agendamento::DBGrid1DblClick() {
     dag_->setText(dateText(entry_.day));
     remove_->setEnabled(!entry_.converted);
     reset_->setEnabled(!entry_.converted);
+    loaded_ = entryKeys(bookCompany_);
     showPanel(agendados_);
 }
 
+ShownKeys TT_dvo_agendamento::entryKeys(const QString& company) const {
+    return {company, {dateKey(entry_.day), entry_.vehicle, entry_.service}};
+}
+
 void TT_dvo_agendamento::b_redefinirClick() {
+    if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Alteration, BookingLookedUp,
+                         this))
+        return;
     const QDate newDate = dateOf(dag_);
     if (!newDate.isValid()) {
         dialogs::error(invalidDate(dag_->text()), this);
@@ -561,6 +571,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
+    if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Deletion, BookingLookedUp, this))
+        return;
     deleteBooking(db_, company(), entry_);
     for (DueRevision& v : due_)
         if (v.vehicle == entry_.vehicle.trimmed() && v.service == entry_.service.trimmed())

@@ -1,6 +1,7 @@
 // Menu: Auxiliares > Agendamento de Veículos para Revisão. Rules: followup/service_scheduling/revision_scheduling.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "followup/service_scheduling/revision_scheduling.h"
 #include "maintenance/shared/service_ceiling.h"
 
@@ -81,6 +82,11 @@ private:
     int currentRow_ = -1;
     QList<BookingItem> items_;
     BookEntry entry_;
+    // The company the book was read in, and the booking opened from it, which "Redefinir" and
+    // "&Excluir" act on while the program works in that company.
+    QString bookCompany_;
+    std::optional<ShownKeys> loaded_;
+    ShownKeys entryKeys(const QString& company) const;
 
     CompanyCombo* companies_;
     QTabWidget* paginas_;

@@ -6,6 +6,7 @@
 #include "db/scratch.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "followup/shared/checks.h"
 #include "maintenance/shared/work_order.h"
 
 #include <QMap>
@@ -145,6 +146,8 @@ std::optional<Refusal> book(db::Database& db, const QString& company, const Book
         return std::nullopt;
     db::Transaction t(db);
     lockBook(db, company);
+    if (auto refused = vehicleRefusal(db, company, a.vehicle, VehicleScope::Followed, {}))
+        return refused;
     if (Ja_Agendado(db, company, a.day, a.vehicle, a.items.first().service))
         return Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
     db::Query q(db);

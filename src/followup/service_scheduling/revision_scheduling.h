@@ -70,7 +70,8 @@ struct Booking {
 };
 
 // Books the panel's services for the day, passing over those already booked; refused when the
-// first one (the due row clicked) is booked for that day already.
+// first one (the due row clicked) is booked for that day already, or when the vehicle is not an
+// active vehicle of the company (the due rows of a processing made before the company switched).
 std::optional<Refusal> book(db::Database& db, const QString& company, const Booking& a);
 
 // A booking of the book.

@@ -85,6 +85,39 @@ Shown defectGroup(db::Database& db, const QString& code) {
                      QStringLiteral("Grupo não encontrado"));
 }
 
+QString vehicleOfCompany(const QString& company) {
+    return QStringLiteral("Veículo pertence a empresa ") + company.trimmed();
+}
+
+std::optional<Refusal> vehicleRefusal(db::Database& db, const QString& company, const QString& code,
+                                      VehicleScope scope, const QString& field) {
+    const auto refused = [&](const QString& message) {
+        return std::optional<Refusal>(Refusal{field, message});
+    };
+    // One statement for every scope: "1 = ?" holds when any company will do.
+    const bool anyCompany = scope == VehicleScope::AnyCompany;
+    if (!code.trimmed().isEmpty() &&
+        db::toInteger(db::scalar(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE C_CON = 'A' AND C_COD = ? AND "
+                           "(C_EMP = ? OR 1 = ?)"),
+            {code.trimmed(), company, anyCompany ? 1 : 0})) > 0)
+        return std::nullopt;
+    if (scope == VehicleScope::Company)
+        return refused(VehicleNotFound);
+    // The words of the exit, which reads the vehicle by its code alone.
+    const VehicleFound v = vehicleByCode(db, code);
+    if (v.status == VehicleFound::Status::Found)
+        return refused(vehicleOfCompany(v.company));
+    return refused(v.refusal());
+}
+
+std::optional<Refusal> refusalOf(const Shown& look, const QString& field) {
+    if (look.ok())
+        return std::nullopt;
+    return Refusal{field, look.refusal};
+}
+
 QString dateText(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }

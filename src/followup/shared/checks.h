@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -53,6 +55,23 @@ Shown breakdownType(db::Database& db, const QString& code);
 // Sectors and defect groups: the description.
 Shown sector(db::Database& db, const QString& code);
 Shown defectGroup(db::Database& db, const QString& code);
+
+// ---- what a write checks again inside its transaction, whatever its form checked before
+
+// Where the vehicle of an entry may come from, as its field's exit takes it.
+enum class VehicleScope {
+    Company,    // an active vehicle of the company; any other is not found
+    Followed,   // the same, and one of another company is named (its field follows it there)
+    AnyCompany, // an active vehicle of whatever company
+};
+// What names the company of a vehicle that a write cannot follow (its field would ask).
+QString vehicleOfCompany(const QString& company);
+// The refusal of the vehicle written under `company`, in the words of its field's exit; nothing
+// when it may be written. `field`: the field the refusal focuses.
+std::optional<Refusal> vehicleRefusal(db::Database& db, const QString& company, const QString& code,
+                                      VehicleScope scope, const QString& field);
+// A code field's look-up as a write's refusal, focusing `field`.
+std::optional<Refusal> refusalOf(const Shown& look, const QString& field);
 
 // A date as the forms and grids show it ("dd/mm/yyyy"); blank for an invalid date.
 QString dateText(const QDate& date);

@@ -4,12 +4,12 @@
 #include "controls/dataedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "lookups/picker.h"
 #include "registry/shared/catalogue_form.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
@@ -84,19 +84,6 @@ bool EntryForm::erase(const QString& table, const std::function<bool()>& op) {
     return true;
 }
 
-void EntryForm::enterMovesFocus() {
-    enterMovesFocusIn(this);
-}
-
-lookups::EnterMovesFocus* enterMovesFocusIn(QWidget* form) {
-    auto* enter = new lookups::EnterMovesFocus(form);
-    for (QWidget* w : form->findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-            qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
-            enter->watch(w);
-    return enter;
-}
-
 QPushButton* EntryForm::button(const QString& caption, const QString& name,
                                std::function<void()> handler) {
     auto* b = new QPushButton(caption, this);
@@ -117,8 +104,10 @@ void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButt
     }
     row->addWidget(
         button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { clearShown(); }));
-    row->addWidget(
-        button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); }));
+    QPushButton* sair =
+        button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); });
+    keyboardrules::setExit(this, sair);
+    row->addWidget(sair);
     layout->addLayout(row);
     typed_.addKeys(QList<QWidget*>(keys.begin(), keys.end()));
     for (QLineEdit* key : keys)
@@ -182,17 +171,8 @@ QGroupBox* radioBox(QWidget* parent, const QString& title,
 
 void EntryForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    db::runHandled([this] { FormActivate(); }, this);
-    typed_.keepShown();
-}
-
-void EntryForm::done(int result) {
-    // Closing, Escape and "&Sair" all end here: the form is empty when shown again, and typed
-    // values go only when the clerk lets them.
-    if (typed_.closing())
-        QDialog::done(result);
+    if (!event->spontaneous())
+        db::runHandled([this] { FormActivate(); }, this);
 }
 
 TTextEdit* digitField(const QString& name, int width, QWidget* parent) {

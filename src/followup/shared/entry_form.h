@@ -32,16 +32,13 @@ class QWidget;
 namespace db {
 class Database;
 }
-namespace lookups {
-class EnterMovesFocus;
-}
 
 namespace followup {
 
 // The window and handler plumbing of the follow-up entry forms: a dialog named after its form,
 // optionally kept on top; FormActivate() each time it is shown; closing runs LimparClick() so the
-// form is empty when shown again, asking first over typed, unsaved values; Enter moves to the
-// next control; every handler runs under the error policy.
+// form is empty when shown again, its guard asking first over typed, unsaved values; every
+// handler runs under the error policy.
 class EntryForm : public QDialog {
     Q_OBJECT
 public:
@@ -77,10 +74,6 @@ protected:
     // A look-up by the keys: formrules::TypedGuard::lookUp().
     template <class Read> auto lookUpKeys(const Read& read) { return typed_.lookUp(read); }
 
-    // Watches every edit, combo, radio button and check box for Enter; call once the controls
-    // exist.
-    void enterMovesFocus();
-
     // A button of the bottom row, connected to a handler run under the error policy.
     QPushButton* button(const QString& caption, const QString& name, std::function<void()> handler);
     // The bottom row on `layout`: the write buttons, each made into its member, then "&Limpar"
@@ -115,7 +108,6 @@ protected:
                                    const QString& chassis);
 
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     // LimparClick() run by the form's own plumbing; what it leaves is not typed.
@@ -124,10 +116,6 @@ private:
     db::Database& db_;
     formrules::TypedGuard typed_{this};
 };
-
-// Enter moves to the next control in every edit, combo, radio button and check box of `form`;
-// call once the controls exist. The watcher, to name where Enter goes after a field.
-lookups::EnterMovesFocus* enterMovesFocusIn(QWidget* form);
 
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a
 // width (vehicle codes, which the normalisation pads); a date (optional: left blank stays

@@ -82,10 +82,8 @@ TT_con_taco::TT_con_taco(db::Database& db, QWidget* parent)
     filterArea()->addWidget(filtro);
 
     const auto again = [this] { db::runHandled([this] { dat1Exit(); }, this); };
-    for (EditControl* e : filtro->findChildren<EditControl*>()) {
-        enterMovesFocus()->watch(e);
+    for (EditControl* e : filtro->findChildren<EditControl*>())
         connect(e, &EditControl::exited, this, again);
-    }
     connect(tip_, &QComboBox::activated, this, again);
 }
 

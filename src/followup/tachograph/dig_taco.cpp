@@ -61,6 +61,8 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     addRow(o, 2, QStringLiteral("Motorista:"), {mot_, desMot_});
     oco_ = new QComboBox(ocorrencia);
     oco_->setObjectName(QStringLiteral("oco"));
+    // Filled as the form is shown, after the combo first measured itself.
+    oco_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     oco2_ = new QComboBox(ocorrencia);
     oco2_->setObjectName(QStringLiteral("oco2"));
     oco2_->setEnabled(false);
@@ -102,7 +104,6 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     connect(top.records, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
     lookups::connectPicker<registry::TT_con_veic>(top.vehicles, this, QStringLiteral("G"), car_,
                                                   oco_, database());
-    enterMovesFocus();
     incluir_->setEnabled(false);
 }
 
@@ -223,8 +224,8 @@ void TT_dig_taco::IncluirClick() {
     o.T_HOR = hor_->text();
     o.T_LIN = lin_->text();
     o.T_OBS = obs_->text();
-    write(Written::Included, generic::Inclusao, TachographTable,
-          [&] { includeTachograph(database(), sessionCompany(), o); });
+    writeOrRefuse(Written::Included, generic::Inclusao, TachographTable,
+                  [&] { return includeTachograph(database(), sessionCompany(), o); });
 }
 
 void TT_dig_taco::DBGrid1DblClick() {

@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "followup/shared/checks.h"
 #include "followup/shared/ranges.h"
 #include "registry/shared/vehicle_code.h"
 
@@ -67,8 +68,16 @@ std::optional<db::ListRequest> tachographTypeList(int column) {
                            {}};
 }
 
-void includeTachograph(db::Database& db, const QString& company, const TachographOccurrence& o) {
+std::optional<Refusal> includeTachograph(db::Database& db, const QString& company,
+                                         const TachographOccurrence& o) {
     db::Transaction tx(db);
+    if (auto refused =
+            vehicleRefusal(db, company, o.T_CAR, VehicleScope::Followed, QStringLiteral("car")))
+        return refused;
+    if (!o.T_LIN.trimmed().isEmpty() && !lineDescription(db, o.T_LIN, company))
+        return Refusal{QStringLiteral("lin"), LineNotFound};
+    if (!o.T_MOT.trimmed().isEmpty() && !findDriver(db, o.T_MOT, company))
+        return Refusal{QStringLiteral("mot"), DriverNotFound};
     db::execute(db,
                 QStringLiteral("INSERT INTO MANTACOG (T_EMP, T_DAT, T_TUR, T_SIT, T_CAR, T_OCO, "
                                "T_MOT, T_HOR, T_LIN, T_OBS) VALUES (?, ?, 0, 'A', ?, ?, ?, ?, ?, "
@@ -76,6 +85,7 @@ void includeTachograph(db::Database& db, const QString& company, const Tachograp
                 {company, o.T_DAT, registry::padVehicleCode(o.T_CAR), o.T_OCO, o.T_MOT, o.T_HOR,
                  o.T_LIN, o.T_OBS});
     tx.commit();
+    return std::nullopt;
 }
 
 bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "db/list_query.h"
 
 #include <QDate>
@@ -49,8 +50,12 @@ struct TachographOccurrence {
 };
 
 // One transaction each. The insert writes the shift 0 and the status "A"; an occurrence of the
-// same vehicle, day and time stored meanwhile raises db::DuplicateKey.
-void includeTachograph(db::Database& db, const QString& company, const TachographOccurrence& o);
+// same vehicle, day and time stored meanwhile raises db::DuplicateKey. The vehicle, the line and
+// the driver are checked again as their fields' exits check them, whatever filled the fields:
+// the vehicle active in the company (one of another company is named), the line and the driver
+// found (blank ones pass). A refusal writes nothing.
+std::optional<Refusal> includeTachograph(db::Database& db, const QString& company,
+                                         const TachographOccurrence& o);
 bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,
                       const QString& time, const QString& vehicle);
 

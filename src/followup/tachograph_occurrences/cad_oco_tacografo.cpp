@@ -51,7 +51,6 @@ TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
     formrules::setSearchButton(cod_, consulta);
     connect(consulta, &QPushButton::clicked, this, handled([this] { consultaClick(); }));
-    enterMovesFocus();
     LimparClick();
 }
 

@@ -2,6 +2,7 @@
 #include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
@@ -11,6 +12,7 @@
 #include "followup/vehicle_impediments/impediments.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include <QColor>
@@ -19,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,8 @@ QColor impedimentColour(int impedimentClass) {
     return impedimentClass == Priority ? QColor(Qt::red) : QColor(Qt::yellow);
 }
 
+// What the refusals of a record no longer shown call it.
+const QString ImpedimentLookedUp = QStringLiteral("o impedimento consultado");
 const QString Table = QStringLiteral("MANCARROS_IMPEDIDOS");
 
 QFrame* shape(const QString& name, QWidget* parent) {
@@ -84,6 +89,8 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     c->addStretch();
     for (QLabel* l : {op1_, op2_}) {
         l->setCursor(Qt::PointingHandCursor);
+        // Chosen from the keyboard too: Tab reaches each class, Space or Enter chooses it.
+        l->setFocusPolicy(Qt::StrongFocus);
         l->installEventFilter(this);
     }
     layout->addWidget(classBox);
@@ -116,16 +123,41 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
-    enterMovesFocus();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     showClass(-1);
+    // Enter after the reason goes on to the class, and from the class chosen to "&Incluir".
+    keyboardrules::setEnterGoesOn(mot_, {}, op1_);
+    for (QLabel* l : {op1_, op2_})
+        keyboardrules::setEnterGoesOn(l, {incluir_});
 }
 
 bool TT_carros_impedidos::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && (watched == op1_ || watched == op2_)) {
-        op1Click(watched == op1_ ? Priority : IfPossible);
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (!label || !(label == op1_ || label == op2_))
+        return EntryForm::eventFilter(watched, event);
+    const int chosen = label == op1_ ? Priority : IfPossible;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        op1Click(chosen);
         return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (!enter && key != Qt::Key_Space)
+            break;
+        op1Click(chosen);
+        if (enter)
+            keyboardrules::moveOn(label);
+        return true;
+    }
+    // The class that has the keyboard is framed, as a focused control is.
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        label->setFrameShape(event->type() == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+        break;
+    default:
+        break;
     }
     return EntryForm::eventFilter(watched, event);
 }
@@ -149,6 +181,7 @@ void TT_carros_impedidos::datExit() {
     grid_->close();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    loaded_.reset();
     if (!filled(dat_))
         return;
     const QDate day = dateOf(dat_);
@@ -171,6 +204,7 @@ void TT_carros_impedidos::datExit() {
             showClass(i->CI_CLA);
             keepShown();
         }
+        loaded_ = shownKeys();
         excluir_->setEnabled(true);
     } else {
         incluir_->setEnabled(true);
@@ -197,14 +231,20 @@ void TT_carros_impedidos::IncluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     const int chosen = class_;
-    if (write(Written::Included, generic::Inclusao, Table, [&] {
-            includeImpediment(database(), sessionCompany(), day, vehicle, chosen, mot_->text(),
-                              Clock::now());
+    if (writeOrRefuse(Written::Included, generic::Inclusao, Table, [&] {
+            return includeImpediment(database(), sessionCompany(), day, vehicle, chosen,
+                                     mot_->text(), Clock::now());
         }))
         datExit();
 }
 
+ShownKeys TT_carros_impedidos::shownKeys() const {
+    return {sessionCompany(), {dateKey(dateOf(dat_)), car_->text()}};
+}
+
 void TT_carros_impedidos::ExcluirClick() {
+    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, ImpedimentLookedUp, this))
+        return;
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     if (erase(Table, [&] { return deleteImpediment(database(), sessionCompany(), day, vehicle); }))
@@ -214,6 +254,7 @@ void TT_carros_impedidos::ExcluirClick() {
 void TT_carros_impedidos::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    loaded_.reset();
     car_->setText(QString());
     desCar_->clear();
     mot_->setText(QString());

@@ -1,6 +1,7 @@
 // Menu: Digitação > Impedimentos de Carros. Rules: followup/vehicle_impediments/impediments.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/shared/entry_form.h"
 
@@ -57,6 +58,9 @@ private:
     ui::RowsGrid* grid_;
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
+    // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
+    std::optional<ShownKeys> loaded_;
+    ShownKeys shownKeys() const;
 };
 
 } // namespace followup

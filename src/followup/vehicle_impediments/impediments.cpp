@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "followup/shared/checks.h"
 #include "registry/shared/vehicle_code.h"
 
 namespace followup {
@@ -22,16 +23,21 @@ std::optional<Impediment> findImpediment(db::Database& db, const QString& compan
     return Impediment{int(q.integer(0)), q.text(1), q.date(2), q.text(3)};
 }
 
-void includeImpediment(db::Database& db, const QString& company, const QDate& date,
-                       const QString& vehicle, int impedimentClass, const QString& reason,
-                       const QDateTime& typedAt) {
+std::optional<Refusal> includeImpediment(db::Database& db, const QString& company,
+                                         const QDate& date, const QString& vehicle,
+                                         int impedimentClass, const QString& reason,
+                                         const QDateTime& typedAt) {
     db::Transaction tx(db);
+    if (auto refused =
+            vehicleRefusal(db, company, vehicle, VehicleScope::AnyCompany, QStringLiteral("car")))
+        return refused;
     db::execute(db,
                 QStringLiteral("INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, "
                                "CI_MOT, CI_DIG, CI_HOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {company, date, registry::padVehicleCode(vehicle), impedimentClass, reason,
                  typedAt.date(), typedAt.time().toString(QStringLiteral("hh:mm"))});
     tx.commit();
+    return std::nullopt;
 }
 
 bool deleteImpediment(db::Database& db, const QString& company, const QDate& date,

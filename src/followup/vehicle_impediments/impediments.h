@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "db/list_query.h"
 
 #include <QDate>
@@ -30,10 +31,13 @@ struct Impediment {
 std::optional<Impediment> findImpediment(db::Database& db, const QString& company,
                                          const QDate& date, const QString& vehicle);
 // One transaction each; the inclusion is stamped with the day and time ("hh:mm") it was typed.
-// A row stored meanwhile for that day and vehicle raises db::DuplicateKey.
-void includeImpediment(db::Database& db, const QString& company, const QDate& date,
-                       const QString& vehicle, int impedimentClass, const QString& reason,
-                       const QDateTime& typedAt);
+// A row stored meanwhile for that day and vehicle raises db::DuplicateKey. The vehicle is
+// checked again as its field's exit checks it, whatever filled the field: found and active, in
+// whatever company; a refusal writes nothing.
+std::optional<Refusal> includeImpediment(db::Database& db, const QString& company,
+                                         const QDate& date, const QString& vehicle,
+                                         int impedimentClass, const QString& reason,
+                                         const QDateTime& typedAt);
 bool deleteImpediment(db::Database& db, const QString& company, const QDate& date,
                       const QString& vehicle);
 

@@ -78,9 +78,13 @@ CardImport::Line CardImport::processLine(const QString& line, CardFuelling* coun
     std::optional<CardFuelling> r = readCardLine(o_.layout, line);
     if (!r)
         return Line::Skipped;
-    const QString key = periodKey(r->date, r->time);
-    if (key < o_.periodStart || key > o_.periodEnd)
-        return Line::Skipped;
+    // Only a real date and time lie in the period or out of it; a line whose date or time is no
+    // real one is counted, and refused with its reason, never lost without a word.
+    if (strictDate(r->date) && strictTime(r->time)) {
+        const QString key = periodKey(r->date, r->time);
+        if (key < o_.periodStart || key > o_.periodEnd)
+            return Line::Skipped;
+    }
     if (layoutHasTank(o_.layout) && r->tank != o_.tank.trimmed())
         return Line::Skipped;
     ++read_;
@@ -92,9 +96,10 @@ CardImport::Line CardImport::processLine(const QString& line, CardFuelling* coun
 
 CardImport::Line CardImport::refuse(const CardFuelling& r, const QString& vehicle,
                                     const Fixed& previousOdometer, const QString& message) {
+    // An unknown previous odometer is shown as none, not as its mark.
     refusals_.append({r.date.trimmed(), vehicle.trimmed(), r.odometer.trimmed(),
-                      previousOdometer.toString(1), r.km.trimmed(), r.pump.trimmed(),
-                      r.litres.trimmed(), message});
+                      previousOdometer == Unknown ? QString() : previousOdometer.toString(1),
+                      r.km.trimmed(), r.pump.trimmed(), r.litres.trimmed(), message});
     return Line::Refused;
 }
 
@@ -232,7 +237,8 @@ CardImport::Line CardImport::process(CardFuelling& r) {
         return refuse(r, vehicle, previousOdometer, AlreadyImported);
     if (posted == ImportedPosting::Result::SequencesExhausted)
         return refuse(r, vehicle, previousOdometer, SequencesExhausted());
-    if (posted == ImportedPosting::Result::OutOfLimits)
+    if (posted == ImportedPosting::Result::OutOfLimits ||
+        posted == ImportedPosting::Result::CodeRefused)
         return refuse(r, vehicle, previousOdometer, posting_.refusal());
     ++inBatch_;
     // Short batches: a tank's lock is held for a moment only. Their age is read from the program's
@@ -269,25 +275,35 @@ int CardImport::storeRefusals() {
     int failures = 0;
     for (int i = 0; i < refusals_.size(); ++i) {
         const RefusedCardLine& r = refusals_.at(i);
-        if (r.date.isEmpty())
-            continue;
-        const QDate date = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy"));
+        // A line whose date is no date is kept under the competence date, the file's date told
+        // in its reason.
+        QDate date = strictDate(r.date).value_or(QDate());
+        QString message = r.message;
+        if (!date.isValid()) {
+            date = o_.competence;
+            if (!r.date.isEmpty())
+                message += QStringLiteral(" (") + r.date + u')';
+        }
         Fixed n[4];
         bool ok = date.isValid() && i + 1 <= LastRefusedLine;
         const QString* texts[4] = {&r.finalOdometer, &r.initialOdometer, &r.km, &r.litres};
         const char* columns[4] = {"IA_HD1", "IA_HD2", "IA_KM", "IA_LTS"};
+        // An initial odometer not known is stored as none.
+        const bool noInitial = r.initialOdometer.isEmpty();
         for (int k = 0; k < 4 && ok; ++k)
-            ok = Fixed::parse(*texts[k], &n[k]) &&
-                 db::fitsColumn(n[k], QStringLiteral("MAN_INTEG_ABAST"),
-                                QString::fromLatin1(columns[k]));
+            ok = (k == 1 && noInitial) || (Fixed::parse(*texts[k], &n[k]) &&
+                                           db::fitsColumn(n[k], QStringLiteral("MAN_INTEG_ABAST"),
+                                                          QString::fromLatin1(columns[k])));
         if (ok)
             ok = db::guarded(db_, [&] {
                 insert.bindAll({o_.company, date, i + 1, storedVehicleCode(r.vehicle)});
-                for (int k = 0; k < 3; ++k)
-                    insert.bind(n[k].rounded(1));
+                insert.bind(n[0].rounded(1));
+                insert.bind(noInitial ? QVariant(QMetaType::fromType<double>())
+                                      : n[1].rounded(1).toVariant());
+                insert.bind(n[2].rounded(1));
                 insert.bind(r.pump);
                 insert.bind(n[3].rounded(1));
-                insert.bind(r.message.left(50));
+                insert.bind(message.left(50));
                 insert.exec();
             });
         if (!ok)

@@ -1,6 +1,7 @@
 #include "fuel/card_import/i_shell.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
@@ -46,6 +47,12 @@ const QStringList Colunas{QStringLiteral("DATA"),      QStringLiteral("VEÍCULO"
                           QStringLiteral("KM"),        QStringLiteral("BOMBA"),
                           QStringLiteral("LITs"),      QStringLiteral("INCONSISTÊNCIA")};
 
+// The widest usual value of each column of the refused records.
+const QStringList MaioresValores{QStringLiteral("00/00/0000"), QStringLiteral("00000000"),
+                                 QStringLiteral("0000000"),    QStringLiteral("0000000.0"),
+                                 QStringLiteral("00000"),      QStringLiteral("000"),
+                                 QStringLiteral("0000.00"),    InconsistentLitres};
+
 using importparts::blank;
 
 } // namespace
@@ -54,6 +61,8 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what is imported.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Integração de Sistemas de Abastecimento"));
     auto* outer = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
@@ -62,7 +71,6 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     columns->addLayout(layout);
     columns->addLayout(right);
     outer->addLayout(columns);
-    auto* enter = new lookups::EnterMovesFocus(this);
 
     auto* competencia = new QGroupBox(QStringLiteral(" Competência "), this);
     auto* gc = new QGridLayout(competencia);
@@ -179,8 +187,8 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
 
     auto* naoGravados = new QGroupBox(QStringLiteral(" Registros não Gravados "), this);
     auto* gn = new QVBoxLayout(naoGravados);
-    gn->addWidget(
-        importparts::gradeRegistros(this, QStringLiteral("rejeitados"), Colunas, &rejeitados_));
+    gn->addWidget(importparts::gradeRegistros(this, QStringLiteral("rejeitados"), Colunas,
+                                              &rejeitados_, MaioresValores));
     outer->addWidget(naoGravados);
 
     const QList<QPushButton*> b =
@@ -216,8 +224,6 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     connect(imprimir, &QPushButton::clicked, this, db::handled(this, &TT_i_shell::ImprimirClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_i_shell::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    for (EditControl* e : findChildren<EditControl*>())
-        enter->watch(e);
 
     const std::optional<db::SystemParameters> p = db::loadParameters(db_);
     reposicao_->setVisible(p && p->P_ABA.value_or(-1) == 0 &&

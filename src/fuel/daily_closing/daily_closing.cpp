@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/pump_and_tank_days.h"
 #include "fuel/shared/stock_documents.h"
 #include "fuel/stock_issue/stock_issue.h"
@@ -218,9 +219,15 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
                                     const QString& requester, const QString& user,
                                     bool withPassword, const ClosingReview& a) {
     db::Transaction t(db);
-    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.company);
+    // The company's closings, then the day alone: the writes of the day under way end first and
+    // are read below; those that come later wait, then find the day closed.
+    db::lockInOrder(
+        db, {}, {QStringLiteral("MANFECHAMENTO.") + p.company, closingLockOfDay(p.company, p.day)});
     if (!dayStatus(db, p.company, p.day).isEmpty())
         return Refusal{QStringLiteral("dat"), DayAlreadyClosed};
+    // The requester's exit refusal made again, whatever path filled the form.
+    if (!readRequester(db, requester, p.company))
+        return Refusal{QStringLiteral("fun"), EmployeeNotFound};
     const QList<Consumption> consumptions = consumptionsOfDay(db, p);
     QMap<QString, Fixed> issued;
     for (const Consumption& c : consumptions)

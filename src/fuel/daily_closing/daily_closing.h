@@ -88,8 +88,11 @@ bool passwordMatches(db::Database& db, const QString& typed);
 
 // Writes the closing in one transaction: the day's exit document (header, a movement per
 // fuelling and product with a vehicle item, the item balances lowered by the day) and the closing
-// row. Refused (nothing written) when the day was closed meanwhile, or when an item's balance,
-// read again under its lock, would go below zero (another company, day or stock issue took it).
+// row. Refused (nothing written) when the day was closed meanwhile, when an item's balance,
+// read again under its lock, would go below zero (another company, day or stock issue took it),
+// or when the requester is not found (typed and not checked by its exit). The day's fuellings
+// are read under the day's closing lock (closingLockOfDay): a write of the day under way on
+// another workstation is waited for and issued, one that comes later waits and is refused.
 std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
                                     const QString& requester, const QString& user,
                                     bool withPassword, const ClosingReview& a);

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -9,7 +10,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "fuel/stock_issue/i_estoque.h"
-#include "lookups/picker.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 
@@ -62,6 +62,8 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose the day closed and how.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Fechamento da Movimentação Diária"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -168,6 +170,7 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
         keyboardrules::setPanelClose(frame, x);
         // Enter on the password confirms it.
         connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+        keyboardrules::setAnswersEnter(field);
         return std::pair{frame, ok};
     };
     auto [status, liberar] = passwordPanel(
@@ -180,13 +183,7 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     reabertura_ = reabertura;
     groups_ = {ident, media, bombas, progresso, grid, fechar_, limpar};
 
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{dat_, requester_->fun(), consolidar_, toler1_})
-        enter->watch(w);
-    enter->thenTo(toler2_, {fechar_});
-    // The warehouse is a field as those below it: Enter goes on to the next.
-    enter->watch(almox_);
+    keyboardrules::setEnterGoesOn(toler2_, {fechar_});
     reabrir_->setEnabled(false);
     fechar_->setEnabled(false);
     for (QPushButton* b : findChildren<QPushButton*>())

@@ -1,12 +1,12 @@
 #include "fuel/daily_km/i_km.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "fuel/daily_km/daily_km.h"
 #include "fuel/shared/import_form_parts.h"
-#include "lookups/picker.h"
 #include "registry/shared/form_parts.h"
 
 #include <QCloseEvent>
@@ -32,6 +32,8 @@ TT_i_km::TT_i_km(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what is imported.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Integração de Km Diária Rodada"));
     auto* layout = new QVBoxLayout(this);
 
@@ -78,8 +80,6 @@ TT_i_km::TT_i_km(db::Database& db, QWidget* parent)
     incluir_ = b.incluir;
     excluir_ = b.excluir;
     connect(comp_, &EditControl::exited, this, db::handled(this, &TT_i_km::compExit));
-    auto* enter = new lookups::EnterMovesFocus(this);
-    enter->watch(comp_);
     LimparClick();
 }
 

@@ -25,6 +25,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -93,7 +94,6 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(Caption);
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
 
     empresas_ = new CompanyCombo(this);
@@ -124,9 +124,9 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
     empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
     typed_.addKeys({dat_, car_, seq_});
+    // The fuelling typed stays on the form when it closes, for the clerk to come back to.
+    typed_.keepsOnClose();
 
-    for (QWidget* w : findChildren<EditControl*>())
-        enter->watch(w);
     LimparClick();
 }
 
@@ -200,7 +200,7 @@ QHBoxLayout* TT_dig_aba::buildPointsRow() {
         cbom_, db_);
     lookups::connectPicker<lookups::TT_con_bomb>(
         findChild<QPushButton*>(QStringLiteral("SpeedButton2")), this, QStringLiteral("B"), cbom_,
-        cbom_, db_);
+        lookups::Unchanged, db_);
     lookups::connectPicker<lookups::TT_con_tanque>(
         findChild<QPushButton*>(QStringLiteral("SpeedButton3")), this, QStringLiteral("C"), rtan_,
         rbom_, db_);
@@ -250,8 +250,8 @@ QWidget* TT_dig_aba::buildVehiclePanel() {
     connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
     lookups::connectPicker<registry::TT_con_veic>(BitBtn3, this, QStringLiteral("C"), car_, car_,
                                                   db_);
-    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_, mot_,
-                                                 db_);
+    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_,
+                                                 lookups::Unchanged, db_);
     return veiculo;
 }
 
@@ -849,10 +849,23 @@ void TT_dig_aba::IncluirClick() {
 void TT_dig_aba::ExcluirClick() {
     if (!carregado_)
         return;
+    // The row of the keys shown, once they are those of the row loaded (a date the control
+    // refused, or a key typed and not left, names another row or none).
+    const Fuelling& l = *carregado_;
+    if (!ui::showsLoaded(fuellingKeys(l.A_EMP, l.A_DAT, l.A_CAR, l.A_SEQ),
+                         fuellingKeys(generic::cod_empresa, data(), veiculo(),
+                                      TIntEdit::parse(seq_->text()).value_or(0)),
+                         KeyAction::Deletion, QStringLiteral("o abastecimento consultado"), this))
+        return;
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     WorkList lista;
-    if (!deleteFuelling(db_, *carregado_, trailer(), &lista)) {
+    const Deletion d = deleteFuelling(db_, *carregado_, trailer(), &lista);
+    if (d.refusal) {
+        ui::showRefusal(*d.refusal, this);
+        return;
+    }
+    if (!d) {
         registry::parts::sayDeleted(false, this, FuellingAlreadyDeleted);
     } else {
         Memo1_->setPlainText(lista.join(u'\n'));
@@ -867,7 +880,7 @@ void TT_dig_aba::Exclusao_AllClick() {
         return;
     if (!dialogs::okCancel(DayDeletionQuestion, this))
         return;
-    int deleted = 0;
+    DayDeletion deleted;
     try {
         deleted = deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
                                        hitching(), [this](const Fuelling& a) {
@@ -880,9 +893,15 @@ void TT_dig_aba::Exclusao_AllClick() {
         LimparClick();
         throw;
     }
+    if (deleted.refusal) {
+        // Nothing was deleted: the row shown while it ran is not the form's.
+        LimparClick();
+        ui::showRefusal(*deleted.refusal, this);
+        return;
+    }
     Session::instance().tellDone(QStringLiteral("Abastecimentos de %1 excluídos: %2.")
                                      .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
-                                     .arg(deleted));
+                                     .arg(deleted.deleted));
     dialogs::information(FimDoProcessamento, this);
     LimparClick();
 }

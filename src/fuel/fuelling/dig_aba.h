@@ -53,10 +53,8 @@ public:
         QStringLiteral("Data informada maior que a data atual !");
     static inline const QString InformeAData = QStringLiteral("Informe a Data");
     static inline const QString FimDoProcessamento = QStringLiteral("Fim do processamento !");
-    static inline const QString CapacidadeTanque =
-        QStringLiteral("Capacidade do Tanque inferior ao informado !");
-    static inline const QString CapacidadeCarter =
-        QStringLiteral("Capacidade do Cárter inferior ao informado !");
+    static inline const QString& CapacidadeTanque = TankCapacityExceeded;
+    static inline const QString& CapacidadeCarter = SumpCapacityExceeded;
 
     explicit TT_dig_aba(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/shared/amounts.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/vehicles.h"
@@ -32,46 +33,50 @@ Fixed halfEven(Wide n, Wide d) {
     return Fixed::fromRaw(static_cast<std::int64_t>(negative ? -q : q));
 }
 
-// Locks the fuelling's tanks before anything else, in code order (see lockTank).
-void lockTanks(db::Database& db, const Fuelling& a, bool posting) {
+// Locks the fuelling's day against its closing and its tanks before anything else, in one
+// statement (see lockDayAndTanks).
+void lockFuellingDay(db::Database& db, const Fuelling& a, bool posting) {
     QStringList tanks;
-    if (!a.A_DTA.trimmed().isEmpty() && (!posting || positive(a.A_ODI)))
-        tanks << a.A_DTA.trimmed();
-    if (!a.A_RTA.trimmed().isEmpty() && (!posting || positive(a.A_REP)))
-        tanks << a.A_RTA.trimmed();
-    tanks.sort();
-    tanks.removeDuplicates();
-    for (const QString& t : tanks)
-        lockTank(db, t);
+    if (!posting || positive(a.A_ODI))
+        tanks << a.A_DTA;
+    if (!posting || positive(a.A_REP))
+        tanks << a.A_RTA;
+    lockDayAndTanks(db, a.A_EMP, a.A_DAT, tanks);
 }
 
 // Every code the row names, read again inside the writing transaction (the form's exits may have
-// been passed by or be stale: another workstation may have changed the registry meanwhile), and
-// the running counters the posting adds to, all in one read.
+// been passed by or be stale: another workstation may have changed the registry meanwhile), the
+// closing of its day and the running counters the posting adds to, all in one read.
 std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const KmMovement& m) {
     const std::tuple<QString, bool, QString> codes[] = {{a.A_DTA, true, lookups::Diesel},
                                                         {a.A_DBO, false, lookups::Diesel},
                                                         {a.A_RTA, true, lookups::Lubricant},
                                                         {a.A_RBO, false, lookups::Lubricant}};
+    const ClosedDayRead closed = closedDayRead(a.A_EMP, a.A_DAT);
     const CounterRead counters = counterRead(m);
     db::Query q(db);
     q.prepare(QStringLiteral(
                   "SELECT C_CON, (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM "
                   "MANBOMBA WHERE B_COD = ?), (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), "
                   "(SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT COUNT(*) FROM FREFUNCI F "
-                  "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), ") +
-              counters.columns + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
+                  "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), C_EMP, C_TAN, C_MTA, ") +
+              closed.column + QStringLiteral(", ") + counters.columns +
+              QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
     for (const auto& [code, tank, product] : codes)
         q.bind(code.trimmed());
     q.bind(a.A_MOT.trimmed());
-    for (const QVariant& v : counters.values)
+    for (const QVariant& v : closed.values + counters.values)
         q.bind(v);
     q.bind(storedVehicleCode(a.A_CAR));
     q.exec();
     if (!q.next())
-        return Refusal{{}, registry::VehicleNotFound};
+        return Refusal{QStringLiteral("car"), registry::VehicleNotFound};
+    if (auto refused = checaDiaMovimento(a.A_DAT, q.integer(9) == 1))
+        return refused;
     if (q.text(0) != u"A")
-        return Refusal{{}, VehicleInactive};
+        return Refusal{QStringLiteral("car"), VehicleInactive};
+    if (q.text(6) != a.A_EMP.trimmed())
+        return Refusal{QStringLiteral("car"), vehicleOfCompany(q.text(6))};
     int column = 1;
     for (const auto& [code, tank, product] : codes) {
         const QVariant type = q.value(column++);
@@ -85,17 +90,26 @@ std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
         return Refusal{{}, UnknownDriver};
-    if (counterExceeded(q, 6, m))
+    // The quantity exits' refusals: more than the vehicle's tank or sump holds.
+    if (a.A_ODI > q.fixed(7))
+        return Refusal{QStringLiteral("odi"), TankCapacityExceeded};
+    if (a.A_REP > q.fixed(8))
+        return Refusal{QStringLiteral("rep"), SumpCapacityExceeded};
+    if (counterExceeded(q, 10, m))
         return Refusal{{}, QString::fromUtf8(FixedOverflow().what())};
     return std::nullopt;
 }
 
-// A refusal, with nothing written, when a reference fails its check again, a running counter
-// would outgrow its column, or a sequence is to be taken and the day has none left.
+// A refusal, with nothing written, when the day may not be written, a reference fails its check
+// again, a running counter would outgrow its column, or a sequence is to be taken and the day has
+// none left.
 std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer& trailer,
                             bool renumber, WorkList* workList) {
+    // A date the form never checked (none, or one after today) refuses before anything is read.
+    if (auto refused = checaDiaMovimento(a.A_DAT, false))
+        return refused;
     db::Transaction tx(db);
-    lockTanks(db, a, true);
+    lockFuellingDay(db, a, true);
     const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(trailer), a.A_HKM, a.A_HFI, a.A_HIN,
                        a.A_ODI, a.A_REP};
     if (auto refused = readingRefusal(db, a, m))
@@ -109,7 +123,7 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
     }
     insertFuelling(db, a);
     postPlanKm(db, m, workList);
-    // The tanks are held since lockTanks.
+    // The tanks are held since lockFuellingDay.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
@@ -346,13 +360,16 @@ std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a, const Hitched
     return std::nullopt;
 }
 
-bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
-                    WorkList* workList) {
+Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
+                        WorkList* workList) {
     const Fuelling& a = loaded;
     db::Transaction tx(db);
-    lockTanks(db, a, false);
+    lockFuellingDay(db, a, false);
+    // After the day's lock, as the save: whatever the form showed, a closed day stays whole.
+    if (dia_fechado(db, a.A_EMP, a.A_DAT))
+        return {false, Refusal{QStringLiteral("dat"), DayClosed}};
     if (removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
-        return false;
+        return {};
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         Excluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
@@ -367,18 +384,22 @@ bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrail
     tx.commit();
     if (workList)
         *workList = readList;
-    return true;
+    return {true, {}};
+}
+
+QString vehicleOfCompany(const QString& company) {
+    return QStringLiteral("Veículo pertence a empresa ") + company.trimmed();
 }
 
 bool mayDeleteDay(const QString& user) {
     return userListedIn(DayDeletionSection, DayDeletionKey, QStringLiteral("TORVAL"), user);
 }
 
-int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,
-                         const QString& user, bool hitching,
-                         const std::function<void(const Fuelling&)>& progresso) {
+DayDeletion deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,
+                                 const QString& user, bool hitching,
+                                 const std::function<void(const Fuelling&)>& progresso) {
     if (!mayDeleteDay(user))
-        return -1;
+        return {-1, {}};
     QList<std::pair<QString, int>> keys;
     {
         db::Query q(db);
@@ -388,7 +409,7 @@ int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& 
         while (q.next())
             keys.append({q.text(0), int(q.integer(1))});
     }
-    int deleted = 0;
+    DayDeletion done;
     for (const auto& [car, seq] : keys) {
         const std::optional<Fuelling> a = readFuelling(db, company, day, car, seq);
         if (!a)
@@ -397,10 +418,15 @@ int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& 
             progresso(*a);
         const QString trailer = db::toText(db::scalar(
             db, QStringLiteral("SELECT C_CARRETA FROM MANCARRO WHERE C_COD = ?"), {a->A_CAR}));
-        if (deleteFuelling(db, *a, {trailer, hitching}))
-            ++deleted;
+        const Deletion d = deleteFuelling(db, *a, {trailer, hitching});
+        if (d.refusal) {
+            done.refusal = d.refusal;
+            break;
+        }
+        if (d)
+            ++done.deleted;
     }
-    return deleted;
+    return done;
 }
 
 QString nextActiveVehicle(db::Database& db, const QString& code) {

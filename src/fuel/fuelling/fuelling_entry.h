@@ -36,6 +36,10 @@ struct FuellingVehicle {
 std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QString& code);
 
 inline const QString VehicleInactive = QStringLiteral("Veículo não encontra-se Ativo");
+inline const QString TankCapacityExceeded =
+    QStringLiteral("Capacidade do Tanque inferior ao informado !");
+inline const QString SumpCapacityExceeded =
+    QStringLiteral("Capacidade do Cárter inferior ao informado !");
 
 // One more than the highest sequence below 99 of the company, vehicle and day; 1 for the first.
 int nextSequence(db::Database& db, const QString& company, const QString& vehicle,
@@ -107,22 +111,32 @@ std::optional<Refusal> checkSave(db::Database& db, const FuellingToSave& i);
 void completeOdometer(FuellingToSave& i);
 
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
-// vehicle and the components. The vehicle (active), the tanks and pumps (each of its product) and
-// the driver are read again first: one missing or unsuitable refuses the save with the entry's
-// message for it, and nothing is written. When `renumber` is set (the proposed sequence was kept)
-// the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
-// the refusal SequencesExhausted() comes back when the day is full; otherwise a sequence already
-// there raises db::DuplicateKey.
+// vehicle and the components. Its day (none, after today, or closed for the row's company), the
+// vehicle (active, of the row's company, with room for the diesel and top-up oil), the tanks and
+// pumps (each of its product) and the driver are read again first: one that fails refuses the save
+// with the entry's message for it, and nothing is written, whatever path filled the form. When
+// `renumber` is set (the proposed sequence was kept) the row takes the vehicle day's next sequence
+// under its lock, written back into `a.A_SEQ`, or the refusal SequencesExhausted() comes back when
+// the day is full; otherwise a sequence already there raises db::DuplicateKey.
 [[nodiscard]] std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a,
                                                   const HitchedTrailer& trailer,
                                                   bool renumber = false,
                                                   WorkList* workList = nullptr);
+// The save's refusal of a vehicle of another company than the row's.
+QString vehicleOfCompany(const QString& company);
 
+// What a deletion did: the row deleted, or not (gone from another workstation meanwhile), or
+// refused with nothing changed.
+struct Deletion {
+    bool deleted = false;
+    std::optional<Refusal> refusal;
+    explicit operator bool() const { return deleted; }
+};
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
-// (by its stored codes and litres), then its km. False, with nothing changed, when the row is no
-// longer there (deleted from another workstation).
-bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
-                    WorkList* workList = nullptr);
+// (by its stored codes and litres), then its km. Refused when the daily closing closed its day
+// (read after the day's lock, whatever the form showed).
+Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
+                        WorkList* workList = nullptr);
 
 // The delete-all of a date is allowed to the users of this setting of the configuration file
 // (codes separated by commas, semicolons or blanks; "TORVAL" when the key is absent).
@@ -133,11 +147,15 @@ inline const QString DayDeletionQuestion =
     QStringLiteral("Tem certeza que deseja destruir TODOS os lançamentos nesta data ?");
 // Deletes every row of the company and day, each in its own transaction with its own trailer
 // (taken back only with `hitching` on), `progresso` told before each; refused (nothing, -1) for a
-// user not allowed. Returns the rows deleted; a failure stops at that row, the rows before it
-// staying deleted.
-int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,
-                         const QString& user, bool hitching,
-                         const std::function<void(const Fuelling&)>& progresso = {});
+// user not allowed. `deleted` counts the rows deleted; a failure stops at that row, the rows
+// before it staying deleted, and a closed day refuses (nothing deleted).
+struct DayDeletion {
+    int deleted = 0;
+    std::optional<Refusal> refusal;
+};
+DayDeletion deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,
+                                 const QString& user, bool hitching,
+                                 const std::function<void(const Fuelling&)>& progresso = {});
 
 // The next active vehicle code after `code`, over all companies; empty after the last.
 QString nextActiveVehicle(db::Database& db, const QString& code);

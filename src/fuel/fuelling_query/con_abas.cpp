@@ -67,7 +67,6 @@ TT_con_abas::TT_con_abas(db::Database& db, QWidget* parent)
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(3);
         connect(e, &EditControl::exited, this, &TT_con_abas::refresh);
-        enterMovesFocus()->watch(e);
         return e;
     };
     tan1_ = code("tan1");
@@ -87,7 +86,6 @@ TT_con_abas::TT_con_abas(db::Database& db, QWidget* parent)
     filtro->addWidget(new QLabel(QStringLiteral("até"), this), 3, 2);
     filtro->addWidget(bom2_, 3, 3);
     filterArea()->addLayout(filtro);
-    enterMovesFocus()->watch(dat_);
 
     auto* totais = new QHBoxLayout;
     const auto total = [&](const char* name, const char* caption) {

@@ -43,7 +43,6 @@ MovementLookup::MovementLookup(const QString& formName, const QString& caption,
         e->setObjectName(QString::fromLatin1(name));
         g->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
         g->addWidget(e, row, 1);
-        enterMovesFocus()->watch(e);
         connect(e, &EditControl::exited, this, &MovementLookup::refresh);
         return e;
     };
@@ -68,7 +67,6 @@ void MovementLookup::addCodeField(const QString& name, const QString& caption, i
         const int row = g->rowCount();
         g->addWidget(new QLabel(c, this), row, 0);
         g->addWidget(e, row, 1);
-        enterMovesFocus()->watch(e);
         connect(e, &EditControl::exited, this, &MovementLookup::refresh);
         return e;
     };

@@ -17,6 +17,7 @@
 #include "lookups/caller_table.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,10 +74,6 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     connect(dat_, &EditControl::exited, this, db::handled(this, &Form::datExit));
     connect(car_, &EditControl::exited, this, db::handled(this, &Form::carExit));
     connect(consulta, &QPushButton::clicked, this, db::handled(this, &Form::BitBtn2Click));
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
-                           static_cast<EditControl*>(hod_)})
-        enter->watch(e);
     typed_.addKeys({dat_, car_});
     typed_.clearsOnClose([this] { LimparClick(); });
 }
@@ -89,14 +86,10 @@ void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
     dat_->setFocus();
 }
 
-void TT_dig_troca_hodometro::done(int result) {
-    if (typed_.closing())
-        QDialog::done(result);
-}
-
 void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    found_.reset();
     const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -107,6 +100,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
+        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
@@ -166,7 +160,14 @@ void TT_dig_troca_hodometro::IncluirClick() {
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
-    if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
+    if (!excluir_->isEnabled())
+        return;
+    // The replacement of the date and vehicle shown, once they are those of the one found.
+    if (!ui::showsLoaded(
+            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
+            KeyAction::Deletion, QStringLiteral("a troca de hodômetro consultada"), this))
+        return;
+    if (!generic::confirma_operacao(generic::Exclusao))
         return;
     const bool deleted =
         deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());

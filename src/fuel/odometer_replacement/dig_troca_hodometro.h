@@ -3,8 +3,10 @@
 
 #include "controls/form_rules.h"
 #include "db/database.h"
+#include "fuel/shared/fuelling.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -34,7 +36,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     // The key look-up: enables "&Incluir" or, for a stored replacement, "&Excluir".
@@ -49,6 +50,7 @@ private:
     TCurrencyEdit* hod_;
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
+    std::optional<ShownKeys> found_; // the keys of the replacement found
     formrules::TypedGuard typed_{this};
 };
 

@@ -4,7 +4,9 @@
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuelling.h"
+#include "registry/shared/vehicles.h"
 
 namespace fuel {
 
@@ -30,7 +32,12 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle) {
 }
 
 std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t) {
+    if (!t.day.isValid())
+        return Refusal{QStringLiteral("dat"), DayRequired};
     db::Transaction tx(db);
+    // The vehicle exit's refusal made again, whatever path filled the form.
+    if (!vehiclePlate(db, t.vehicle))
+        return Refusal{QStringLiteral("car"), registry::VehicleNotFound};
     Fuelling a;
     a.A_EMP = t.company;
     a.A_DAT = t.day;

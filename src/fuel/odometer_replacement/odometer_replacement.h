@@ -36,8 +36,9 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle);
 
 // Writes the replacement and its odometer-only row (the next free sequence of the vehicle's day
 // in any company) in one transaction; `t.sequence` takes that sequence. Refused, with nothing
-// written, when the day has no free sequence or the replacement was saved meanwhile elsewhere;
-// the form looks the key up again, so the refusal names no field.
+// written, when the day has no free sequence or the replacement was saved meanwhile elsewhere
+// (the form looks the key up again, so the refusal names no field), and, on their fields, when
+// there is no day or no such vehicle (read in the transaction, whatever path filled the form).
 std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t);
 // Deletes the replacement and the odometer-only row of its stored sequence, in one transaction;
 // false when it was already gone.

@@ -6,7 +6,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "lookups/picker.h"
 #include "registry/shared/form_parts.h"
 #include "ui/rows_grid.h"
 
@@ -39,7 +38,6 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     , db_(db) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Tabela de Preços de Combustível e Lubrificantes"));
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("VIGÊNCIAS"), this));
     grid_ = new ui::RowsGrid(
@@ -81,7 +79,6 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
         e->setDisplayFormat(QStringLiteral(",0.000;(,0.000)"));
         e->setMaxLength(12);
         precos_[i] = e;
-        enter->watch(e);
         const int row = i == 0 ? 1 : int(i);
         const int column = i == 0 ? 0 : 2;
         g4->addWidget(new QLabel(QString::fromUtf8(captions[i].second), t4_), row, column);
@@ -89,7 +86,6 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     }
     fields->addWidget(t4_, 1);
     layout->addLayout(fields);
-    enter->watch(dat1_);
 
     auto* botoes = new QHBoxLayout;
     novo_ = named(new QPushButton(QStringLiteral("&Novo"), this), QStringLiteral("Incluir"));
@@ -124,11 +120,6 @@ void TT_cad_precos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         db::runHandled([this] { FormActivate(); }, this);
-}
-
-void TT_cad_precos::done(int result) {
-    if (typed_.mayLose())
-        QDialog::done(result);
 }
 
 void TT_cad_precos::FormActivate() {

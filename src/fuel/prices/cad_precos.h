@@ -38,7 +38,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     void showPeriod(const PricePeriod& v);

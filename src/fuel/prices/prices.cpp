@@ -42,6 +42,9 @@ std::optional<Refusal> checkPeriodStart(db::Database& db, const QDate& start) {
 }
 
 std::optional<Refusal> newPricePeriod(db::Database& db, const PricePeriod& v) {
+    // A start the date control refused (emptied) after its exit had enabled the save.
+    if (!v.P_DAT1.isValid())
+        return Refusal{QStringLiteral("dat1"), StartRequired};
     db::Transaction tx(db);
     // Another workstation adding a period waits here until this one is written.
     db::lockRows(db, QStringLiteral("MANPRECOS"), QStringLiteral("P_EMP = ?"), {Company});

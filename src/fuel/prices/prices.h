@@ -27,6 +27,7 @@ struct PricePeriod {
 // Every period in start order.
 QList<PricePeriod> readPricePeriods(db::Database& db);
 
+inline const QString StartRequired = QStringLiteral("Informe o Início de Vigência");
 inline const QString StartNotAfterLast =
     QStringLiteral("Início de vigência deverá ser superior a última declarada");
 
@@ -36,7 +37,7 @@ std::optional<Refusal> checkPeriodStart(db::Database& db, const QDate& start);
 
 // A new period from `v.P_DAT1`, open: the last period ends the day before. One transaction, in
 // which the start is checked again under a lock of the table's rows, so two workstations cannot
-// both end the same period; refused as checkPeriodStart says otherwise.
+// both end the same period; refused as checkPeriodStart says otherwise, and without a start.
 std::optional<Refusal> newPricePeriod(db::Database& db, const PricePeriod& v);
 // The seven prices of the period that starts on `v.P_DAT1`; its dates stay.
 void updatePrices(db::Database& db, const PricePeriod& v);

@@ -1,5 +1,6 @@
 #include "fuel/shared/closed_day.h"
 
+#include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
 
@@ -7,16 +8,25 @@
 
 namespace fuel {
 
+ClosedDayRead closedDayRead(const QString& company, const QDate& day) {
+    return {QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM MANFECHAMENTO WHERE F_EMP = ? AND "
+                           "F_DAT = ? AND F_STA = 'F') AND NOT EXISTS (SELECT 1 FROM MANPARAM "
+                           "WHERE P_EMP = '001' AND P_ASSOC_ABA_EST = 'N') THEN 1 ELSE 0 END"),
+            {company, day}};
+}
+
+QString closingLockOfDay(const QString& company, const QDate& day) {
+    return QStringLiteral("MANFECHAMENTO.") + company.trimmed() + u'|' + day.toString(Qt::ISODate);
+}
+
 bool dia_fechado(db::Database& db, const QString& company, const QDate& day) {
-    const QString assoc = db::toText(
-        db::scalar(db, QStringLiteral("SELECT P_ASSOC_ABA_EST FROM MANPARAM WHERE P_EMP = ?"),
-                   {QStringLiteral("001")}));
-    if (assoc == u"N")
-        return false;
-    const QVariant status = db::scalar(
-        db, QStringLiteral("SELECT F_STA FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
-        {company, day});
-    return status.isValid() && db::toText(status) == u"F";
+    const ClosedDayRead r = closedDayRead(company, day);
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT ") + r.column);
+    for (const QVariant& v : r.values)
+        q.bind(v);
+    q.exec();
+    return q.next() && q.integer(0) == 1;
 }
 
 bool dia_fechado(db::Database& db, const QString& company, const QString& typed) {
@@ -24,6 +34,24 @@ bool dia_fechado(db::Database& db, const QString& company, const QString& typed)
     if (!day.isValid())
         throw std::invalid_argument("dia_fechado: not a date");
     return dia_fechado(db, company, day);
+}
+
+std::optional<Refusal> checaDiaMovimento(const QDate& day, bool closed) {
+    const QString field = QStringLiteral("dat");
+    if (!day.isValid())
+        return Refusal{field, DayRequired};
+    if (day > Clock::today())
+        return Refusal{field, FutureDate};
+    if (closed)
+        return Refusal{field, DayClosed};
+    return std::nullopt;
+}
+
+std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
+                                         const QDate& day) {
+    if (auto refused = checaDiaMovimento(day, false))
+        return refused;
+    return checaDiaMovimento(day, dia_fechado(db, company, day));
 }
 
 } // namespace fuel

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QDate>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 
 namespace db {
 class Database;
@@ -16,6 +20,31 @@ bool dia_fechado(db::Database& db, const QString& company, const QDate& day);
 // std::invalid_argument (callers pass a date their date field has accepted).
 bool dia_fechado(db::Database& db, const QString& company, const QString& typed);
 
+// The same test as one column of a caller's statement (1 closed, 0 open) with its values, so that
+// a writer makes it in the read it makes anyway inside its transaction.
+struct ClosedDayRead {
+    QString column;
+    QVariantList values;
+};
+ClosedDayRead closedDayRead(const QString& company, const QDate& day);
+
+// The lock between a company's day and its daily closing. Every write that the closed day refuses
+// shares it (lockDayAndTanks) before it reads whether the day is closed, and the closing takes it
+// alone before it reads the day's fuellings: a write either lands before the closing, which then
+// issues it, or waits for it and finds the day closed.
+QString closingLockOfDay(const QString& company, const QDate& day);
+
 inline const QString DayClosed = QStringLiteral("Movimento encontra-se fechado !");
+inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
+inline const QString DayRequired = QStringLiteral("Informe a Data");
+
+// The day of a movement that the fuelling, pump readings and tank movements entries write: none,
+// a day after today or a day the daily closing closed for `company` is refused on the date field.
+// Their date exits say it early; their writes make it again inside their transactions, whatever
+// path filled the form.
+std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
+                                         const QDate& day);
+// The same judgement with the closing read by the caller (closedDayRead).
+std::optional<Refusal> checaDiaMovimento(const QDate& day, bool closed);
 
 } // namespace fuel

@@ -141,6 +141,10 @@ std::optional<QTime> strictTime(const QString& text) {
 
 std::optional<CardFuelling> readCardLine(CardLayout layout, const QString& readLine) {
     const QString line = withoutControls(readLine);
+    // A blank line (a file's last line, a gap between blocks) holds no fuelling on any layout;
+    // its date is no date, and the import would list it refused.
+    if (line.trimmed().isEmpty())
+        return std::nullopt;
     std::optional<CardFuelling> r;
     switch (layout) {
     case CardLayout::Shell:

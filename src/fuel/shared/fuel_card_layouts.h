@@ -42,7 +42,7 @@ std::optional<QDate> strictDate(const QString& text);
 std::optional<QTime> strictTime(const QString& text);
 
 // The record of one line (CR LF already removed), or nothing when the layout skips the line (a
-// title or header line, a line not starting with a day digit).
+// title or header line, a line not starting with a day digit, a blank line).
 std::optional<CardFuelling> readCardLine(CardLayout layout, const QString& line);
 
 // Whether the layout carries the tank in its lines (the others take the form's tank).

@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace fuel::importparts {
 
@@ -59,7 +61,7 @@ void saidaCodigo(db::Database& db, const CodeField& c, bool tanque, const QStrin
 }
 
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
-                           ui::RowsModel** model) {
+                           ui::RowsModel** model, const QStringList& widest) {
     QList<ui::RowsModel::Column> columns;
     for (const QString& t : titles)
         columns.append({t});
@@ -70,6 +72,25 @@ QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
     grid->setMinimumHeight(160);
+    // The columns take their contents' width and the last one, the reason of each record, what
+    // is left; the grid is wide enough for the widest usual value of each, so the reason is read
+    // within the window, not past its edge.
+    QHeaderView* header = grid->horizontalHeader();
+    const QFontMetrics text(grid->font());
+    const QFontMetrics heading(header->font());
+    const int margins =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+        2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < titles.size(); ++c) {
+        const bool last = c + 1 == titles.size();
+        header->setSectionResizeMode(c,
+                                     last ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        width += std::max(heading.horizontalAdvance(titles.at(c)),
+                          text.horizontalAdvance(widest.value(c))) +
+                 margins;
+    }
+    grid->setMinimumWidth(width);
     return grid;
 }
 

@@ -41,9 +41,11 @@ CodeField codeField(QWidget* form, const QString& name, const QString& button, c
 void saidaCodigo(db::Database& db, const CodeField& c, bool tanque, const QString& product,
                  QWidget* form, const QString& otherProduct = {});
 
-// A read-only grid `name` over a rows model of text columns `titles`.
+// A read-only grid `name` over a rows model of text columns `titles`, at least as wide as the
+// titles and the `widest` usual value of each column (the last one, the record's reason, takes
+// what is left).
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
-                           ui::RowsModel** model);
+                           ui::RowsModel** model, const QStringList& widest = {});
 
 // The bottom strip of buttons (caption, objectName), right-aligned, none of them a default
 // button; returns them in order.

@@ -5,8 +5,10 @@
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/ledger.h"
+#include "lookups/tanks_pumps.h"
 
 namespace fuel {
 
@@ -53,6 +55,34 @@ std::optional<QString> activeVehicle(db::Database& db, const QString& company,
 namespace {
 
 // The message of the check that a quantity of the column fails.
+// The codes of the import's form, judged as their fields' exits judge them; the first that fails.
+std::optional<Refusal> formCodesRefusal(db::Database& db, const ImportedFuelling& l) {
+    // A competence date the date control refused (emptied) after the exits enabled the run.
+    if (!l.competence.isValid())
+        return Refusal{QStringLiteral("comp"), DayRequired};
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT T_TIP FROM "
+                          "MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM MANBOMBA WHERE B_COD = "
+                          "?), (SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?)"),
+           {l.tank.trimmed(), l.topUpTank.trimmed(), l.topUpPump.trimmed(), l.pump.trimmed()});
+    q.next();
+    const auto type = [&q](int c) {
+        return q.isNull(c) ? std::nullopt : std::optional<QString>(q.text(c));
+    };
+    if (auto refused = lookups::tankRefusal(type(0), lookups::Diesel))
+        return refused;
+    if (!l.topUpTank.trimmed().isEmpty())
+        if (auto refused = lookups::tankRefusal(type(1), lookups::Lubricant))
+            return refused;
+    if (!l.topUpPump.trimmed().isEmpty())
+        if (auto refused = lookups::pumpRefusal(type(2), lookups::Lubricant))
+            return refused;
+    if (!l.pumpNotDiesel.isEmpty())
+        if (auto refused = lookups::pumpRefusal(type(3), lookups::Diesel))
+            return type(3) ? Refusal{refused->field, l.pumpNotDiesel} : *refused;
+    return std::nullopt;
+}
+
 QString columnRefusal(const QString& column) {
     if (column == QStringLiteral("A_ODI"))
         return InconsistentLitres;
@@ -94,6 +124,7 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
         lockedTanks_.clear();
         tankDays_.clear();
         sequences_.clear();
+        codesChecked_ = false;
         transaction_ = db_.epoch();
         valid_ = db_.inTransaction();
     }
@@ -102,6 +133,13 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
     if (!lockedTanks_.contains(tank)) {
         lockTank(db_, tank);
         lockedTanks_.insert(tank);
+    }
+    if (!codesChecked_) {
+        if (const std::optional<Refusal> refused = formCodesRefusal(db_, l)) {
+            refusal_ = refused->message;
+            return Result::CodeRefused;
+        }
+        codesChecked_ = true;
     }
     const KmMovement m{l.company,  l.vehicle,          QString(), l.km,
                        l.odometer, l.previousOdometer, l.litres,  {}};

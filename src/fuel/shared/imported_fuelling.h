@@ -38,6 +38,9 @@ struct ImportedFuelling {
     Fixed litres, previousOdometer, odometer, km;
     // The file import moves the revision km plan; the web-service import leaves it.
     bool movesKmPlan = true;
+    // The message of the form's pump of another product than diesel (the web service types the
+    // pump on its form); empty where the pump comes from the file and is only looked up.
+    QString pumpNotDiesel;
     ImportedKey key;
     // The vehicle's running counters as the caller read them with the vehicle itself
     // (counterColumns): the posting judges them without a read of its own.
@@ -75,11 +78,14 @@ public:
     explicit ImportedPosting(db::Database& db)
         : db_(db) {}
 
-    enum class Result { Written, AlreadyImported, SequencesExhausted, OutOfLimits };
+    enum class Result { Written, AlreadyImported, SequencesExhausted, OutOfLimits, CodeRefused };
     // Posts one fuelling inside the caller's transaction. Nothing is written when its key was
     // imported already (by another workstation meanwhile), its vehicle day is full
-    // (SequencesExhausted() says so) or a running counter of its vehicle would outgrow its
-    // column (refusal() says which, with the litres or km message).
+    // (SequencesExhausted() says so), a running counter of its vehicle would outgrow its
+    // column (refusal() says which, with the litres or km message), or a code the form typed
+    // fails its field's check, read once a transaction after the tank's lock whatever path
+    // filled the form (refusal() has the field's message): a competence date given, the tank of
+    // diesel, the top-up tank and pump of lubricant, the form's pump of diesel.
     Result post(const ImportedFuelling& l);
     const QString& refusal() const { return refusal_; }
 
@@ -92,6 +98,7 @@ private:
     QSet<QString> lockedTanks_;
     QSet<QString> tankDays_;
     QHash<QString, int> sequences_; // company|vehicle|day -> the last sequence given
+    bool codesChecked_ = false;     // the form's codes, in this transaction
     QString refusal_;
 };
 

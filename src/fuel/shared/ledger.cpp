@@ -5,6 +5,7 @@
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "db/writes.h"
+#include "fuel/shared/closed_day.h"
 
 namespace fuel {
 
@@ -50,12 +51,26 @@ int addToPump(db::Database& db, const QString& company, const QString& pump, con
         QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump.trimmed(), day});
 }
 
+// By the tank's name, not its register row: a ledger outlives a tank deleted from the register,
+// and a row lock on no row would let two writers shift the same days at once.
+QString tankLock(const QString& tank) {
+    return QStringLiteral("MANMOVTA.") + tank.trimmed();
+}
+
 } // namespace
 
 void lockTank(db::Database& db, const QString& tank) {
-    // By the tank's name, not its register row: a ledger outlives a tank deleted from the register,
-    // and a row lock on no row would let two writers shift the same days at once.
-    db::lockForWriting(db, QStringLiteral("MANMOVTA.") + tank.trimmed());
+    db::lockForWriting(db, tankLock(tank));
+}
+
+void lockDayAndTanks(db::Database& db, const QString& company, const QDate& day,
+                     QStringList tanks) {
+    tanks.removeIf([](const QString& t) { return t.trimmed().isEmpty(); });
+    for (QString& t : tanks)
+        t = tankLock(t);
+    tanks.sort();
+    tanks.removeDuplicates();
+    db::lockInOrder(db, {closingLockOfDay(company, day)}, tanks);
 }
 
 bool createTankDay(db::Database& db, const QString& tank, const QDate& day, const QString& origin) {

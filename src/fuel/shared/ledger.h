@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -69,5 +70,16 @@ void moveLaterDays(db::Database& db, const QString& tank, const QDate& day, cons
 // counters of a vehicle, takes its tanks first (in code order) so that every writer locks in the
 // same order.
 void lockTank(db::Database& db, const QString& tank);
+
+// What every write of a day that the daily closing closes takes first, in one statement and
+// before it reads whether the day is closed: the closing lock of the company's day, shared
+// (closingLockOfDay), then the tanks it changes (empty codes left out), in code order.
+//
+// The one lock order of the fuel writers: the company's closing (the daily closing and its
+// reopening), the day (its writers share it, the closing takes it alone), the tanks in code order,
+// the vehicle day's sequence, then rows (pump days, vehicles, the km plan, components); the daily
+// closing and the stock issue then take the stock series and the items in code order, which no
+// writer of a day takes.
+void lockDayAndTanks(db::Database& db, const QString& company, const QDate& day, QStringList tanks);
 
 } // namespace fuel

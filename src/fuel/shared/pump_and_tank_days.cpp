@@ -1,6 +1,5 @@
 #include "fuel/shared/pump_and_tank_days.h"
 
-#include "core/clock.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
@@ -25,16 +24,48 @@ Refusal tankRefusal(const QString& message) {
     return {QStringLiteral("tan"), message};
 }
 
-} // namespace
-
-std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
-                                         const QDate& day) {
-    if (day > Clock::today())
-        return Refusal{QStringLiteral("dat"), FutureDate};
-    if (dia_fechado(db, company, day))
-        return Refusal{QStringLiteral("dat"), DayClosed};
+// The tank of a pump's other uses as read (nothing: no such tank), against the pump's product.
+std::optional<Refusal> pumpTankRefusal(const std::optional<QString>& type,
+                                       const QString& pumpType) {
+    if (!type)
+        return tankRefusal(TankNotFound);
+    if (pumpType == u"D" && *type == u"L")
+        return tankRefusal(TankNotDiesel);
+    if (pumpType == u"L" && *type == u"D")
+        return tankRefusal(TankNotLubricant);
     return std::nullopt;
 }
+
+std::optional<QString> typeRead(const db::Query& q, int column) {
+    return q.isNull(column) ? std::nullopt : std::optional<QString>(q.text(column));
+}
+
+// What the date, pump and tank exits refuse, made again inside the writing transaction in one
+// read: the day (none, after today, closed for the company), the pump, and the tank of its other
+// uses for the pump's product.
+std::optional<Refusal> readingRefusal(db::Database& db, const QString& company,
+                                      const PumpReading& l) {
+    const ClosedDayRead closed = closedDayRead(company, l.day);
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT (SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT T_TIP "
+                             "FROM MANTANQU WHERE T_COD = ?), ") +
+              closed.column);
+    q.bind(l.pump.trimmed()).bind(l.tank.trimmed());
+    for (const QVariant& v : closed.values)
+        q.bind(v);
+    q.exec();
+    q.next();
+    if (auto refused = checaDiaMovimento(l.day, q.integer(2) == 1))
+        return refused;
+    const std::optional<QString> pumpType = typeRead(q, 0);
+    if (!pumpType)
+        return Refusal{QStringLiteral("bom"), PumpNotFound};
+    if (!l.tank.trimmed().isEmpty())
+        return pumpTankRefusal(typeRead(q, 1), *pumpType);
+    return std::nullopt;
+}
+
+} // namespace
 
 Fixed litresPumped(const Fixed& ini, const Fixed& enc) {
     const Fixed litres = enc - ini;
@@ -69,11 +100,8 @@ PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pum
     q.exec(QStringLiteral("SELECT T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"), {tank.trimmed()});
     if (!q.next())
         return {{}, tankRefusal(TankNotFound)};
-    const QString type = q.text(1);
-    if (pumpType == u"D" && type == u"L")
-        return {{}, tankRefusal(TankNotDiesel)};
-    if (pumpType == u"L" && type == u"D")
-        return {{}, tankRefusal(TankNotLubricant)};
+    if (auto refused = pumpTankRefusal(q.text(1), pumpType))
+        return {{}, refused};
     return {q.text(0), {}};
 }
 
@@ -88,6 +116,9 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
     if (std::optional<Refusal> refusal = checkPumpReading(l))
         return refusal;
     db::Transaction t(db);
+    lockDayAndTanks(db, company, l.day, {l.tank});
+    if (auto refused = readingRefusal(db, company, l))
+        return refused;
     db::execute(db,
                 QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
                                "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
@@ -99,23 +130,32 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
     return std::nullopt;
 }
 
-void updatePumpReading(db::Database& db, const QString& company, const PumpReading& l) {
+std::optional<Refusal> updatePumpReading(db::Database& db, const QString& company,
+                                         const PumpReading& l) {
     db::Transaction t(db);
     const QString pump = l.pump.trimmed();
+    // The day and both tanks before the row, in the writers' order: a fuelling holds its tanks
+    // when it adds to the pump's day. Only a tank that another alteration put in the row between
+    // this read and the row's lock is taken after it (by its posting below).
+    const std::optional<PumpReading> stored = readPumpReading(db, company, pump, l.day);
+    const QString storedTank = stored ? stored->tank.trimmed() : QString();
+    lockDayAndTanks(db, company, l.day, {storedTank, l.tank});
     lockReading(db, company, pump, l.day);
+    if (auto refused = readingRefusal(db, company, l))
+        return refused;
     const std::optional<PumpReading> before = readPumpReading(db, company, pump, l.day);
+    // An alteration alters a stored row: none of this pump and day (gone, or never there) posts
+    // no other uses to a tank either.
+    if (!before)
+        return Refusal{QStringLiteral("dat"), ReadingNotFound};
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVBO SET M_INI = ?, M_ENC = ?, M_OUT = ?, M_TAN = ? "
                                "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = ?"),
                 {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tank.trimmed(), company,
                  pump, l.day});
     const QString newTank = l.tank.trimmed();
-    const QString oldTank = before ? before->tank.trimmed() : QString();
-    const Fixed issued = before ? before->out : Fixed();
-    // Tanks are locked in code order, as every writer of several tanks does.
-    if (!oldTank.isEmpty() && !newTank.isEmpty() && oldTank != newTank)
-        for (const QString& tq : {qMin(oldTank, newTank), qMax(oldTank, newTank)})
-            lockTank(db, tq);
+    const QString oldTank = before->tank.trimmed();
+    const Fixed issued = before->out;
     if (!oldTank.isEmpty() && oldTank == newTank) {
         if (l.out != issued)
             postTankIssue(db, newTank, TankIssue::OtherUses, l.out - issued, l.day);
@@ -126,6 +166,7 @@ void updatePumpReading(db::Database& db, const QString& company, const PumpReadi
             postTankIssue(db, newTank, TankIssue::OtherUses, l.out, l.day);
     }
     t.commit();
+    return std::nullopt;
 }
 
 std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tank,
@@ -161,10 +202,37 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, 
     return q.fixed(0);
 }
 
-void writeTankMovement(db::Database& db, const TankMovement& typed) {
+namespace {
+
+// What the date and tank exits of the tank movements refuse, made again after the day's and the
+// tank's locks: the day (none, after today, closed for the company) and the tank.
+std::optional<Refusal> movementRefusal(db::Database& db, const QString& company,
+                                       const QString& tank, const QDate& day) {
+    const ClosedDayRead closed = closedDayRead(company, day);
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM MANTANQU WHERE T_COD = ?), ") +
+              closed.column);
+    q.bind(tank);
+    for (const QVariant& v : closed.values)
+        q.bind(v);
+    q.exec();
+    q.next();
+    if (auto refused = checaDiaMovimento(day, q.integer(1) == 1))
+        return refused;
+    if (q.integer(0) == 0)
+        return Refusal{QStringLiteral("tan"), TankNotFound};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
+                                         const TankMovement& typed) {
     db::Transaction t(db);
     const QString tank = typed.tank.trimmed();
-    lockTank(db, tank);
+    lockDayAndTanks(db, company, typed.day, {tank});
+    if (auto refused = movementRefusal(db, company, tank, typed.day))
+        return refused;
     createTankDay(db, tank, typed.day);
     const std::optional<TankMovement> before = readTankMovement(db, tank, typed.day);
     TankMovement m = typed;
@@ -180,12 +248,16 @@ void writeTankMovement(db::Database& db, const TankMovement& typed) {
                  TankCompany, tank, m.day});
     moveLaterDays(db, tank, m.day, m.sfi - (before ? before->sfi : Fixed()));
     t.commit();
+    return std::nullopt;
 }
 
-int fixBalances(db::Database& db, const QString& tank, const QDate& since) {
+std::optional<Refusal> fixBalances(db::Database& db, const QString& company, const QString& tank,
+                                   const QDate& since, int* read) {
     db::Transaction t(db);
     const QString tq = tank.trimmed();
-    lockTank(db, tq);
+    lockDayAndTanks(db, company, since, {tq});
+    if (auto refused = movementRefusal(db, company, tq, since))
+        return refused;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI FROM "
                           "MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ? ORDER BY M_DAT"),
@@ -218,9 +290,10 @@ int fixBalances(db::Database& db, const QString& tank, const QDate& since) {
                 .exec();
         opening = closing;
     }
-    const int count = int(rows.size());
+    if (read)
+        *read = int(rows.size());
     t.commit();
-    return count;
+    return std::nullopt;
 }
 
 } // namespace fuel

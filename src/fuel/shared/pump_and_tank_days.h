@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
+#include "fuel/shared/closed_day.h"
 
 #include <QDate>
 #include <QString>
@@ -15,13 +16,6 @@ class Database;
 // the current company, one MANMOVTA row of company "001", and the tank ledger postings that keep
 // the balance chain whole.
 namespace fuel {
-
-inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
-
-// The date exit of both entry forms, for `company`: a day after today, or a day the daily closing
-// has closed, is refused on the date field.
-std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
-                                         const QDate& day);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
 Fixed litresPumped(const Fixed& ini, const Fixed& enc);
@@ -41,11 +35,14 @@ std::optional<PumpReading> readPumpReading(db::Database& db, const QString& comp
 std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& company,
                                           const QString& pump, const QDate& day);
 
+inline const QString PumpNotFound = QStringLiteral("Bomba não encontrada");
 inline const QString TankNotFound = QStringLiteral("Tanque não encontrado");
 inline const QString TankNotDiesel = QStringLiteral("Tanque não é para Armazenagem de Diesel");
 inline const QString TankNotLubricant =
     QStringLiteral("Tanque não é para Armazenagem de Lubrificante");
 inline const QString TankRequired = QStringLiteral("Indique um Tanque para Saídas");
+inline const QString ReadingNotFound =
+    QStringLiteral("Movimento da bomba não encontrado nesta data: nada foi alterado.");
 
 // The tank of a pump's other uses: refused when missing or holding the other product of a
 // diesel ("D") or lubricant ("L") pump. Its description otherwise.
@@ -58,13 +55,17 @@ PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pum
 // "&Incluir" refuses other uses without a tank, on the tank field.
 std::optional<Refusal> checkPumpReading(const PumpReading& l);
 // "&Incluir": refused as checkPumpReading says. Inserts the row and posts its
-// other uses to the tank ledger, in one transaction.
+// other uses to the tank ledger, in one transaction. Inside it the form's exits are made again,
+// whatever path filled the form: the day (checaDiaMovimento of `company`), the pump, and the
+// tank for the pump's product, each refused with the exit's message and nothing written.
 std::optional<Refusal> insertPumpReading(db::Database& db, const QString& company,
                                          const PumpReading& l);
 // "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
 // uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
-// new ones go to the new tank; with the same tank only the difference moves.
-void updatePumpReading(db::Database& db, const QString& company, const PumpReading& l);
+// new ones go to the new tank; with the same tank only the difference moves. Refused as the
+// inclusion is, after the row's lock, and when the pump has no row of that day (ReadingNotFound).
+std::optional<Refusal> updatePumpReading(db::Database& db, const QString& company,
+                                         const PumpReading& l);
 
 struct TankMovement {
     QString tank;
@@ -91,11 +92,16 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, 
 // "&Incluir" and "&Alterar" of the tank movements: writes the typed documents, entries, other
 // uses and losses of the day (the opening and the vehicles' litres stay as the ledger holds them,
 // read under the tank's lock), the closing that follows, and moves every later day of the tank by
-// the change of the closing. A row created meanwhile by a fuelling is updated, not doubled.
-void writeTankMovement(db::Database& db, const TankMovement& typed);
+// the change of the closing. A row created meanwhile by a fuelling is updated, not doubled. After
+// the day's and the tank's locks (lockDayAndTanks) the day (checaDiaMovimento of `company`) and
+// the tank are checked again: refused with the exit's message, nothing written.
+std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
+                                         const TankMovement& typed);
 
 // "&Saldos": rewrites the chain of the tank from `since` on, trusting the opening of the first
-// row read; only rows that disagree are written. Returns the rows read.
-int fixBalances(db::Database& db, const QString& tank, const QDate& since);
+// row read; only rows that disagree are written; `read` takes the rows read. Refused as
+// writeTankMovement is for the day `since`.
+std::optional<Refusal> fixBalances(db::Database& db, const QString& company, const QString& tank,
+                                   const QDate& since, int* read = nullptr);
 
 } // namespace fuel

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -15,6 +16,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
+#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,7 +36,6 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Digitação de Km Especial"));
     setWindowFlags(Qt::Window);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
@@ -80,11 +81,9 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_)})
-        enter->watch(e);
     // The km typed, Enter goes on to what the day and vehicle allow: include, or delete the
     // record they hold.
-    enter->thenTo(od_, {incluir_, alterar_});
+    keyboardrules::setEnterGoesOn(od_, {incluir_, alterar_});
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     typed_.addKeys({dat_, car_});
@@ -102,6 +101,7 @@ void TT_dig_esp::showEvent(QShowEvent* event) {
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
+    found_.reset();
     const auto read = [this]() -> std::optional<Fixed> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -117,6 +117,7 @@ void TT_dig_esp::lookUp() {
             typed_.keepShown();
         }
         km_ = *km;
+        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
     }
@@ -164,6 +165,11 @@ void TT_dig_esp::IncluirClick() {
 
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
+        return;
+    // The record of the date and vehicle shown, once they are those of the record found.
+    if (!ui::showsLoaded(
+            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
+            KeyAction::Deletion, QStringLiteral("o Km Especial consultado"), this))
         return;
     const bool deleted =
         deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);

@@ -5,6 +5,8 @@
 #include "core/fixed.h"
 #include "db/database.h"
 
+#include "fuel/shared/fuelling.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -41,7 +43,8 @@ private:
     void showVehicle();
 
     db::Database& db_;
-    Fixed km_; // of the record found
+    Fixed km_;                       // of the record found
+    std::optional<ShownKeys> found_; // the keys of the record found
     TDataEdit* dat_;
     TTextEdit* car_;
     TCurrencyEdit* od_;

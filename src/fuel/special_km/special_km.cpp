@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/shared/fuelling.h"
+#include "registry/shared/vehicles.h"
 
 namespace fuel {
 
@@ -49,6 +50,10 @@ std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
         return Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
     try {
         db::Transaction tx(db);
+        // The vehicle exit's refusal made again: an active vehicle of the company, whatever path
+        // filled the form.
+        if (!readSpecialKmVehicle(db, company, vehicle))
+            return Refusal{QStringLiteral("car"), registry::VehicleNotFound};
         addPlanKm(db, company, vehicle, km);
         addComponentKm(db, company, vehicle, km);
         addVehicleKm(db, vehicle, km);

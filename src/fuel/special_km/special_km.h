@@ -33,7 +33,8 @@ std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QSt
 // Adds `km` (as typed: zero or negative too) to every km plan row of the vehicle, to its mounted
 // components and to its C_KM, in one transaction; no MANABAST row is written. Km the km columns
 // cannot take, or that would carry one of those counters past its column, are refused on the km
-// field, with nothing written.
+// field, and a vehicle that is not an active one of `company` (read in the transaction) on the
+// vehicle field, with nothing written.
 std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
                                     const QString& vehicle, const Fixed& km);
 // Deletes the special-km record and takes its km back from the km plan and the components (C_KM

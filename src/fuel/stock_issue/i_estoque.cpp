@@ -2,6 +2,8 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -56,12 +58,13 @@ RequesterField::RequesterField(db::Database& db, const QString& pickerCode, QWid
     grid->addWidget(fun_, row, 1);
     grid->addWidget(consulta, row, 2);
     grid->addWidget(des_fun_, row, 3, 1, 2);
-    // The chosen number goes into the field, where the keyboard stays; the form's other values
-    // stay as typed.
+    // The chosen number goes into the field; the keyboard stays where it was, and the form's
+    // other values stay as typed.
     connect(consulta, &QPushButton::clicked, this, [this, pickerCode] {
         db::runHandled(
             [&] {
-                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode, {fun_, {}, fun_}, db_);
+                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode,
+                                                          {fun_, {}, lookups::Unchanged}, db_);
             },
             form_);
     });
@@ -105,6 +108,8 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose the day and the warehouse the issue is made for.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Gerar Saída de Estoque para Abastecimentos"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -192,12 +197,7 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     procurar_->setEnabled(false);
     fechar_->setEnabled(false);
 
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : findChildren<EditControl*>())
-        enter->watch(e);
-    enter->thenTo(requester_->fun(), {procurar_});
-    // The warehouse is a field as those below it: Enter goes on to the next.
-    enter->watch(almox_);
+    keyboardrules::setEnterGoesOn(requester_->fun(), {procurar_});
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
     connect(requester_->fun(), &EditControl::exited, this,
             [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
@@ -206,6 +206,10 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     connect(fechar_, &QPushButton::clicked, this, [this] { run([this] { FecharClick(); }); });
     connect(limpar, &QPushButton::clicked, this, [this] { run([this] { LimparClick(); }); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    // The requester's look-up closed without a choice: the activation's focus, the date. The
+    // activation does not run whole: it would put the items and cost centres typed back to the
+    // parameters'.
+    lookups::whenNothingPicked(this, [this] { dat_->setFocus(); });
 }
 
 void TT_I_estoque::run(const std::function<void()>& handler) {

@@ -107,6 +107,30 @@ std::optional<QString> tankWarehouseShort(const TankLitres& litres, const TextPe
     return shortIn(litres.lubricant, 1);
 }
 
+// What the form's exits and "&Procurar" refuse, for what the generation writes, read again in its
+// transaction whatever path filled the form: the requester, the cost centres of the documents,
+// the items issued that the stock closed for the month.
+std::optional<QString> referenceRefusal(db::Database& db, const IssueRequest& g, bool perVehicle) {
+    if (!readRequester(db, g.requester, g.company))
+        return EmployeeNotFound;
+    TextPerProduct issued;
+    for (int k = 0; k < ProductCount; ++k) {
+        const auto i = std::size_t(k);
+        if (g.movements.totals[i] <= Fixed())
+            continue;
+        issued[i] = g.items[i];
+        const QString centre = g.costCentres[i].trimmed();
+        if (!perVehicle && !centre.isEmpty() && !costCentreExists(db, centre))
+            return CostCentreNotFound;
+    }
+    QStringList closed;
+    for (const Refusal& r : closedItems(db, g.warehouse, g.day, issued))
+        closed << r.message;
+    if (!closed.isEmpty())
+        return closed.join(u'\n');
+    return std::nullopt;
+}
+
 const QString Inclusao = QStringLiteral("inclusão");
 const QString Update = QStringLiteral("atualização");
 
@@ -374,6 +398,8 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
     for (const IssuedDocument& d : issuedDocuments(db, g))
         if (!g.reissuing.contains(d))
             return alreadyIssued(d) + QStringLiteral("\nProcesso não realizado.");
+    if (std::optional<QString> refused = referenceRefusal(db, g, perVehicle))
+        return refused;
     using Line = std::pair<QString, QString>; // warehouse, item
     QMap<Line, std::optional<ItemBalance>> balances;
     for (int k = 0; k < ProductCount; ++k)

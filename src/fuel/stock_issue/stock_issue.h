@@ -121,7 +121,9 @@ inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas 
 // warehouse's, or a tank warehouse's that issues diesel or top-up oil, named as checkIssue
 // names it) refuses. The day's
 // documents are looked for again under the series locks: one that another workstation wrote
-// since the question (any but `reissuing`) refuses the whole generation, naming it. Everything
+// since the question (any but `reissuing`) refuses the whole generation, naming it. So do, read
+// again there whatever path filled the form, a requester not found, a cost centre of a document
+// not found and an item issued that the stock closed for the month. Everything
 // or nothing: the first failure rolls back and is returned with its numbered message. On success
 // `written` gets the documents made, in the order they were numbered.
 std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,

@@ -2,13 +2,14 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "lookups/picker.h"
 #include "registry/shared/form_parts.h"
+#include "ui/loaded_record.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,6 +54,14 @@ DailyEntryForm::DailyEntryForm(const QString& formName, const QString& caption,
     connect(dat_, &EditControl::exited, this, handled(&DailyEntryForm::datExit));
     connect(incluir_, &QPushButton::clicked, this, handled(&DailyEntryForm::IncluirClick));
     connect(alterar_, &QPushButton::clicked, this, handled(&DailyEntryForm::AlterarClick));
+    // The day and the code name the row; "&Limpar" twice empties both.
+    typed_.addKeys({dat_, cod_});
+    typed_.clearsOnClose([this] {
+        run([this] {
+            LimparClick();
+            LimparClick();
+        });
+    });
 }
 
 QGridLayout* DailyEntryForm::group(const QString& title) {
@@ -97,10 +106,8 @@ void DailyEntryForm::finish(QWidget* lastField, QPushButton* extra) {
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
     connect(limpar, &QPushButton::clicked, this, handled(&DailyEntryForm::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : findChildren<EditControl*>())
-        enter->watch(e);
-    enter->thenTo(lastField, {incluir_, alterar_});
+    keyboardrules::setExit(this, sair);
+    keyboardrules::setEnterGoesOn(lastField, {incluir_, alterar_});
     // The buttons come after the fields, as the clerk reaches them.
     QWidget* previous = lastField;
     for (QWidget* b : {incluir_, alterar_, extra, limpar, sair})
@@ -108,7 +115,7 @@ void DailyEntryForm::finish(QWidget* lastField, QPushButton* extra) {
             setTabOrder(previous, b);
             previous = b;
         }
-    keepShown();
+    typed_.keepShown();
 }
 
 void DailyEntryForm::focusSave() {
@@ -118,31 +125,22 @@ void DailyEntryForm::focusSave() {
         alterar_->setFocus();
 }
 
-void DailyEntryForm::keepShown() {
-    QList<QLineEdit*> fields;
-    for (EditControl* e : findChildren<EditControl*>())
-        if (e != dat_ && e != cod_)
-            fields << e;
-    shown_.keep(fields);
+bool DailyEntryForm::keepTyped() {
+    // A day and a code load their row over the fields, whether it is there or not.
+    if (!day().isValid() || codeText().isEmpty())
+        return false;
+    return !typed_.mayShow(true);
 }
 
-bool DailyEntryForm::keepTyped() {
-    if (!day().isValid() || codeText().isEmpty() || !shown_.typedOver())
-        return false;
-    if (loaded_ && *loaded_ == std::pair{day(), codeText()})
-        return true;
-    if (formrules::discardTyped(this)) {
-        keepShown();
-        return false;
-    }
-    if (loaded_) {
-        dat_->setDate(loaded_->first);
-        cod_->setText(loaded_->second);
-    } else {
-        dat_->setText(QString());
-        cod_->setText(QString());
-    }
-    return true;
+bool DailyEntryForm::showsLoaded(KeyAction action) {
+    const auto keys = [](const QDate& day, const QString& code) {
+        return ShownKeys{{}, {dateKey(day), code}};
+    };
+    std::optional<ShownKeys> loaded;
+    if (loaded_)
+        loaded = keys(loaded_->first, loaded_->second);
+    return ui::showsLoaded(loaded, keys(day(), codeText()), action,
+                           QStringLiteral("o movimento consultado"), this);
 }
 
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
@@ -169,18 +167,6 @@ void DailyEntryForm::showEvent(QShowEvent* event) {
         dat_->setFocus();
 }
 
-void DailyEntryForm::closeEvent(QCloseEvent* event) {
-    if (shown_.typedOver() && !formrules::discardTyped(this)) {
-        event->ignore();
-        return;
-    }
-    run([this] {
-        LimparClick();
-        LimparClick();
-    });
-    QWidget::closeEvent(event);
-}
-
 void DailyEntryForm::datExit() {
     if (keepTyped())
         return;
@@ -198,7 +184,7 @@ void DailyEntryForm::datExit() {
     if (day().isValid() && !codeText().isEmpty()) {
         load();
         loaded_ = std::pair{day(), codeText()};
-        keepShown();
+        typed_.keepShown();
     }
 }
 
@@ -212,7 +198,7 @@ void DailyEntryForm::LimparClick() {
     alterar_->setEnabled(false);
     clearFields();
     loaded_.reset();
-    keepShown();
+    typed_.keepShown();
     if (!codeText().isEmpty()) {
         cod_->setText(QString());
         des_->clear();

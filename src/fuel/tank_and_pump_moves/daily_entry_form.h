@@ -4,6 +4,7 @@
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "fuel/movement_queries/movement_lookup.h"
 #include "fuel/shared/pump_and_tank_days.h"
@@ -68,6 +69,9 @@ protected:
     // Before a row is loaded over the fields: true when they hold typed, unsaved values that stay
     // (the row they belong to, or the clerk kept them: the day and code shown go back to it).
     bool keepTyped();
+    // Before "&Incluir" or "&Alterar" writes: true when the day and code shown are those whose
+    // look-up enabled it; otherwise says so (a day or code typed and not left names another row).
+    bool showsLoaded(KeyAction action);
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}
@@ -86,7 +90,6 @@ protected:
     void written(Written done);
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
     TDataEdit* dat_;
     TTextEdit* cod_;
@@ -96,14 +99,14 @@ protected:
 
 private:
     void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
-    // The fields apart from the day and the code, as they are now, count as untyped.
-    void keepShown();
 
     db::Database& db_;
     // The day and code of the row the fields were loaded for; none before a load or after
     // "&Limpar".
     std::optional<std::pair<QDate, QString>> loaded_;
-    formrules::ShownValues shown_;
+    // What the clerk typed over the row loaded, kept until let go; the day and the code are its
+    // keys.
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

@@ -52,7 +52,7 @@ TT_dig_mbom::TT_dig_mbom(db::Database& db, QWidget* parent)
     lookups::connectPicker<lookups::TT_con_bomb>(consultaBom, this, QStringLiteral("E"), cod_, ini_,
                                                  database());
     lookups::connectPicker<lookups::TT_con_tanque>(consultaTan, this, QStringLiteral("E"), tan_,
-                                                   tan_, database());
+                                                   lookups::Unchanged, database());
 }
 
 void TT_dig_mbom::openReadings() {
@@ -69,7 +69,7 @@ void TT_dig_mbom::bomExit() {
             des_->setText(p->B_DES);
             tipoBomba_ = p->B_TIP;
         } else {
-            dialogs::warning(QStringLiteral("Bomba não encontrada"), this);
+            dialogs::warning(PumpNotFound, this);
             cod_->setText(QString());
             cod_->setFocus();
         }
@@ -118,7 +118,7 @@ PumpReading TT_dig_mbom::reading() const {
 }
 
 void TT_dig_mbom::IncluirClick() {
-    if (!incluir_->isEnabled())
+    if (!incluir_->isEnabled() || !showsLoaded(KeyAction::Storing))
         return;
     if (const std::optional<Refusal> refusal = checkPumpReading(reading())) {
         ui::showRefusal(*refusal, this);
@@ -126,14 +126,23 @@ void TT_dig_mbom::IncluirClick() {
     }
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
-    insertPumpReading(database(), generic::cod_empresa.trimmed(), reading());
+    if (const std::optional<Refusal> refusal =
+            insertPumpReading(database(), generic::cod_empresa.trimmed(), reading())) {
+        ui::showRefusal(*refusal, this);
+        return;
+    }
     written(Written::Included);
 }
 
 void TT_dig_mbom::AlterarClick() {
-    if (!alterar_->isEnabled() || !generic::confirma_operacao(generic::Alteracao))
+    if (!alterar_->isEnabled() || !showsLoaded(KeyAction::Alteration) ||
+        !generic::confirma_operacao(generic::Alteracao))
         return;
-    updatePumpReading(database(), generic::cod_empresa.trimmed(), reading());
+    if (const std::optional<Refusal> refusal =
+            updatePumpReading(database(), generic::cod_empresa.trimmed(), reading())) {
+        ui::showRefusal(*refusal, this);
+        return;
+    }
     written(Written::Altered);
 }
 

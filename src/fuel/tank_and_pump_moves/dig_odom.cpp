@@ -133,11 +133,17 @@ void TT_dig_odom::perExit() {
 }
 
 void TT_dig_odom::save(const QString& operation) {
-    if (!generic::confirma_operacao(operation))
+    const bool inclusion = operation == generic::Inclusao;
+    if (!showsLoaded(inclusion ? KeyAction::Storing : KeyAction::Alteration) ||
+        !generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
-    writeTankMovement(database(), shown());
-    written(operation == generic::Inclusao ? Written::Included : Written::Altered);
+    if (const std::optional<Refusal> refusal =
+            writeTankMovement(database(), generic::cod_empresa.trimmed(), shown())) {
+        ui::showRefusal(*refusal, this);
+        return;
+    }
+    written(inclusion ? Written::Included : Written::Altered);
 }
 
 void TT_dig_odom::IncluirClick() {
@@ -155,7 +161,12 @@ void TT_dig_odom::SaldosClick() {
         !dialogs::okCancel(
             QStringLiteral("Confirme a correção de Saldos a partir de ") + dat_->text(), this))
         return;
-    const int lidos = fixBalances(database(), codeText(), day());
+    int lidos = 0;
+    if (const std::optional<Refusal> refusal =
+            fixBalances(database(), generic::cod_empresa.trimmed(), codeText(), day(), &lidos)) {
+        ui::showRefusal(*refusal, this);
+        return;
+    }
     dialogs::information(
         QStringLiteral("Fim das correções !\nTotal de registro lidos: %1").arg(lidos), this);
 }

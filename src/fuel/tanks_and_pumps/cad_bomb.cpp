@@ -88,6 +88,8 @@ void TT_cad_bomb::IncluirClick() {
 }
 
 void TT_cad_bomb::AlterarClick() {
+    if (!showsCodeLookedUp(KeyAction::Alteration, PumpLookedUp))
+        return;
     const lookups::Pump b = shown();
     write(Written::Altered, {}, {}, [&]() -> std::optional<Refusal> {
         updatePump(database(), b);
@@ -96,6 +98,8 @@ void TT_cad_bomb::AlterarClick() {
 }
 
 void TT_cad_bomb::ExcluirClick() {
+    if (!showsCodeLookedUp(KeyAction::Deletion, PumpLookedUp))
+        return;
     erase([&] { return deletePump(database(), code()); });
 }
 

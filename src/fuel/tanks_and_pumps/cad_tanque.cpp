@@ -102,10 +102,14 @@ void TT_cad_tanque::IncluirClick() {
 }
 
 void TT_cad_tanque::AlterarClick() {
+    if (!showsCodeLookedUp(KeyAction::Alteration, TankLookedUp))
+        return;
     write(Written::Altered, {}, {}, [&] { return updateTank(database(), shown()); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
+    if (!showsCodeLookedUp(KeyAction::Deletion, TankLookedUp))
+        return;
     erase([&] { return deleteTank(database(), code()); });
 }
 

@@ -1,12 +1,14 @@
 #include "fuel/tanks_and_pumps/fuel_point_form.h"
 
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "fuel/tanks_and_pumps/tank_registry.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
 #include "lookups/lists.h"
+#include "ui/loaded_record.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -68,7 +70,6 @@ void FuelPointForm::finish(QWidget* extra) {
     if (extra)
         layout_->addWidget(extra);
     addButtons(layout_);
-    registry::parts::enterMovesFocus(this);
     buttons().disableWrites();
     guardTyped(cod_);
 }
@@ -97,21 +98,29 @@ void FuelPointForm::codExit() {
     if (keepTyped(code(), [this] { return exists(code()); }))
         return;
     buttons().disableWrites();
+    lookedUp_.reset();
     lookingUp();
     if (code().isEmpty())
         return;
     db::runHandled(
         [this] {
             const bool found = showRecord(code());
-            if (found)
+            if (found) {
                 keepShown();
+                lookedUp_ = ShownKeys{{}, {code()}};
+            }
             buttons().found(found);
         },
         this);
 }
 
+bool FuelPointForm::showsCodeLookedUp(KeyAction action, const QString& what) {
+    return ui::showsLoaded(lookedUp_, {{}, {code()}}, action, what, this);
+}
+
 void FuelPointForm::LimparClick() {
     buttons().disableWrites();
+    lookedUp_.reset();
     clearOwnFields();
     cod_->setText(QString());
     des_->clear();

@@ -1,6 +1,7 @@
 // Opened from: Cadastro > Tanques; Cadastro > Bombas de Abastecimento (the form both derive from). Rules: fuel/tanks_and_pumps/tank_registry.h
 #pragma once
 
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/form_parts.h"
@@ -44,6 +45,10 @@ protected:
     QString code() const;
 
     QLineEdit* description() const { return des_; }
+    // "&Alterar" and "&Excluir" act on the code shown only when its exit looked it up (a code
+    // typed and not left names another record, or none): otherwise the form says why, naming the
+    // record by `what`, and they write nothing.
+    bool showsCodeLookedUp(KeyAction action, const QString& what);
     TTextEdit* codeField() const { return cod_; }
 
     // On activation, before the focus goes to the code.
@@ -65,6 +70,7 @@ private:
     TTextEdit* cod_;
     QLineEdit* des_;
     QButtonGroup* products_;
+    std::optional<ShownKeys> lookedUp_; // the code whose record the exit found
 };
 
 } // namespace fuel

@@ -16,6 +16,10 @@ namespace fuel {
 
 inline const QString WarehouseRequired = QStringLiteral("Informe o Almoxarifado do tanque");
 
+// What the refusals of a code no longer shown call the tank or pump looked up.
+inline const QString TankLookedUp = QStringLiteral("o tanque consultado");
+inline const QString PumpLookedUp = QStringLiteral("a bomba consultada");
+
 // Refused (nothing written) when the tank has no warehouse.
 std::optional<Refusal> insertTank(db::Database& db, const lookups::Tank& t);
 std::optional<Refusal> updateTank(db::Database& db, const lookups::Tank& t);

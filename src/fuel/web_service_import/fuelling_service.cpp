@@ -23,6 +23,19 @@ Fixed roundedToOneDecimal(const Fixed& f) {
     return f.rounded(1);
 }
 
+// A start time as the service gives it, "hh:mm" or "hh:mm:ss", read strictly.
+bool realTime(const QString& time) {
+    if (!strictTime(time.left(5)))
+        return false;
+    if (time.size() == 5)
+        return true;
+    const QString seconds = time.mid(6);
+    return time.size() == 8 && time.at(5) == u':' && seconds.at(0).isDigit() &&
+           seconds.at(1).isDigit() && seconds.toInt() < 60;
+}
+
+const QString VehicleNotFound = QStringLiteral("Carro não encontrado");
+
 } // namespace
 
 QUrl serviceUrl(const QString& host) {
@@ -134,6 +147,7 @@ ImportedFuelling posting(const ServiceFuelling& l, const QString& company, const
     x.odometer = l.finalOdometer;
     x.km = l.km;
     x.movesKmPlan = false;
+    x.pumpNotDiesel = PumpNotDiesel;
     x.key = {l.vehicle, strictDate(l.startDate).value_or(QDate()), l.startTime, l.finalOdometer};
     return x;
 }
@@ -146,15 +160,19 @@ void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFue
     db::ReusedStatements reused(db);
     const Fixed oneKm = Fixed::fromInt(1);
     for (ServiceFuelling& l : rows) {
-        if (l.vehicle.trimmed().isEmpty())
+        // A fuelling naming no vehicle is not written: the list says so and counts it.
+        if (l.vehicle.trimmed().isEmpty()) {
+            l.inconsistency = VehicleNotFound;
+            ++*inconsistent;
             continue;
+        }
         const std::optional<QString> vehicle =
             activeVehicle(db, company, storedVehicleCode(l.vehicle));
         const bool found = vehicle.has_value();
         if (found)
             l.vehicle = *vehicle;
         else
-            l.inconsistency = QStringLiteral("Carro não encontrado");
+            l.inconsistency = VehicleNotFound;
         l.initialOdometer =
             roundedToOneDecimal(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
         if (const std::optional<Refusal> exceeded =
@@ -174,7 +192,7 @@ void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFue
         // A fuelling already brought in says so: its own reading has moved the vehicle's since.
         if (found) {
             const std::optional<QDate> day = strictDate(l.startDate);
-            if (!day)
+            if (!day || !realTime(l.startTime))
                 l.inconsistency = InconsistentDate;
             else if (alreadyImported(db, {l.vehicle, *day, l.startTime, l.finalOdometer}))
                 l.inconsistency = AlreadyImported;
@@ -215,6 +233,7 @@ int writeServiceRows(db::Database& db, const QString& company, const QDate& comp
             l.inconsistency = SequencesExhausted();
             break;
         case ImportedPosting::Result::OutOfLimits:
+        case ImportedPosting::Result::CodeRefused:
             l.inconsistency = poster.refusal();
             break;
         }

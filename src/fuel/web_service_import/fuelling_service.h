@@ -31,6 +31,9 @@ struct FuellingService {
 inline constexpr int ServicePort = 8080;
 inline const QString ServiceSection = QStringLiteral("Ipiranga");
 inline const QString AccessFailure = QStringLiteral("Falha acessando Ipiranga");
+// The pump field's refusal of a pump of another product.
+inline const QString PumpNotDiesel =
+    QStringLiteral("Bomba não classificada para armazenamento de Oleo Diesel");
 inline const QString ServiceNotConfigured = QStringLiteral(
     "Informe o endereço (Host) e o token (Token) do sistema Ipiranga na seção [Ipiranga] do "
     "arquivo de configuração");
@@ -59,8 +62,9 @@ QString queryMoment(const QDate& day, const QString& time);
 // the server answers an HTTP error, the wait runs out or the answer passes the limit.
 std::optional<QByteArray> queryService(const FuellingService& s, const QUrl& url, QString* error);
 
-// Checks every row that names a vehicle (company, condition "A"; latest reading; km against
-// the odometer difference; already imported); `consistent` and `inconsistent` count them.
+// Checks every row (a vehicle named, of the company and condition "A"; a real start date and
+// time; latest reading; km against the odometer difference; already imported); `consistent` and
+// `inconsistent` count them.
 void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFuelling>& rows,
                       int* consistent, int* inconsistent);
 

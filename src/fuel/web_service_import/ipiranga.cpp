@@ -1,6 +1,7 @@
 #include "fuel/web_service_import/ipiranga.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -40,6 +41,16 @@ const QStringList RecordColumns{QStringLiteral("HORA DO ABASTECIMENTO"),
                                 QStringLiteral("BOMBA"),
                                 QStringLiteral("LITs"),
                                 QStringLiteral("INCONSISTÊNCIA")};
+// The widest usual value of each column.
+const QStringList WidestValues{QStringLiteral("00/00/0000 00:00:00 a 00/00/0000 00:00:00"),
+                               QStringLiteral("00000000"),
+                               QStringLiteral("0000000.0"),
+                               QStringLiteral("0000000.0"),
+                               QStringLiteral("0000.0"),
+                               QStringLiteral("000"),
+                               QStringLiteral("000"),
+                               QStringLiteral("0000.0"),
+                               QStringLiteral("Diferença Hodometro (0000.0 e 000.0)")};
 
 using importparts::blank;
 
@@ -49,6 +60,8 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what is imported.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Integração Sistema Ipiranga - CTASmart"));
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
@@ -96,8 +109,8 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     total_ = named(new QLabel(this), QStringLiteral("total"));
     qtd_ = named(new QLabel(this), QStringLiteral("qtd"));
     layout->addWidget(status_);
-    layout->addWidget(
-        importparts::gradeRegistros(this, QStringLiteral("registros"), RecordColumns, &registros_));
+    layout->addWidget(importparts::gradeRegistros(this, QStringLiteral("registros"), RecordColumns,
+                                                  &registros_, WidestValues));
     auto* totais = new QHBoxLayout;
     totais->addWidget(total_);
     totais->addStretch();
@@ -128,9 +141,6 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_ipiranga::IncluirClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_ipiranga::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (EditControl* e : findChildren<EditControl*>())
-        enter->watch(e);
 }
 
 TT_ipiranga::~TT_ipiranga() = default;
@@ -162,7 +172,8 @@ void TT_ipiranga::tanExit() {
 }
 
 void TT_ipiranga::bomExit() {
-    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, BombaNaoDiesel);
+    // This form words the refusal of a pump of another product its own way.
+    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, PumpNotDiesel);
     periodoExit();
 }
 

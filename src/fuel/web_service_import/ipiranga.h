@@ -29,9 +29,6 @@ class TT_ipiranga : public QDialog {
 public:
     static inline const QString FormName = QStringLiteral("TT_ipiranga");
     static inline const QString FimDoProcesso = QStringLiteral("Fim do processo.");
-    // This form words the refusal of a pump of another product its own way.
-    static inline const QString BombaNaoDiesel =
-        QStringLiteral("Bomba não classificada para armazenamento de Oleo Diesel");
     explicit TT_ipiranga(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
     ~TT_ipiranga() override;
 

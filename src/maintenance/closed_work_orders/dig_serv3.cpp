@@ -6,12 +6,12 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/system_parameters.h"
-#include "lookups/picker.h"
 #include "maintenance/shared/order_fields.h"
 #include "maintenance/shared/work_order.h"
 #include "printing/report_model.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include <QComboBox>
@@ -46,7 +46,6 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     , db_(db) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Manutenção de Ordem de Serviço"));
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
@@ -156,7 +155,6 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv3::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv3::LimparClick);
-    enter->watch(ose_);
     typed_.addKeys({ose_});
     typed_.clearsOnClose([this] { LimparClick(); });
     LimparClick();
@@ -177,6 +175,7 @@ void TT_dig_serv3::showEvent(QShowEvent* event) {
 }
 
 void TT_dig_serv3::LimparClick() {
+    loaded_.reset();
     reabertura_->setEnabled(false);
     cancelamento_->setEnabled(false);
     ose_->resetTo(0);
@@ -193,6 +192,7 @@ void TT_dig_serv3::LimparClick() {
 void TT_dig_serv3::oseExit() {
     reabertura_->setEnabled(false);
     cancelamento_->setEnabled(false);
+    loaded_.reset();
     const qint64 numero = ose_->value();
     if (numero <= 0)
         return;
@@ -209,6 +209,7 @@ void TT_dig_serv3::oseExit() {
         return;
     }
     empresas_->refresh();
+    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {QString::number(numero)}};
     reabertura_->setEnabled(true);
     cancelamento_->setEnabled(true);
     rev_->setText(c->M_REV);
@@ -265,30 +266,45 @@ void TT_dig_serv3::Montar_Lanca3(qint64 numero) {
     lanca3_->setRows(rows);
 }
 
+bool TT_dig_serv3::refusedOtherOrder() {
+    // value() follows the field only once it is left.
+    return !ui::showsLoaded(loaded_,
+                            {generic::cod_empresa.trimmed(),
+                             {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                            KeyAction::Alteration, QStringLiteral("a Ordem de Serviço consultada"),
+                            this, ose_->objectName());
+}
+
 void TT_dig_serv3::cancelamentoClick() {
+    // Without an order loaded the button is off.
+    if (!loaded_ || refusedOtherOrder())
+        return;
     if (!dialogs::okCancel(QStringLiteral("Confirme o CANCELAMENTO desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
     if (const std::optional<Refusal> recusa =
-            cancelOrder(db_, ose_->value(), generic::cod_empresa)) {
+            cancelOrder(db_, loaded_->keys.front().toLongLong(), loaded_->company)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
-                                 QString::number(ose_->value()) + QStringLiteral(" cancelada."));
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->keys.front() +
+                                 QStringLiteral(" cancelada."));
     LimparClick();
 }
 
 void TT_dig_serv3::reaberturaClick() {
+    if (!loaded_ || refusedOtherOrder())
+        return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<Refusal> recusa = reopenOrder(db_, ose_->value())) {
+    if (const std::optional<Refusal> recusa =
+            reopenOrder(db_, loaded_->keys.front().toLongLong())) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
-                                 QString::number(ose_->value()) + QStringLiteral(" reaberta."));
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->keys.front() +
+                                 QStringLiteral(" reaberta."));
     LimparClick();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/form_rules.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 
 #include <QWidget>
@@ -41,6 +42,9 @@ private:
     void Montar_Lanca(qint64 numero);
     void Montar_Lanca2(qint64 numero);
     void Montar_Lanca3(qint64 numero);
+    // The cancel and the reopening act on the order loaded only while the number field shows it
+    // under the company it was loaded in: otherwise the refusal is shown and true returned.
+    bool refusedOtherOrder();
 
     db::Database& db_;
     CompanyCombo* empresas_;
@@ -51,6 +55,8 @@ private:
     QGroupBox* reposicao_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
+    // The order loaded, under the company current then.
+    std::optional<ShownKeys> loaded_;
     // Keyed by the order's number; closing clears the form.
     formrules::TypedGuard typed_{this};
 };

@@ -72,7 +72,6 @@ void AjusteForm::addButtons(QBoxLayout* layout, bool progress) {
     connect(ajustar_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { IncluirClick(); }, this); });
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
-    registry::parts::enterMovesFocus(this);
 }
 
 void AjusteForm::advance(int value) {

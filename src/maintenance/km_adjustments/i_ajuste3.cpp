@@ -10,6 +10,7 @@
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/order_fields.h"
 #include "registry/shared/form_parts.h"
+#include "ui/write_cycle.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -103,8 +104,12 @@ void TT_i_ajuste3::IncluirClick() {
     pedido.firstService = ser1_->text().trimmed();
     pedido.lastService = ser2_->text().trimmed();
     pedido.deleteFromCatalogue = cadastro_->isChecked();
-    if (pedido.firstService.isEmpty() || pedido.lastService.isEmpty())
+    std::optional<Refusal> recusa;
+    db::runHandled([&] { recusa = checkServiceDeletion(db_, pedido); }, this);
+    if (recusa) {
+        ui::showRefusal(*recusa, this);
         return;
+    }
     if (!dialogs::okCancel(QStringLiteral("Confirme a operação..."), this))
         return;
     const auto mostra = [this](const QList<DeletionLine>& linhas) {
@@ -112,15 +117,23 @@ void TT_i_ajuste3::IncluirClick() {
         for (const DeletionLine& l : linhas)
             lista_->addItem(deletionLine(l));
     };
-    const QList<DeletionLine> linhas = deleteExecutedServices(
+    const ServiceDeletionResult feito = deleteExecutedServices(
         db_, pedido, [&](const QString& etapa, const QList<DeletionLine>& lidas) {
             status_->setText(etapa);
             mostra(lidas);
             advance(0);
         });
-    mostra(linhas);
+    mostra(feito.lines);
     status_->clear();
-    dialogs::information(QStringLiteral("Exclusão realizada com sucesso !"), this);
+    if (feito.refusal) {
+        // A service removed meanwhile by another workstation.
+        ui::showRefusal(*feito.refusal, this);
+        return;
+    }
+    dialogs::information(feito.deletedNothing()
+                             ? nothingDeletedMessage(pedido)
+                             : QStringLiteral("Exclusão realizada com sucesso !"),
+                         this);
     for (TTextEdit* e : {ser1_, ser2_})
         e->setText(QString());
     desSer1_->clear();

@@ -1,5 +1,7 @@
 #include "maintenance/km_adjustments/km_adjustment.h"
 
+#include "maintenance/service_catalogue/service_catalogue.h"
+
 #include "core/generic.h"
 #include "core/number_format.h"
 #include "db/transaction.h"
@@ -332,12 +334,30 @@ QString deletionLine(const DeletionLine& l) {
     return l.orderDeleted ? line.left(93) + QStringLiteral(" *") : line;
 }
 
-QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeletion& request,
-                                           const DeletionStep& step) {
+std::optional<Refusal> checkServiceDeletion(db::Database& db, const ServiceDeletion& request) {
+    const std::pair<QString, const char*> bounds[] = {{request.firstService, "ser1"},
+                                                      {request.lastService, "ser2"}};
+    for (const auto& [code, field] : bounds)
+        if (code.trimmed().isEmpty())
+            return Refusal{QString::fromLatin1(field), ServiceRangeMissing};
+    for (const auto& [code, field] : bounds)
+        if (!readService(db, code))
+            return Refusal{QString::fromLatin1(field), QStringLiteral("Serviço não encontrado.")};
+    return std::nullopt;
+}
+
+QString nothingDeletedMessage(const ServiceDeletion& request) {
+    return QStringLiteral("Nenhum Serviço Executado entre os Serviços %1 e %2. Nada foi excluído.")
+        .arg(request.firstService.trimmed(), request.lastService.trimmed());
+}
+
+ServiceDeletionResult deleteExecutedServices(db::Database& db, const ServiceDeletion& request,
+                                             const DeletionStep& step) {
     const QString from = request.firstService.trimmed(), to = request.lastService.trimmed();
-    QList<DeletionLine> rows;
-    if (from.isEmpty() || to.isEmpty())
-        return rows;
+    ServiceDeletionResult result;
+    if ((result.refusal = checkServiceDeletion(db, request)))
+        return result;
+    QList<DeletionLine>& rows = result.lines;
     const auto announce = [&](const char* text) {
         if (step)
             step(QString::fromUtf8(text), rows);
@@ -403,16 +423,20 @@ QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeleti
 
     if (request.deleteFromCatalogue) {
         // Each step in a transaction of its own; every pair of "?" takes the range.
+        // Returns the rows the last statement deleted.
         const auto deleteAll = [&](const QStringList& statements) {
             db::Transaction t(db);
             db::Query q(db);
+            qint64 deleted = 0;
             for (const QString& sql : statements) {
                 q.prepare(sql);
                 for (qsizetype i = sql.count(u'?') / 2; i > 0; --i)
                     q.bind(from).bind(to);
                 q.exec();
+                deleted = q.rowsAffected();
             }
             t.commit();
+            return deleted;
         };
         announce("Excluindo Associações...5/7");
         deleteAll({QStringLiteral("DELETE FROM MANASSOC WHERE (A_COD >= ? AND A_COD <= ?) OR "
@@ -422,9 +446,10 @@ QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeleti
         announce("Excluindo Km dos Veículos...6/7");
         deleteAll({QStringLiteral("DELETE FROM MANKMSER WHERE K_SER >= ? AND K_SER <= ?")});
         announce("Excluindo Cadastro do Serviço...7/7");
-        deleteAll({QStringLiteral("DELETE FROM MANSERVI WHERE S_COD >= ? AND S_COD <= ?")});
+        result.catalogueRows =
+            deleteAll({QStringLiteral("DELETE FROM MANSERVI WHERE S_COD >= ? AND S_COD <= ?")});
     }
-    return rows;
+    return result;
 }
 
 } // namespace maintenance

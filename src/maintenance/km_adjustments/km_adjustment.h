@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "db/query.h"
 
 #include <QDate>
@@ -139,10 +140,26 @@ struct ServiceDeletion {
 // Announces a step ("Lendo Serviços Executados...1/7") with the lines known at that point.
 using DeletionStep = std::function<void(const QString& step, const QList<DeletionLine>& lines)>;
 
+// Why the range is not deleted: a bound missing, or one that is no service of the catalogue
+// (what the exits of both fields refuse, whatever path filled them).
+std::optional<Refusal> checkServiceDeletion(db::Database& db, const ServiceDeletion& request);
+inline const QString ServiceRangeMissing =
+    QStringLiteral("Atenção !  Informe o Serviço inicial e o final. Nada foi excluído.");
+
+struct ServiceDeletionResult {
+    std::optional<Refusal> refusal; // nothing was deleted
+    QList<DeletionLine> lines;      // the executed services deleted, as listed
+    qint64 catalogueRows = 0;       // services deleted from the catalogue
+    bool deletedNothing() const { return !refusal && lines.isEmpty() && catalogueRows == 0; }
+};
+// What the form says when the range held nothing to delete.
+QString nothingDeletedMessage(const ServiceDeletion& request);
+
 // Deletes the executed services of the range in the company, then the orders (with their
 // executors and reported defects) left without services and, when asked, the services with their
-// associations and km plan rows. Each step is committed on its own. Returns the lines listed.
-QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeletion& request,
-                                           const DeletionStep& step = {});
+// associations and km plan rows. Each step is committed on its own. Refused first, deleting
+// nothing, by checkServiceDeletion.
+ServiceDeletionResult deleteExecutedServices(db::Database& db, const ServiceDeletion& request,
+                                             const DeletionStep& step = {});
 
 } // namespace maintenance

@@ -51,7 +51,6 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Cadastro de Km de Serviços e Agregados"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     empresas_ = controls::named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
@@ -150,9 +149,6 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     connect(limpar, &QPushButton::clicked, this, &TT_cad_km::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(verifica, &QPushButton::clicked, this, db::handled(this, &TT_cad_km::VerificaClick));
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    enter->watch(pen_);
     LimparClick();
 }
 

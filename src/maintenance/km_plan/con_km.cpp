@@ -1,12 +1,12 @@
 #include "maintenance/km_plan/con_km.h"
 
+#include "controls/form_rules.h"
 #include "controls/named.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "lookups/picker.h"
 #include "maintenance/shared/order_fields.h"
 #include "ui/company_combo.h"
 #include "ui/rows_grid.h"
@@ -27,9 +27,10 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what it lists.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Consulta de Km de Serviços e Agregados"));
     resize(820, 520);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     empresas_ = controls::named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
@@ -94,8 +95,6 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     connect(grid_, &ui::RowsGrid::rowActivated, this, &QDialog::accept);
     // The switch itself is the combo's; the list of the former company goes.
     connect(empresas_, &CompanyCombo::switched, grid_, &ui::RowsGrid::clearRows);
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
 }
 
 void TT_con_km::showEvent(QShowEvent* event) {

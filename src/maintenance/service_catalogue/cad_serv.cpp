@@ -18,6 +18,7 @@
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/form_parts.h"
 #include "ui/rows_grid.h"
+#include "ui/write_cycle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,7 +87,6 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Cadastro de Serviços e Agregados"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     indice_ = controls::named(new QTabWidget(this), QStringLiteral("indice"));
     layout->addWidget(indice_);
@@ -96,11 +96,6 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     indice_->addTab(buildFloorTab(), QStringLiteral("4 - Tetos de Km por Tipo de Piso"));
     layout->addLayout(buildButtonRow());
 
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
-            enter->watch(b);
     typed_.addKeys({cod_});
     // Which services the grid offers is a view, not a value of the service.
     typed_.addChoices({s1_, s2_, s3_});
@@ -329,7 +324,9 @@ QWidget* TT_cad_serv::buildFloorTab() {
     lte->addWidget(new QLabel(QStringLiteral("(*) A utilização do teto por tempo de utilização, "
                                              "sobrepoe os outros tetos"),
                               tempo),
-                   1, 0, 1, 3);
+                   1, 0, 1, 4);
+    // The note's width goes to the empty last column, not to the caption's.
+    lte->setColumnStretch(3, 1);
     lpi->addWidget(tempo);
     grupoPiso_ = controls::named(new QGroupBox(QStringLiteral(" Teto por Tipo de Piso "), piso),
                                  QStringLiteral("grupo_piso"));
@@ -622,13 +619,15 @@ void TT_cad_serv::IncluirClick() {
         mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
                               QStringLiteral("MANSERVI")),
         Written::Included};
-    const auto refuse = [this](const Refusal& r) {
-        dialogs::warning(r.message, this);
-        if (auto* w = findChild<QWidget*>(r.field))
-            w->setFocus();
-    };
-    if (ui::runWriteCycle(db_, cycle, refuse, this) == ui::WriteOutcome::Written)
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
         LimparClick();
+}
+
+void TT_cad_serv::refuse(const Refusal& r) {
+    if (r.tab >= 0)
+        indice_->setCurrentIndex(r.tab);
+    ui::showRefusal(r, this);
 }
 
 void TT_cad_serv::ExcluirClick() {
@@ -640,9 +639,11 @@ void TT_cad_serv::ExcluirClick() {
 }
 
 void TT_cad_serv::AlterarClick() {
-    updateService(db_, shown());
-    LimparClick();
-    Session::instance().tellDone(Written::Altered);
+    const ServiceRecord s = shown();
+    const ui::WriteCycle cycle{{}, {}, [&] { return updateService(db_, s); }, {}, Written::Altered};
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
+        LimparClick();
 }
 
 void TT_cad_serv::LimparClick() {

@@ -76,6 +76,8 @@ private:
     QHBoxLayout* buildButtonRow();
 
     void fill(const ServiceRecord& s);
+    // A refusal of the write: its tab, the warning, the focus on its field.
+    void refuse(const Refusal& r);
     void enableButtons(bool incluir, bool found);
     void showGrids(bool show);
     void refreshAssociations();

@@ -65,7 +65,10 @@ TT_con_serv::TT_con_serv(db::Database& db, QWidget* parent)
     gru1_ = codigo2(grupoFiltro, "gru1");
     gru2_ = codigo2(grupoFiltro, "gru2");
     lf->addWidget(new QLabel(QStringLiteral("Descrição:"), grupoFiltro), 0, 0);
-    lf->addWidget(razao_, 0, 1, 1, 3);
+    // The description, as wide as its 80 characters, spans an empty last column that takes the
+    // room the bounds leave: the final bounds' captions stay beside their fields.
+    lf->addWidget(razao_, 0, 1, 1, 4);
+    lf->setColumnStretch(4, 1);
     lf->addWidget(new QLabel(QStringLiteral("Setor Inicial:"), grupoFiltro), 1, 0);
     lf->addWidget(set1_, 1, 1);
     lf->addWidget(new QLabel(QStringLiteral("Setor Final:"), grupoFiltro), 1, 2);
@@ -74,11 +77,8 @@ TT_con_serv::TT_con_serv(db::Database& db, QWidget* parent)
     lf->addWidget(gru1_, 2, 1);
     lf->addWidget(new QLabel(QStringLiteral("Grupo Final:"), grupoFiltro), 2, 2);
     lf->addWidget(gru2_, 2, 3);
-    for (TTextEdit* e : {set1_, set2_, gru1_, gru2_}) {
+    for (TTextEdit* e : {set1_, set2_, gru1_, gru2_})
         connect(e, &EditControl::exited, this, &TT_con_serv::filtroAlterado);
-        enterMovesFocus()->watch(e);
-    }
-    enterMovesFocus()->watch(razao_);
     filtros->addWidget(grupoFiltro, 1);
     filterArea()->addLayout(filtros);
 

@@ -2,6 +2,8 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "maintenance/catalogues/catalogues.h"
+#include "registry/shared/code_catalogues.h"
 #include "registry/shared/vehicles.h"
 
 #include <QStringList>
@@ -105,6 +107,29 @@ QString orderClause(AssociationOrder order, bool associated) {
     return QStringLiteral("S_COD");
 }
 
+// What the registry's exits refuse, made again against what the write writes: a sector or group
+// given is registered, every chassis given is in the catalogue and given once (the later of two
+// rows is refused, as leaving it would be).
+std::optional<Refusal> refuseUnknownReferences(db::Database& db, const ServiceRecord& s) {
+    if (!s.S_SET.trimmed().isEmpty() && !catalogueDescription(db, sectorCatalogue(), s.S_SET))
+        return Refusal{QStringLiteral("setor"), QStringLiteral("Setor não encontrado")};
+    if (!s.S_GRU.trimmed().isEmpty() && !catalogueDescription(db, groupCatalogue(), s.S_GRU))
+        return Refusal{QStringLiteral("grupo"), QStringLiteral("Grupo não encontrado")};
+    constexpr int ChassisTab = 2;
+    for (int k = 0; k < ServiceLimits::Chassis; ++k) {
+        const QString code = s.S_CH[k].left(3).trimmed();
+        if (code.isEmpty())
+            continue;
+        const QString field = QStringLiteral("cha%1").arg(k + 1);
+        if (!registry::findInCatalogue(db, registry::chassisCatalogue(), code))
+            return Refusal{field, QStringLiteral("Atenção !  Chassi não encontrado"), ChassisTab};
+        for (int before = 0; before < k; ++before)
+            if (s.S_CH[before].left(3).trimmed() == code)
+                return Refusal{field, QStringLiteral("Atenção !  Chassi já informado"), ChassisTab};
+    }
+    return std::nullopt;
+}
+
 QList<ServiceRow> readRows(db::Query& q) {
     QList<ServiceRow> rows;
     while (q.next())
@@ -177,6 +202,8 @@ std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& serv
     db::Transaction tx(db);
     // A vehicle added meanwhile gets its row of the new service from one of the two inserts.
     registry::lockFleet(db);
+    if (auto refusal = refuseUnknownReferences(db, service))
+        return refusal;
     db::Query insert(db);
     insert.prepare(QStringLiteral("INSERT INTO MANSERVI (") + columns.join(QStringLiteral(", ")) +
                    QStringLiteral(") VALUES (") +
@@ -195,13 +222,15 @@ std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& serv
     return std::nullopt;
 }
 
-void updateService(db::Database& db, const ServiceRecord& service) {
+std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& service) {
     QStringList columns = serviceColumns();
     QVariantList values = serviceValues(service);
     const qsizetype code = columns.indexOf(QStringLiteral("S_COD"));
     columns.removeAt(code);
     values.removeAt(code);
     db::Transaction tx(db);
+    if (auto refusal = refuseUnknownReferences(db, service))
+        return refusal;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANSERVI SET ") + columns.join(QStringLiteral(" = ?, ")) +
               QStringLiteral(" = ? WHERE S_COD = ?"));
@@ -211,6 +240,7 @@ void updateService(db::Database& db, const ServiceRecord& service) {
     db::execute(db, QStringLiteral("UPDATE MANASSOC SET A_SETA = ?, A_GRUA = ? WHERE A_CODA = ?"),
                 {service.S_SET, service.S_GRU, service.S_COD.trimmed()});
     tx.commit();
+    return std::nullopt;
 }
 
 bool deleteService(db::Database& db, const QString& code) {

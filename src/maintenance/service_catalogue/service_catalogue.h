@@ -40,12 +40,14 @@ std::optional<Refusal> validateInsert(const ServiceRecord& service);
 
 // Inserts the service and, for every vehicle of every company and condition, its km plan row
 // under the vehicle's own company, all in one transaction. Refused (nothing written) by the checks
-// of validateInsert.
+// of validateInsert, and inside the transaction by what the registry's exits refuse: a sector or
+// group not registered, a chassis not in the catalogue or given twice.
 std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& service);
 
 // Rewrites every column but the code, and copies the new sector and group into the associations
-// that name the service as the associated one; one transaction. No checks.
-void updateService(db::Database& db, const ServiceRecord& service);
+// that name the service as the associated one; one transaction. Refused as insertService is by
+// what the exits refuse (the sector and group may be blank).
+std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& service);
 
 // Deletes the service's km plan rows of every company, its own associations (as A_COD) and the
 // service; one transaction. Associations naming it as A_CODA and its revision groupings stay.

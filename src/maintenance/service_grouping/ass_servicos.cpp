@@ -35,13 +35,11 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Agrupamento de Serviços para Emissão de O/S"));
     resize(700, 520);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     cod_ = new TTextEdit(this);
     cod_->setObjectName(QStringLiteral("cod"));
     cod_->setMaxLength(3);
-    enter->watch(cod_);
     auto* consulta = new QPushButton(QStringLiteral("..."), this);
     consulta->setObjectName(QStringLiteral("consulta"));
     consulta->setToolTip(QStringLiteral("Consulta Serviços/Agregados"));
@@ -80,7 +78,8 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     layout->addLayout(bottom);
 
     connect(cod_, &EditControl::exited, this, db::handled(this, &Tass_servicos::codExit));
-    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("F"), cod_, cod_, db_);
+    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("F"), cod_,
+                                        lookups::Unchanged, db_);
     connect(limpar, &QPushButton::clicked, this, &Tass_servicos::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     // A title click re-reads the grid; the available one is listed even without a revision.
@@ -92,6 +91,9 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
             db::handled(this, &Tass_servicos::disponiveisDblClick));
     connect(agrupados_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, &Tass_servicos::agrupadosDblClick));
+    // Enter on a row moves it as a double click does; the code's Enter goes on to the rows.
+    disponiveis_->activateOnEnter();
+    agrupados_->activateOnEnter();
 }
 
 void Tass_servicos::codExit() {
@@ -133,9 +135,20 @@ void Tass_servicos::disponiveisDblClick() {
     // Without an accepted revision there is nothing to group under: the double click is ignored.
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
-    if (groupService(db_, revisao_, servico) == GroupingResult::AlreadyGrouped) {
+    switch (groupService(db_, revisao_, servico)) {
+    case GroupingResult::AlreadyGrouped:
         dialogs::warning(AlreadyGroupedMessage, this);
         return;
+    case GroupingResult::NoRevision:
+        // No longer a periodic revision: another workstation changed it since its exit.
+        dialogs::warning(QStringLiteral("Indique um Serviço de Revisão Periódica"), this);
+        return;
+    case GroupingResult::NoService:
+        dialogs::warning(QStringLiteral("Serviço/Agregado não encontrado !"), this);
+        leDisponiveis();
+        return;
+    case GroupingResult::Grouped:
+        break;
     }
     Session::instance().tellDone(Written::Included);
     leAgrupados();

@@ -72,6 +72,8 @@ GroupingResult groupService(db::Database& db, const QString& revision, const QSt
     db::Transaction tx(db);
     if (!isRevision(db, rev))
         return GroupingResult::NoRevision;
+    if (!db::scalar(db, QStringLiteral("SELECT 1 FROM MANSERVI WHERE S_COD = ?"), {ser}).isValid())
+        return GroupingResult::NoService;
     if (db::scalar(db, QStringLiteral("SELECT 1 FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
                    {rev, ser})
             .isValid())

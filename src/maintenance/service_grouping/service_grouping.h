@@ -36,11 +36,12 @@ enum class GroupingResult {
     Grouped,
     NoRevision,     // no periodic revision to group under: nothing is stored
     AlreadyGrouped, // "Serviço/Agregado já agrupado"
+    NoService,      // the service to group is not in the catalogue: nothing is stored
 };
 inline const QString AlreadyGroupedMessage = QStringLiteral("Serviço/Agregado já agrupado");
 
 // Groups `service` under `revision` in one transaction. Never stores a row with an empty
-// revision, nor under a code that is not a periodic revision.
+// revision, under a code that is not a periodic revision, nor of a service not in the catalogue.
 GroupingResult groupService(db::Database& db, const QString& revision, const QString& service);
 void ungroupService(db::Database& db, const QString& revision, const QString& service);
 

@@ -54,10 +54,8 @@ TT_con_mov::TT_con_mov(db::Database& db, QWidget* parent)
                     registry::normaliseVehicleCode(c->text(), generic::nome_empresa).trimmed());
         });
     const auto refaz = [this] { db::runHandled([this] { TitleClick(0); }, this); };
-    for (EditControl* e : filtro_.fields()) {
+    for (EditControl* e : filtro_.fields())
         connect(e, &EditControl::exited, this, refaz);
-        enterMovesFocus()->watch(e);
-    }
     connect(empresas_, &CompanyCombo::switched, this, refaz);
     connect(model(), &QStandardItemModel::rowsInserted, this, &TT_con_mov::ajustaOk);
     connect(model(), &QStandardItemModel::rowsRemoved, this, &TT_con_mov::ajustaOk);

@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
@@ -30,6 +31,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
@@ -77,7 +79,6 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     , db_(db) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Solicitação de Serviços"));
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
@@ -131,13 +132,9 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
     lookups::connectPicker<lookups::TT_con_linh>(linSearch_, this, QStringLiteral("A"), lin_, tem_,
                                                  db_);
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        enter->watch(c);
     // The defect's description given (the type keeps its choice), Enter goes on to include it.
-    enter->thenTo(desc_, {incluir_});
-    enter->thenTo(tip2_, {incluir_});
+    keyboardrules::setEnterGoesOn(desc_, {incluir_});
+    keyboardrules::setEnterGoesOn(tip2_, {incluir_});
     // The print panel's options are no values of the request; the defects typed are.
     typed_.addKeys({ose_});
     typed_.addChoices({telaImp_});
@@ -393,6 +390,7 @@ void TT_dig_serv::LimparClick() {
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     situacao_.clear();
+    loaded_ = 0;
     numberProposed_ = false;
     for (TIntEdit* e : {ose_, reclama1_, tem_, pol_, par_})
         e->resetTo(0);
@@ -424,6 +422,7 @@ void TT_dig_serv::oseExit() {
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     numberProposed_ = false;
+    loaded_ = 0;
     switch (n.kind) {
     case OrderNumberExit::Kind::Stored:
         if (n.header->M_EMP != generic::cod_empresa.trimmed() &&
@@ -469,6 +468,7 @@ void TT_dig_serv::newRequest() {
 
 void TT_dig_serv::showRequest(const WorkOrderHeader& c) {
     situacao_ = c.M_SIT;
+    loaded_ = c.M_OSE;
     excluir_->setEnabled(true);
     daa_->setText(c.M_DAB.isValid() ? generic::texto_data(c.M_DAB) : TDataEdit::Blank);
     hoa_->setText(c.M_HAB.isEmpty() ? THoraEdit::Blank : c.M_HAB);
@@ -697,7 +697,7 @@ void TT_dig_serv::FecharClick() {
     // The number written is said below, with the number another workstation took meanwhile.
     cycle.done = std::nullopt;
     cycle.write = [&]() -> std::optional<Refusal> {
-        r = saveRequest(db_, c, defects_, numberProposed_);
+        r = saveRequest(db_, c, defects_, numberProposed_, p_.OSS);
         if (!r.saved)
             return r.refusal;
         return std::nullopt;
@@ -729,7 +729,13 @@ void TT_dig_serv::FecharClick() {
 void TT_dig_serv::ExcluirClick() {
     if (situacao_ != u"A")
         return;
-    const int numero = ose_->value();
+    // The request loaded, while the number field shows it (value() follows it only once left).
+    const qint64 numero = loaded_;
+    if (!ui::showsLoaded(ShownKeys{{}, {QString::number(numero)}},
+                         {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                         KeyAction::Deletion, QStringLiteral("a Solicitação de Serviço consultada"),
+                         this, ose_->objectName()))
+        return;
     ui::WriteCycle cycle;
     cycle.confirmation = generic::Exclusao;
     cycle.write = [&] { return deleteRequest(db_, numero); };

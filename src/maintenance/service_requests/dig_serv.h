@@ -89,6 +89,7 @@ private:
         int IMPS2 = 0;
     } p_;
     QString situacao_;            // status of the request shown; empty for a new one
+    qint64 loaded_ = 0;           // the number of the request shown; 0 for a new one
     bool numberProposed_ = false; // the number shown was proposed, it is taken when saving
     QList<WorkOrderDefect> defects_;
 

@@ -110,7 +110,7 @@ ComplaintCheck checkComplaint(db::Database& db, const QString& company, qint64 n
 }
 
 SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrderDefect>& defects,
-                       bool autoNumber) {
+                       bool autoNumber, const QString& P_OSS) {
     SaveResult r;
     WorkOrderHeader c = header;
     c.M_SIT = QStringLiteral("A");
@@ -124,6 +124,22 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrde
         if (!d.D_SET.trimmed().isEmpty())
             rows << d;
     db::Transaction t(db);
+    const auto refused = [&](const Refusal& why) {
+        r.refusal = why;
+        return r;
+    };
+    if (auto why = refuseOrderVehicle(db, c.M_CAR, c.M_EMP, VehicleNotActive))
+        return refused(*why);
+    if (auto why = refuseUnknownPeople(db, c))
+        return refused(*why);
+    if (c.M_NRECL > 0) {
+        const ComplaintCheck complaint = checkComplaint(db, c.M_EMP, c.M_NRECL, c.M_OSE);
+        if (!complaint.accepted)
+            return refused({QStringLiteral("reclama1"), complaint.warnings.value(0)});
+        c.M_DRECL = complaint.date;
+    }
+    if (auto why = refuseUnknownDefectCodes(db, rows, QStringLiteral("Grupo não encontrado")))
+        return refused(*why);
     try {
         insertNewOrder(db, c.M_EMP, c, autoNumber);
     } catch (const db::DuplicateKey&) {
@@ -133,6 +149,10 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrde
                 .arg(c.M_OSE);
         return r;
     }
+    // Checked under the numbering lock that every writer of a new request or order holds, with
+    // the number taken: a second open request of the vehicle cannot slip in meanwhile.
+    if (auto why = refuseSimultaneousRequest(db, P_OSS, c.M_OSE, c.M_DAB, c.M_CAR.trimmed()))
+        return refused({QStringLiteral("car"), why->message});
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
                              "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, 'F', 0)"));

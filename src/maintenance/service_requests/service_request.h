@@ -45,9 +45,13 @@ ComplaintCheck checkComplaint(db::Database& db, const QString& company, qint64 n
 // Saves a new request: its header (status "A", nature "P", no closing) and one defect per line in
 // line order (sequence from 1, pending), in one transaction. With `automatic` the number is
 // taken while writing (the form only proposed one) and the number written is returned;
-// otherwise header.M_OSE is written as typed and a number taken meanwhile is refused.
+// otherwise header.M_OSE is written as typed and a number taken meanwhile is refused. Refused
+// too, writing nothing, by what the fields' exits refuse: a vehicle not there, not active or of
+// another company; a reviser, driver or line not registered; a complaint not found, negative or
+// answered by another order (an accepted one gives its date); a defect's sector or group not
+// registered; and, by P_OSS, another open request of the vehicle.
 SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrderDefect>& defects,
-                       bool automatic);
+                       bool automatic, const QString& P_OSS);
 
 // Deletes an open request with its defects, executed services and executors, in one transaction.
 // The message that refuses when the request is no longer open (another workstation moved it on);

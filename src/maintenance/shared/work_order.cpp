@@ -1,5 +1,6 @@
 #include "maintenance/shared/work_order.h"
 
+#include "core/clock.h"
 #include "core/generic.h"
 #include "db/counters.h"
 #include "db/database.h"
@@ -7,6 +8,10 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "lookups/tanks_pumps.h"
+#include "maintenance/catalogues/catalogues.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/shared/vehicles.h"
 
 #include <QSet>
 
@@ -65,6 +70,84 @@ void insertDefect(db::Database& db, qint64 number, qint64 seq, const WorkOrderDe
 
 // The highest line of the order, read under the lock every writer of its lines takes until its
 // transaction ends, so the lines numbered after it cannot clash with another workstation's.
+// The status of a stored order, its row locked until the transaction ends; nothing when it is
+// gone.
+std::optional<QString> lockedStatus(db::Database& db, qint64 number) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_SIT FROM MANMOVIM WHERE M_OSE = ?") + db::forUpdate(db),
+           {number});
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
+}
+
+// An order closed or cancelled no longer changes in the entry: the words its load shows.
+std::optional<Refusal> refuseClosedStatus(const QString& status) {
+    if (status == u"F")
+        return Refusal{QStringLiteral("ose"),
+                       QStringLiteral("Ordem de Serviço TOTALMENTE encerrada ")};
+    if (status == u"C")
+        return Refusal{QStringLiteral("ose"),
+                       QStringLiteral("Ordem de Serviço encontra-se CANCELADA ")};
+    return std::nullopt;
+}
+
+// What the header's exits refuse, for a header about to be written: an opening date after
+// today, the vehicle (active, of the order's company), the people and the line, a top-up tank or
+// pump that is not one of lubricant.
+std::optional<Refusal> refuseOrderHeader(db::Database& db, const WorkOrderHeader& h) {
+    if (h.M_DAB.isValid() && h.M_DAB > Clock::today())
+        return Refusal{QStringLiteral("daa"), FutureDate};
+    if (auto r = refuseOrderVehicle(db, h.M_CAR, h.M_EMP, registry::VehicleNotFound))
+        return r;
+    if (auto r = refuseUnknownPeople(db, h))
+        return r;
+    if (auto r = lookups::checkTank(db, h.M_TAN, lookups::Lubricant))
+        return Refusal{QStringLiteral("rtan"), r->message};
+    if (auto r = lookups::checkPump(db, h.M_BOM, lookups::Lubricant))
+        return Refusal{QStringLiteral("rbom"), r->message};
+    return std::nullopt;
+}
+
+// What the lines' exits refuse, for the lines about to be written: a defect's sector or group,
+// a service's date after today, an executor not registered.
+std::optional<Refusal> refuseOrderLines(db::Database& db, const WorkOrder& o) {
+    if (auto r = refuseUnknownDefectCodes(db, o.defects, DefectGroupNotFound))
+        return r;
+    for (const WorkOrderService& s : o.services)
+        if (!s.saved && !s.E_SER.trimmed().isEmpty() &&
+            ((s.E_DIN.isValid() && s.E_DIN > Clock::today()) ||
+             (s.E_DFI.isValid() && s.E_DFI > Clock::today())))
+            return Refusal{QStringLiteral("Lanca2"), FutureDate};
+    for (const WorkOrderExecutor& x : o.executors)
+        if (!x.saved && !x.X_SER.trimmed().isEmpty() && !readEmployee(db, x.X_EXE))
+            return Refusal{QStringLiteral("Lanca3"), QStringLiteral("Executante não encontrado")};
+    return std::nullopt;
+}
+
+// The open-order rule of P_OSS for a new order whose number is taken: "N" another open or
+// partially closed order of the vehicle on the same day, "9" on any day.
+std::optional<Refusal> refuseOpenOrder(db::Database& db, const QString& P_OSS,
+                                       const WorkOrderHeader& h) {
+    const QString vehicle = h.M_CAR.trimmed();
+    const QString crlf = QStringLiteral("\r\n");
+    if (P_OSS == u"N" && h.M_DAB.isValid())
+        if (const std::optional<qint64> other = openOrderOfVehicle(db, vehicle, h.M_OSE, h.M_DAB))
+            return Refusal{QStringLiteral("car"),
+                           QStringLiteral("Nesta data, o veículo ") + vehicle +
+                               QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada "
+                                              "Parcialmente") +
+                               crlf + QStringLiteral("Ordem de Serviço ") +
+                               QString::number(*other)};
+    if (P_OSS == u"9")
+        if (const std::optional<qint64> other = openOrderOfVehicle(db, vehicle, h.M_OSE))
+            return Refusal{QStringLiteral("car"),
+                           QStringLiteral("O veículo ") + vehicle +
+                               QStringLiteral(" já possui uma Ordem de Serviço Aberta") + crlf +
+                               QStringLiteral("Ordem de Serviço ") + QString::number(*other)};
+    return std::nullopt;
+}
+
 qint64 highestSequence(db::Database& db, qint64 number) {
     return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
                           QStringLiteral("D_OSE = ?"), {number}, QString::number(number)) -
@@ -274,6 +357,45 @@ std::optional<BusLine> readBusLine(db::Database& db, const QString& code) {
         code);
 }
 
+std::optional<Refusal> refuseOrderVehicle(db::Database& db, const QString& vehicle,
+                                          const QString& company, const QString& inactive) {
+    const std::optional<registry::Vehicle> v = registry::findVehicle(db, vehicle);
+    const QString field = QStringLiteral("car");
+    if (!v)
+        return Refusal{field, registry::VehicleNotFound};
+    if (v->C_CON != u"A")
+        return Refusal{field, inactive};
+    if (v->company() != company.trimmed())
+        return Refusal{field, QStringLiteral("Veículo pertence a empresa ") + v->company()};
+    return std::nullopt;
+}
+
+std::optional<Refusal> refuseUnknownPeople(db::Database& db, const WorkOrderHeader& header) {
+    if (!header.M_REV.trimmed().isEmpty() && !readEmployee(db, header.M_REV))
+        return Refusal{QStringLiteral("rev"), QStringLiteral("Revisador não encontrado")};
+    if (!header.M_LIN.trimmed().isEmpty() && !readBusLine(db, header.M_LIN))
+        return Refusal{QStringLiteral("lin"), QStringLiteral("Linha não encontrada")};
+    if (!header.M_MOT.trimmed().isEmpty() && !readEmployee(db, header.M_MOT))
+        return Refusal{QStringLiteral("mot"), QStringLiteral("Motorista não encontrado")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> refuseUnknownDefectCodes(db::Database& db,
+                                                const QList<WorkOrderDefect>& defects,
+                                                const QString& groupNotFound,
+                                                const QString& sectorField,
+                                                const QString& groupField) {
+    for (const WorkOrderDefect& d : defects) {
+        if (d.saved || d.D_SET.trimmed().isEmpty() || d.D_DEF > 0)
+            continue;
+        if (!registry::findInCatalogue(db, sectorCatalogue(), d.D_SET.trimmed()))
+            return Refusal{sectorField, QStringLiteral("Setor não encontrado")};
+        if (!registry::findInCatalogue(db, groupCatalogue(), d.D_GRU.trimmed()))
+            return Refusal{groupField, groupNotFound};
+    }
+    return std::nullopt;
+}
+
 std::optional<Refusal> defectRefusal(const WorkOrderDefect& d) {
     if (d.D_TIP < 0 || d.D_TIP >= orderTypes().size())
         return Refusal{{}, QStringLiteral("Informe o Tipo do Defeito")};
@@ -295,8 +417,22 @@ std::optional<Refusal> executorRefusal(int line) {
     return std::nullopt;
 }
 
-std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d) {
+std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d,
+                                std::optional<Refusal>* refused) {
     db::Transaction t(db);
+    const auto refuse = [&](const Refusal& why) -> std::optional<qint64> {
+        if (refused)
+            *refused = why;
+        return std::nullopt;
+    };
+    if (auto why = refuseUnknownDefectCodes(db, {d}, DefectGroupNotFound, QStringLiteral("setor"),
+                                            QStringLiteral("grupo")))
+        return refuse(*why);
+    const std::optional<QString> status = lockedStatus(db, number);
+    if (!status)
+        return std::nullopt;
+    if (auto why = refuseClosedStatus(*status))
+        return refuse(*why);
     const qint64 seq = highestSequence(db, number) + 1;
     if (!db::guarded(db, [&] { insertDefect(db, number, seq, d); }))
         return std::nullopt;
@@ -521,7 +657,8 @@ QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& header,
     return skipped;
 }
 
-SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user) {
+SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user,
+                     const QString& P_OSS) {
     SaveResult r;
     WorkOrderHeader header = order.header;
     header.M_SIT = QStringLiteral("A");
@@ -531,7 +668,18 @@ SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user) {
     header.M_DRECL = QDate();
     QList<WorkOrderDefect> defects = order.defects;
     db::Transaction t(db);
+    const auto refused = [&](const Refusal& why) {
+        r.refusal = why;
+        return r;
+    };
+    if (auto why = refuseOrderHeader(db, header))
+        return refused(*why);
+    if (auto why = refuseUnknownDefectCodes(db, defects, DefectGroupNotFound))
+        return refused(*why);
     insertNewOrder(db, header.M_EMP, header, true);
+    // Under the numbering lock every writer of a new order holds, with the number taken.
+    if (auto why = refuseOpenOrder(db, P_OSS, header))
+        return refused(*why);
     for (int i = 0; i < defects.size(); ++i) {
         WorkOrderDefect& d = defects[i];
         const qint64 seq = i + 1;
@@ -565,11 +713,28 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
     header.M_DFE = f.date;
     header.M_HFE = timeText(f.time);
     db::Transaction t(db);
+    const auto refused = [&](const Refusal& why) {
+        r.refusal = why;
+        return r;
+    };
+    if (!isNew) {
+        // Loaded open or partially closed; another workstation may have closed it since.
+        if (const std::optional<QString> now = lockedStatus(db, header.M_OSE))
+            if (auto why = refuseClosedStatus(*now))
+                return refused(*why);
+    }
+    if (auto why = refuseOrderHeader(db, header))
+        return refused(*why);
+    if (auto why = refuseOrderLines(db, order))
+        return refused(*why);
     try {
         if (isNew) {
             header.M_NRECL = 0;
             header.M_DRECL = QDate();
             insertNewOrder(db, header.M_EMP, header, f.autoNumber);
+            // Under the numbering lock every writer of a new order holds, the number taken.
+            if (auto why = refuseOpenOrder(db, f.P_OSS, header))
+                return refused(*why);
         } else {
             db::Query q(db);
             q.prepare(QStringLiteral(

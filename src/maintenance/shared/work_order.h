@@ -145,6 +145,32 @@ struct BusLine {
 };
 std::optional<BusLine> readBusLine(db::Database& db, const QString& code);
 
+// ---- what the exits refuse, made again by the writes
+
+// Each write of a request or an order refuses again, inside its transaction and for what it
+// writes, what the fields' exits refuse: whatever path filled the form (a number typed while a
+// stored record's fields stayed on screen, an action pressed by its Alt letter while the field
+// still had the keyboard, the company switched after a field was checked), the stored data stays
+// whole. The refusal names the field with the exit's words.
+
+// The vehicle: registered ("Veículo não encontrado"), active (else `inactive`, the form's own
+// words) and of `company` ("Veículo pertence a empresa " and its company).
+std::optional<Refusal> refuseOrderVehicle(db::Database& db, const QString& vehicle,
+                                          const QString& company, const QString& inactive);
+inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
+inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
+inline const QString DefectGroupNotFound = QStringLiteral("Defeito não encontrado");
+// The reviser, the driver and the line typed are registered.
+std::optional<Refusal> refuseUnknownPeople(db::Database& db, const WorkOrderHeader& header);
+// The sector and the group of each defect to be written (not stored yet, from a sector: a
+// complaint's line carries none) are registered; `groupNotFound` is the form's own words. The
+// refusal names the grid of the lines, or the fields given.
+std::optional<Refusal>
+refuseUnknownDefectCodes(db::Database& db, const QList<WorkOrderDefect>& defects,
+                         const QString& groupNotFound,
+                         const QString& sectorField = QStringLiteral("Lanca"),
+                         const QString& groupField = QStringLiteral("Lanca"));
+
 // ---- lines
 
 // Why a line cannot enter the grid (it could not be stored).
@@ -154,8 +180,11 @@ std::optional<Refusal> serviceRefusal(const WorkOrderService& s);
 std::optional<Refusal> executorRefusal(int line);
 
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
-// the insert failed (the notice was shown); the grid keeps the line unstored then.
-std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d);
+// the insert failed (the notice was shown) or the order is gone; the grid keeps the line
+// unstored then. Refused (into `refused`, nothing written) when its sector or group is not
+// registered, or the order was closed or cancelled since it was loaded.
+std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d,
+                                std::optional<Refusal>* refused = nullptr);
 // Complaint lines added to an order already open: each line and its complaint marked as taken
 // by the order are one unit, stored together or neither. The stored lines get their sequence
 // and saved mark; the names of the others are returned.
@@ -220,7 +249,7 @@ struct SaveResult {
 // "&Abrir": the header with status "A" under the next free number and the defects with their
 // grid position; complaints that became defects are marked as taken. One transaction; a failing
 // defect is skipped and listed. On success the defects carry their sequence and saved mark.
-SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user);
+SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user, const QString& P_OSS);
 
 struct OrderClosing {
     bool total = true;
@@ -228,6 +257,7 @@ struct OrderClosing {
     QString time;
     bool autoNumber = false; // a new order takes the next free number
     bool P_ZER = false;
+    QString P_OSS = QStringLiteral("S"); // simultaneous orders of a vehicle, for a new order
 };
 
 // Closes the order: header, unstored defects, services (each applied to the km plan as one unit

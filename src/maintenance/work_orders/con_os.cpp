@@ -63,10 +63,8 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
     bottomStrip()->insertWidget(1, imprimir_);
 
     const auto refaz = [this] { db::runHandled([this] { TitleClick(0); }, this); };
-    for (EditControl* e : filtro_.fields()) {
+    for (EditControl* e : filtro_.fields())
         connect(e, &EditControl::exited, this, refaz);
-        enterMovesFocus()->watch(e);
-    }
     connect(abertas_, &QComboBox::activated, this, refaz);
     connect(empresas_, &CompanyCombo::switched, this, refaz);
     connect(visualizar_, &QPushButton::clicked, this,

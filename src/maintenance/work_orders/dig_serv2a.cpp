@@ -29,6 +29,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
@@ -98,6 +99,17 @@ void codeRow(QGridLayout* grid, int row, const QString& caption, QWidget* code, 
     grid->addWidget(description, row, 3, 1, span);
 }
 
+// The fields of `rows` rows of a panel right of its first ones ("Data Final:"), under the
+// description of its first row: a grid of their own, so that each caption stands beside its field
+// whatever room the description takes.
+QGridLayout* rightOf(QGridLayout* grid, int row, int rows) {
+    auto* right = new QGridLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setColumnStretch(3, 1);
+    grid->addLayout(right, row, 3, rows, 3);
+    return right;
+}
+
 // A tab of lines: a panel of fields over the grid of lines.
 struct LinesTab {
     QWidget* page;
@@ -161,7 +173,6 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Ordem de Serviço"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     companies_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(companies_);
@@ -215,10 +226,6 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                 db::handled(this, [this, tab, grids] {
                     removeLine(tab, grids[tab]->currentIndex().row());
                 }));
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        enter->watch(e);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        enter->watch(c);
 
     // The copies of the print panel are no value of the order; the lines not stored are.
     typed_.addKeys({ose_});
@@ -234,13 +241,13 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     // line (the type keeps its choice); without an executor per service the type ends the
     // service line (the action is optional).
     for (QWidget* last : std::initializer_list<QWidget*>{desc_, tip2_})
-        enter->thenTo(last, {incluir_}, setor_);
+        keyboardrules::setEnterGoesOn(last, {incluir_}, setor_);
     if (p_.INFE == u"S")
-        enter->thenTo(exe_, {incluir_}, cod_);
+        keyboardrules::setEnterGoesOn(exe_, {incluir_}, cod_);
     else
         for (QWidget* last : std::initializer_list<QWidget*>{tip3_, acao_})
-            enter->thenTo(last, {incluir_}, cod_);
-    enter->thenTo(exeH2_, {incluir_}, exeCod_);
+            keyboardrules::setEnterGoesOn(last, {incluir_}, cod_);
+    keyboardrules::setEnterGoesOn(exeH2_, {incluir_}, exeCod_);
     LimparClick();
     reservePanelRoom();
 }
@@ -288,7 +295,8 @@ QWidget* TT_dig_serv2a::buildIdentificationPanel() {
     connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
     connect(daa_, &EditControl::exited, this, db::handled(this, [this] { daaExit(daa_); }));
     connect(rev_, &EditControl::exited, this, db::handled(this, [this] { revExit(); }));
-    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_, ose_, db_);
+    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_,
+                                      lookups::Unchanged, db_);
     lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
                                                  db_);
     connect(btAssociar_, &QPushButton::clicked, this,
@@ -321,8 +329,8 @@ QWidget* TT_dig_serv2a::buildReferencePanel() {
 
     connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
     connect(lin_, &EditControl::exited, this, db::handled(this, [this] { linExit(); }));
-    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, lin_,
-                                                 db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_,
+                                                 lookups::Unchanged, db_);
     return ref;
 }
 
@@ -439,13 +447,14 @@ void TT_dig_serv2a::buildServicesTab() {
     gs->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxSer_), 1, 0);
     gs->addWidget(d1_, 1, 1);
     gs->addWidget(h1_, 1, 2);
-    gs->addWidget(new QLabel(QStringLiteral("Data Final:"), boxSer_), 1, 3);
-    gs->addWidget(d2_, 1, 4);
-    gs->addWidget(h2_, 1, 5);
     gs->addWidget(new QLabel(QStringLiteral("Tipo:"), boxSer_), 2, 0);
     gs->addWidget(tip3_, 2, 1, 1, 2);
-    gs->addWidget(new QLabel(QStringLiteral("Ação:"), boxSer_), 2, 3);
-    gs->addWidget(acao_, 2, 4, 1, 2);
+    QGridLayout* gsRight = rightOf(gs, 1, 2);
+    gsRight->addWidget(new QLabel(QStringLiteral("Data Final:"), boxSer_), 0, 0);
+    gsRight->addWidget(d2_, 0, 1);
+    gsRight->addWidget(h2_, 0, 2);
+    gsRight->addWidget(new QLabel(QStringLiteral("Ação:"), boxSer_), 1, 0);
+    gsRight->addWidget(acao_, 1, 1, 1, 2);
     gs->addWidget(exeLabel_, 3, 0);
     gs->addWidget(exe_, 3, 1);
     gs->addWidget(exeSearch_, 3, 2);
@@ -467,7 +476,8 @@ void TT_dig_serv2a::buildServicesTab() {
     connect(exe_, &EditControl::exited, this, db::handled(this, [this] { exeExit(); }));
     hourNowOnExit(this, h1_);
     hourNowOnExit(this, h2_);
-    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, cod_, db_);
+    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, lookups::Unchanged,
+                                        db_);
 }
 
 // "Executantes"
@@ -487,9 +497,10 @@ void TT_dig_serv2a::buildExecutorsTab() {
     gx->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxExe_), 1, 0);
     gx->addWidget(exeD1_, 1, 1);
     gx->addWidget(exeH1_, 1, 2);
-    gx->addWidget(new QLabel(QStringLiteral("Data Final:"), boxExe_), 1, 3);
-    gx->addWidget(exeD2_, 1, 4);
-    gx->addWidget(exeH2_, 1, 5);
+    QGridLayout* gxRight = rightOf(gx, 1, 1);
+    gxRight->addWidget(new QLabel(QStringLiteral("Data Final:"), boxExe_), 0, 0);
+    gxRight->addWidget(exeD2_, 0, 1);
+    gxRight->addWidget(exeH2_, 0, 2);
     gx->setColumnStretch(5, 1);
     lanca3_ = new ui::RowsGrid(QStringLiteral("Lanca3"),
                                {QStringLiteral("SER"), QStringLiteral("EXECUT"),
@@ -620,11 +631,6 @@ QHBoxLayout* TT_dig_serv2a::buildButtonRow() {
     connect(limpar_, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     return bottom;
-}
-
-void TT_dig_serv2a::done(int result) {
-    if (typed_.closing())
-        QDialog::done(result);
 }
 
 void TT_dig_serv2a::reservePanelRoom() {
@@ -996,7 +1002,11 @@ void TT_dig_serv2a::AbrirClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a ABERTURA desta Ordem de Serviço..."), this))
         return;
     order_.header = headerOfForm();
-    const SaveResult r = openOrder(db_, order_, generic::cod_usuario);
+    const SaveResult r = openOrder(db_, order_, generic::cod_usuario, p_.OSS);
+    if (!r.saved) {
+        ui::showRefusal(r.refusal, this);
+        return;
+    }
     ose_->setValue(int(r.number));
     situacao_->setText(order_.header.M_SIT);
     abrir_->setEnabled(false);
@@ -1227,10 +1237,14 @@ void TT_dig_serv2a::addDefectClick() {
         return;
     }
     if (status == u"A") {
-        if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d)) {
+        std::optional<Refusal> recusa;
+        if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d, &recusa)) {
             d.D_SEQ = *seq;
             d.saved = true;
             Session::instance().tellDone(Written::Included);
+        } else if (recusa) {
+            ui::showRefusal(*recusa, this);
+            return;
         }
     }
     order_.defects.append(d);
@@ -1337,6 +1351,14 @@ void TT_dig_serv2a::addExecutorClick() {
     exeCod_->setFocus();
 }
 
+bool TT_dig_serv2a::refusedOtherOrder(KeyAction action) {
+    // A stored line belongs to the order loaded; value() follows the field only once left.
+    return !ui::showsLoaded(ShownKeys{{}, {QString::number(order_.header.M_OSE)}},
+                            {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
+                            action, QStringLiteral("a Ordem de Serviço consultada"), this,
+                            ose_->objectName());
+}
+
 void TT_dig_serv2a::removeLine(int tab, int row) {
     const QString status = situacao_->text();
     if (status == u"F" || status == u"C" || row < 0)
@@ -1349,6 +1371,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderDefect d = order_.defects.at(row);
         if (d.saved) {
+            if (refusedOtherOrder(KeyAction::Deletion))
+                return;
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Defeito Relatado") +
@@ -1368,6 +1392,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         const WorkOrderService s = order_.services.at(row);
         const bool perService = p_.INFE == u"S";
         if (s.saved) {
+            if (refusedOtherOrder(KeyAction::Deletion))
+                return;
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Serviço Executado") +
@@ -1400,6 +1426,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderExecutor x = order_.executors.at(row);
         if (x.saved) {
+            if (refusedOtherOrder(KeyAction::Deletion))
+                return;
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
                         confirmQuestion,
@@ -1425,6 +1453,8 @@ void TT_dig_serv2a::judgeDefect(int row, const QString& nat) {
     WorkOrderDefect& d = order_.defects[row];
     if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
+    if (d.saved && refusedOtherOrder(KeyAction::Alteration))
+        return;
     d.D_NAT = nat;
     if (d.saved) {
         maintenance::judgeDefect(db_, ose_->value(), d.D_SEQ, nat);
@@ -1462,6 +1492,7 @@ void TT_dig_serv2a::BitBtn6Click() {
     f.time = hof_->text();
     f.autoNumber = numberProposed_;
     f.P_ZER = p_.ZER == u"S";
+    f.P_OSS = p_.OSS;
     const SaveResult r = closeOrder(db_, order_, f);
     if (!r.saved) {
         ui::showRefusal(r.refusal, this);

@@ -4,6 +4,7 @@
 
 #include "controls/form_rules.h"
 #include "core/refusal.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "maintenance/shared/service_ceiling.h"
 #include "maintenance/shared/work_order.h"
@@ -83,11 +84,10 @@ public:
 
     const WorkOrder& order() const { return order_; }
 
-protected:
-    // "&Sair", Esc or the window's close over typed values not stored asks first.
-    void done(int result) override;
-
 private:
+    // A stored line acts on the order loaded only while the number field shows it: otherwise
+    // the refusal is shown and true returned.
+    bool refusedOtherOrder(KeyAction action);
     // The panels, in the order they are built (the order of the tab key).
     QWidget* buildIdentificationPanel();
     QWidget* buildReferencePanel();

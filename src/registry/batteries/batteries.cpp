@@ -2,7 +2,9 @@
 
 #include "core/generic.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "registry/shared/company_rows.h"
+#include "registry/shared/record_checks.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 
@@ -112,10 +114,30 @@ std::optional<Refusal> checkBattery(const Battery& b) {
     });
 }
 
+namespace {
+
+// What the supplier's and the vehicle's exits refuse, for what the write writes: all of an
+// inclusion, what an alteration changed from `loaded`.
+std::optional<Refusal> refuseUnknownReferences(db::Database& db, const Battery& b,
+                                               const Battery* loaded) {
+    if (!loaded || b.B_FO.trimmed() != loaded->B_FO.trimmed())
+        if (auto r = refuseUnknownSupplier(db, b.B_FO, QStringLiteral("forn")))
+            return r;
+    if (!loaded || b.B_CA.trimmed() != loaded->B_CA.trimmed())
+        return checkBatteryVehicle(db, b.B_CA);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b) {
     if (auto r = checkBattery(b))
         return r;
+    db::Transaction t(db);
+    if (auto r = refuseUnknownReferences(db, b, nullptr))
+        return r;
     insertCompanyRow(db, Batteries, company, normaliseBatteryNumber(b.B_NO), dataValues(b));
+    t.commit();
     return std::nullopt;
 }
 
@@ -123,8 +145,14 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company, co
                                     const Battery& edited) {
     if (auto r = checkBattery(edited))
         return r;
-    return alterCompanyRow(db, Batteries, company, normaliseBatteryNumber(edited.B_NO),
-                           dataValues(loaded), dataValues(edited));
+    db::Transaction t(db);
+    if (auto r = refuseUnknownReferences(db, edited, &loaded))
+        return r;
+    if (auto r = alterCompanyRow(db, Batteries, company, normaliseBatteryNumber(edited.B_NO),
+                                 dataValues(loaded), dataValues(edited)))
+        return r;
+    t.commit();
+    return std::nullopt;
 }
 
 bool deleteBattery(db::Database& db, const QString& company, const QString& number) {

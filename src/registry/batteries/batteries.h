@@ -39,7 +39,9 @@ inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-s
 // that is not one of up to 20 digits and texts wider than their columns.
 std::optional<Refusal> checkBattery(const Battery& b);
 
-// One transaction each; refused, writing nothing, by checkBattery. The alteration writes only
+// One transaction each; refused, writing nothing, by checkBattery and, inside the transaction,
+// by what the supplier's and the vehicle's exits refuse, for what the write writes (all of an
+// inclusion, what an alteration changed). The alteration writes only
 // the columns that `edited` changed from `loaded`; a km corrected there is written only while
 // the row still holds the loaded km (else refused, saying so, with the km now stored).
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b);

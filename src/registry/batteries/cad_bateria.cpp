@@ -133,7 +133,6 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     supplier_->connectPicker(QStringLiteral("E"), dtcomp_);
     lookups::connectPicker<TT_con_veic>(btCarro, this, QStringLiteral("I"), carro_, km_, db_);
     clearsOnSwitch(empresas_);
-    parts::enterMovesFocus(this);
     guardTyped(seq_, {empresas_});
 }
 
@@ -185,12 +184,17 @@ void TT_cad_bateria::IncluirClick() {
 }
 
 void TT_cad_bateria::AlterarClick() {
-    write(Written::Altered, {}, {},
-          [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
+    write(
+        Written::Altered,
+        [&] {
+            return refuseNotLoaded(normaliseBatteryNumber(seq_->text()), KeyAction::Alteration);
+        },
+        {}, [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_bateria::ExcluirClick() {
-    erase([&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
+    eraseLoaded(normaliseBatteryNumber(seq_->text()),
+                [&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
 }
 
 void TT_cad_bateria::LimparClick() {

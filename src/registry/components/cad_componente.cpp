@@ -195,7 +195,6 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     lookups::connectPicker<lookups::TT_con_itens>(btMat_, this, QStringLiteral("A"), mat_, forn_,
                                                   db_);
     clearsOnSwitch(empresas_);
-    parts::enterMovesFocus(this);
     showMeasures(false);
     guardTyped(codi_, {empresas_});
 }
@@ -382,12 +381,18 @@ void TT_cad_componente::IncluirClick() {
 }
 
 void TT_cad_componente::AlterarClick() {
-    write(Written::Altered, {}, {},
-          [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
+    write(
+        Written::Altered,
+        [&] {
+            return refuseNotLoaded(normaliseComponentCode(codi_->text()), KeyAction::Alteration);
+        },
+        {}, [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_componente::ExcluirClick() {
-    erase([&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), codi_->text()); });
+    eraseLoaded(normaliseComponentCode(codi_->text()), [&] {
+        return deleteComponent(db_, generic::cod_empresa.trimmed(), codi_->text());
+    });
 }
 
 void TT_cad_componente::LimparClick() {

@@ -3,9 +3,11 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "lookups/lists.h"
+#include "registry/shared/code_catalogues.h"
 #include "registry/shared/company_rows.h"
 #include "registry/shared/supplier_code.h"
 #include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 
 namespace registry {
 
@@ -187,8 +189,34 @@ std::optional<Refusal> itemLinkedElsewhere(db::Database& db, const QString& comp
                    QStringLiteral("Item de Estoque já associado ao Componente ") + q.text(0), 0};
 }
 
-std::optional<Refusal> checkComponent(db::Database& db, const QString& company,
-                                      const Component& c) {
+namespace {
+
+// What the exits of the brand, the supplier, the vehicle and the item refuse, for what the write
+// writes: all of an inclusion, what an alteration changed from `loaded`.
+std::optional<Refusal> refuseUnknownReferences(db::Database& db, const Component& c,
+                                               const Component* loaded) {
+    const auto written = [&](const QString Component::*m) {
+        return !loaded || (c.*m).trimmed() != (loaded->*m).trimmed();
+    };
+    if (written(&Component::M_MAR) &&
+        !findInCatalogue(db, componentBrandCatalogue(), c.M_MAR.trimmed()))
+        return Refusal{QStringLiteral("marc"), QStringLiteral("Marca de Componente não encontrada"),
+                       0};
+    if (written(&Component::M_FOR))
+        if (auto r = refuseUnknownSupplier(db, c.M_FOR, QStringLiteral("forn"), 0))
+            return r;
+    if (written(&Component::M_CAR) && !checkComponentVehicle(db, c.M_CAR))
+        return Refusal{QStringLiteral("car"), VehicleNotFound, 0};
+    if (written(&Component::M_MAT) || written(&Component::M_ALM))
+        if (auto r = refuseUnknownStockItem(db, c.M_MAT, QStringLiteral("mat"), 0, c.M_ALM))
+            return r;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Refusal> checkComponent(db::Database& db, const QString& company, const Component& c,
+                                      const Component* loaded) {
     if (c.M_MAR.trimmed().isEmpty())
         return Refusal{QStringLiteral("marc"), QStringLiteral("Informe a Marca do Componente"), 0};
     if (c.M_TIP.trimmed().isEmpty())
@@ -196,6 +224,8 @@ std::optional<Refusal> checkComponent(db::Database& db, const QString& company,
     if (supplierBlank(c.M_FOR))
         return Refusal{QStringLiteral("forn"), QStringLiteral("Informe o Fornecedor do Componente"),
                        0};
+    if (auto r = refuseUnknownReferences(db, c, loaded))
+        return r;
     if (auto linked = itemLinkedElsewhere(db, company, c.M_MAT, c.M_COD))
         return linked;
     if (normaliseComponentCode(c.M_COD).isEmpty())
@@ -216,7 +246,7 @@ std::optional<Refusal> includeComponent(db::Database& db, const QString& company
 std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
                                       const Component& loaded, const Component& edited) {
     db::Transaction t(db);
-    if (auto r = checkComponent(db, company, edited))
+    if (auto r = checkComponent(db, company, edited, &loaded))
         return r;
     if (auto r = alterCompanyRow(db, Components, company, normaliseComponentCode(edited.M_COD),
                                  dataValues(loaded), dataValues(edited)))

@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDate>
 #include <QList>
@@ -65,16 +66,18 @@ std::optional<QString> checkComponentVehicle(db::Database& db, const QString& ve
 // warehouse does not hold it.
 std::optional<QString> warehouseItemDescription(db::Database& db, const QString& warehouse,
                                                 const QString& item);
-inline const QString StockItemNotFound =
-    QStringLiteral("Atenção !  Item de Estoque não encontrado");
 // A stock item is linked to one component of the company at most: the refusal naming the other
 // component that has it, nothing when it is free (or blank).
 std::optional<Refusal> itemLinkedElsewhere(db::Database& db, const QString& company,
                                            const QString& item, const QString& code);
 
 // The checks before writing, in order: brand, type, supplier (blank under its mask), then the
-// stock item already linked to another component, then texts wider than their columns.
-std::optional<Refusal> checkComponent(db::Database& db, const QString& company, const Component& c);
+// stock item already linked to another component, then texts wider than their columns. Inside
+// the write, what the exits refuse is refused again for what it writes (all of an inclusion, what
+// an alteration changed from `loaded`): a brand not registered, a supplier not there, a vehicle of
+// no company, a stock item the warehouse does not hold.
+std::optional<Refusal> checkComponent(db::Database& db, const QString& company, const Component& c,
+                                      const Component* loaded = nullptr);
 // One transaction each; refused, writing nothing, by checkComponent. The alteration writes only
 // the columns that `edited` changed from `loaded`; a km corrected there is written only while
 // the row still holds the loaded km (else refused, saying so, with the km now stored).

@@ -57,8 +57,6 @@ TT_con_moto::TT_con_moto(db::Database& db, QWidget* parent)
     top->addWidget(seleciona);
     top->addStretch(1);
     filterArea()->addLayout(top);
-    for (TTextEdit* e : {inicial_, final_})
-        enterMovesFocus()->watch(e);
     connect(seleciona, &QPushButton::clicked, this, &TT_con_moto::SelecionaClick);
 }
 

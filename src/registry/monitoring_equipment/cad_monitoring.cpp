@@ -7,7 +7,6 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/system_parameters.h"
-#include "lookups/picker.h"
 #include "registry/monitoring_equipment/monitoring_prints.h"
 #include "registry/shared/date_field.h"
 #include "registry/shared/form_parts.h"
@@ -97,12 +96,10 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     connect(procurar, &QPushButton::clicked, this, &MonitoringRegisterForm::procurarClick);
     connect(imprimir, &QPushButton::clicked, this, &MonitoringRegisterForm::Imprimir2Click);
     connect(limpar, &QPushButton::clicked, this, &MonitoringRegisterForm::LimparClick);
-    parts::enterMovesFocus(this);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    enter->watch(consulta_);
-    enter->watch(stock_);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    // The allocation and the print panels are actions of their own, not values of the unit.
+    guard(cod_, {alocacao_, impressao_}, ven_ ? ven_ : idi_ ? idi_ : ser_, incluir_);
 }
 
 QGroupBox* MonitoringRegisterForm::buildRegister() {
@@ -184,6 +181,8 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
     connect(car2_, &EditControl::exited, this, &MonitoringRegisterForm::car2Exit);
     connect(mod3_, &EditControl::exited, this, &MonitoringRegisterForm::mod3Exit);
     connect(stock_, &ui::RowsGrid::rowActivated, this, &MonitoringRegisterForm::DBGrid1DblClick);
+    // Enter on a unit of the stock takes it, as a double click does.
+    stock_->activateOnEnter();
     connect(alocar, &QPushButton::clicked, this, &MonitoringRegisterForm::BitBtn1Click);
     connect(sair, &QPushButton::clicked, this, &MonitoringRegisterForm::SairClick);
     return alocacao_;
@@ -288,15 +287,22 @@ void MonitoringRegisterForm::consultaDblClick() {
 }
 
 void MonitoringRegisterForm::codExit() {
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
-    if (cod_->text().trimmed().isEmpty())
-        return;
     db::runHandled(
         [&] {
-            cod_->setText(normaliseUnitCode(kind_, cod_->text()));
-            const std::optional<Unit> u = findUnit(db_, kind_, cod_->text());
+            const bool given = !cod_->text().trimmed().isEmpty();
+            if (given)
+                cod_->setText(normaliseUnitCode(kind_, cod_->text()));
+            const std::optional<Unit> u =
+                given ? findUnit(db_, kind_, cod_->text()) : std::optional<Unit>();
+            if (!mayShow(u.has_value()))
+                return;
+            incluir_->setEnabled(false);
+            excluir_->setEnabled(false);
+            markLoaded(std::nullopt);
+            if (!given)
+                return;
             if (u) {
+                markLoaded(ShownKeys{{}, {cod_->text()}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 mar_->setText(u->brand);
@@ -308,6 +314,7 @@ void MonitoringRegisterForm::codExit() {
                 con_->setCurrentIndex(u->condition);
                 car_->setText(u->vehicle);
                 ult_->setText(parts::dateText(u->last));
+                keepShown();
             } else {
                 incluir_->setText(QStringLiteral("Incluir"));
                 con_->setCurrentIndex(InStock);
@@ -335,6 +342,9 @@ Unit MonitoringRegisterForm::shown() const {
 void MonitoringRegisterForm::IncluirClick() {
     const Unit u = shown();
     const bool inclusion = incluir_->text() == u"Incluir";
+    if (!inclusion && refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}},
+                                       KeyAction::Alteration, cod_->objectName()))
+        return;
     if (inclusion && u.condition != InStock) {
         refuse({QStringLiteral("con"), kind_.newUnitMessage});
         return;
@@ -345,10 +355,14 @@ void MonitoringRegisterForm::IncluirClick() {
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
+    if (refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}}, KeyAction::Deletion,
+                         cod_->objectName()))
+        return;
     eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
+    markLoaded(std::nullopt);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));
@@ -359,6 +373,7 @@ void MonitoringRegisterForm::LimparClick() {
     if (ven_)
         ven_->setText(QString());
     con_->setCurrentIndex(InStock);
+    keepShown();
     cod_->setFocus();
     consultaTitleClick(std::max(0, consulta_->orderedColumn()));
 }

@@ -1,5 +1,6 @@
 #include "registry/monitoring_equipment/dvo_gpsdvrcam.h"
 
+#include "controls/form_rules.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "registry/monitoring_equipment/monitoring_prints.h"
@@ -21,6 +22,8 @@ Tdvo_gpsdvrcam::Tdvo_gpsdvrcam(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(FormName);
+    // Its fields choose what is printed.
+    formrules::holdsNoValues(this);
     setWindowTitle(QStringLiteral("Equipamentos de Monitoramento e Controle"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);

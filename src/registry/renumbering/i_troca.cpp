@@ -51,7 +51,6 @@ TT_i_troca::TT_i_troca(db::Database& db, QWidget* parent)
     layout->addWidget(status_);
     layout->addWidget(status2_);
     addButtons(layout, QStringLiteral("incluir"), QStringLiteral("&Transferir"));
-    finishLayout();
 
     connect(car_, &EditControl::exited, this, &TT_i_troca::carExit);
     connect(car2_, &EditControl::exited, this, &TT_i_troca::car2Exit);
@@ -113,6 +112,8 @@ void TT_i_troca::todas2Click() {
 }
 
 void TT_i_troca::IncluirClick() {
+    if (refusedOtherVehicle(KeyAction::Alteration))
+        return;
     db::runHandled(
         [&] {
             const TransferRequest r{generic::cod_empresa.trimmed(), car_->text(), targetCompany(),

@@ -3,6 +3,7 @@
 #include "controls/currencyedit.h"
 #include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/fixed.h"
@@ -49,8 +50,6 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     setWindowTitle(setup.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    enter_ = new lookups::EnterMovesFocus(this);
-
     auto* layout = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     layout->addLayout(body);
@@ -63,7 +62,7 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     code_->setMaxLength(setup.catalogue->codeWidth);
     code_->setFixedWidth(60);
     connect(code_, &EditControl::exited, this, [this] { EcodiExit(); });
-    enter_->watch(code_);
+    typed_.addKeys({code_});
     codeRow->addWidget(code_);
     auto* consulta =
         named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("consulta"));
@@ -125,8 +124,6 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
             h->addWidget(sim);
             h->addWidget(nao);
             h->addStretch();
-            enter_->watch(sim);
-            enter_->watch(nao);
             grid->addWidget(group, row++, 1);
             c.widget = sim;
             c.other = nao;
@@ -135,7 +132,6 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
         }
         }
         c.widget->setObjectName(f.name);
-        enter_->watch(c.widget);
         if (f.unit.isEmpty()) {
             grid->addWidget(c.widget, row++, 1);
         } else {
@@ -152,6 +148,15 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     if (setup.panel) {
         panel_ = setup.panel(*this);
         body->addWidget(panel_);
+        // What the panel holds beyond its fields (a picture) is kept with them.
+        typed_.alsoKeep([this] {
+            CatalogueRecord r;
+            panel_->gather(r);
+            QString kept;
+            for (auto it = r.values.cbegin(); it != r.values.cend(); ++it)
+                kept += it.key() + u'=' + QString::number(qHash(it.value().toByteArray())) + u' ';
+            return kept;
+        });
     }
 
     auto* buttons = new QHBoxLayout;
@@ -169,28 +174,22 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
         button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), &CatalogueForm::AlterarClick);
     button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), &CatalogueForm::LimparClick);
     if (setup.withSair)
-        button(QStringLiteral("&Sair"), QStringLiteral("sair"), &CatalogueForm::SairClick);
+        keyboardrules::setExit(this, button(QStringLiteral("&Sair"), QStringLiteral("sair"),
+                                            &CatalogueForm::SairClick));
     layout->addLayout(buttons);
     setButtons(false, false, false);
-    kept_ = shown().values;
-}
-
-bool CatalogueForm::typedOver() const {
-    return shown().values != kept_;
+    // Closing the window in any way clears it, typed values only when let go.
+    typed_.clearsOnClose([this] { LimparClick(); });
+    typed_.keepShown();
 }
 
 bool CatalogueForm::keepTyped(const QString& key) {
-    if (!typedOver())
-        return false;
-    if (lookedUp_ == key)
-        return true;
     // A code not found keeps what the fields hold: only a record found would replace it.
     bool found = false;
-    db::runHandled([&] { found = findInCatalogue(db_, *setup_.catalogue, key).has_value(); }, this);
-    if (!found || formrules::discardTyped(this))
-        return false;
-    code_->setText(lookedUp_.value_or(QString()));
-    return true;
+    if (!key.isEmpty() && typed_.typedOver())
+        db::runHandled([&] { found = findInCatalogue(db_, *setup_.catalogue, key).has_value(); },
+                       this);
+    return !typed_.mayShow(found);
 }
 
 QString CatalogueForm::code() const {
@@ -297,12 +296,12 @@ void CatalogueForm::setButtons(bool incluir, bool excluir, bool alterar) {
 
 void CatalogueForm::EcodiExit() {
     const QString key = code();
-    if (!key.isEmpty() && keepTyped(key))
+    if (keepTyped(key))
         return;
     setButtons(false, false, false);
     if (panel_)
         panel_->lookingUp();
-    lookedUp_ = key;
+    loaded_.reset();
     if (key.isEmpty())
         return;
     db::runHandled(
@@ -321,8 +320,10 @@ void CatalogueForm::EcodiExit() {
                 showRecord(*found);
             if (panel_)
                 panel_->lookedUp(key, found ? &*found : nullptr);
-            if (found)
-                kept_ = shown().values;
+            if (found) {
+                typed_.keepShown();
+                loaded_ = key;
+            }
             setButtons(!found, bool(found), bool(found));
         },
         this);
@@ -366,13 +367,23 @@ void CatalogueForm::IncluirClick() {
         [&] { return includeInCatalogue(db_, *setup_.catalogue, shown()); }, true);
 }
 
+bool CatalogueForm::refusedNotLoaded(KeyAction action) {
+    // Without a record loaded the buttons that act on one are off.
+    return loaded_ && refused(refuseUnlessShown(ShownKeys{{}, {*loaded_}}, {{}, {code()}}, action,
+                                                RecordLookedUp, code_->objectName()));
+}
+
 void CatalogueForm::AlterarClick() {
+    if (refusedNotLoaded(KeyAction::Alteration))
+        return;
     write(
         Written::Altered, {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); },
         true);
 }
 
 void CatalogueForm::ExcluirClick() {
+    if (refusedNotLoaded(KeyAction::Deletion))
+        return;
     write(
         Written::Deleted, QStringLiteral("E"),
         [&]() -> std::optional<Refusal> {
@@ -394,8 +405,8 @@ void CatalogueForm::LimparClick() {
     if (panel_)
         panel_->cleared();
     setButtons(false, false, false);
-    lookedUp_.reset();
-    kept_ = shown().values;
+    loaded_.reset();
+    typed_.keepShown();
     code_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -420,14 +431,6 @@ void CatalogueForm::showEvent(QShowEvent* event) {
     // Shown again from the menu; the return from a picker keeps the focus the picker gave.
     if (!event->spontaneous())
         code_->setFocus(Qt::OtherFocusReason);
-}
-
-void CatalogueForm::done(int result) {
-    // Closing the window in any way clears it first, typed values only when let go.
-    if (typedOver() && !formrules::discardTyped(this))
-        return;
-    LimparClick();
-    QDialog::done(result);
 }
 
 } // namespace registry

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "registry/shared/code_catalogues.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <QList>
@@ -15,10 +18,6 @@
 class QLabel;
 class QPushButton;
 class TTextEdit;
-
-namespace lookups {
-class EnterMovesFocus;
-}
 
 namespace registry {
 
@@ -109,7 +108,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     struct Control {
@@ -119,8 +117,6 @@ private:
     };
 
     void setButtons(bool incluir, bool excluir, bool alterar);
-    // The fields show something other than what was last loaded or cleared: typed, unsaved.
-    bool typedOver() const;
     // Before the code's exit loads a record over typed values: true when they stay (the code is
     // the one they belong to, or the clerk kept them and the code went back).
     bool keepTyped(const QString& key);
@@ -128,19 +124,21 @@ private:
     void clearFields();
     // Shows a refusal and focuses its field; false when there is none.
     bool refused(const std::optional<Refusal>& refusal);
+    // An alteration or a deletion acts on the record loaded only while the code shows its key.
+    bool refusedNotLoaded(KeyAction action);
     // A refused or unconfirmed write, then the write itself; a duplicate key is reported.
     void write(Written done, const QString& confirmation,
                const std::function<std::optional<Refusal>()>& op, bool checked);
 
     const CatalogueFormSpec& setup_;
     db::Database& db_;
-    lookups::EnterMovesFocus* enter_;
     TTextEdit* code_;
     QList<Control> controls_;
     CatalogueFormPanel* panel_ = nullptr;
-    // The code last looked up, and the fields as they were last loaded or cleared.
-    std::optional<QString> lookedUp_;
-    QVariantMap kept_;
+    // What the clerk typed over the record shown, kept until let go.
+    formrules::TypedGuard typed_{this};
+    // The key of the record the code's exit loaded; none after one that found nothing.
+    std::optional<QString> loaded_;
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;

@@ -1,5 +1,6 @@
 #include "registry/shared/equipment_form.h"
 
+#include "controls/keyboard_rules.h"
 #include "core/dialogs.h"
 #include "db/error_policy.h"
 #include "registry/shared/catalogue_form.h"
@@ -15,6 +16,15 @@ EquipmentForm::EquipmentForm(const QString& formName, const QString& caption, QW
     : QDialog(parent) {
     setObjectName(formName);
     setWindowTitle(caption);
+    typed_.clearsOnClose([this] { LimparClick(); });
+}
+
+void EquipmentForm::guard(QWidget* code, const QList<QWidget*>& choices, QWidget* lastField,
+                          QPushButton* save) {
+    typed_.addKeys({code});
+    typed_.addChoices(choices);
+    keyboardrules::setEnterGoesOn(lastField, {save});
+    setTabOrder(lastField, save);
 }
 
 QPushButton* EquipmentForm::button(const char* caption, const char* name, QWidget* parent) {
@@ -56,6 +66,18 @@ void EquipmentForm::eraseRegister(const std::function<bool()>& op) {
             parts::sayDeleted(deleted, this);
         },
         this);
+}
+
+bool EquipmentForm::refusedNotLoaded(const ShownKeys& shown, KeyAction action,
+                                     const QString& field) {
+    // Without a record loaded the buttons that act on one are off.
+    if (!loaded_)
+        return false;
+    const std::optional<Refusal> r =
+        refuseUnlessShown(loaded_, shown, action, RecordLookedUp, field);
+    if (r)
+        refuse(*r);
+    return r.has_value();
 }
 
 void EquipmentForm::setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked) {

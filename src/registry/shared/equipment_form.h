@@ -1,6 +1,9 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/refusal.h"
+#include "core/shown_keys.h"
+#include "registry/shared/record_checks.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,8 +20,9 @@ class Database;
 namespace registry {
 
 // What the equipment registers (monitoring units, workshop equipment) share: questions asked Yes
-// or No under "Darvo", the include-or-alter and delete cycle, and panels shown one at a time
-// over the register while the register, its lists and buttons are locked.
+// or No under "Darvo", the include-or-alter and delete cycle, panels shown one at a time over the
+// register while the register, its lists and buttons are locked, and what the clerk typed kept
+// until let go (a close clears the form, asking first).
 class EquipmentForm : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +46,21 @@ protected:
     // false) is warned of.
     void eraseRegister(const std::function<bool()>& op);
 
+    // The code's exit over a record `found` or not: true when it may be shown (nothing typed
+    // would go, or the clerk lets it go); false when the typed values and their code stay.
+    bool mayShow(bool found) { return typed_.mayShow(found); }
+    // The record shown, or the form cleared: what shows is not typed.
+    void keepShown() { typed_.keepShown(); }
+    // `code` looks a record up; `choices` (a print's panel) hold no values of it; Enter and Tab
+    // in `lastField` go on to `save`, the include-or-alter button.
+    void guard(QWidget* code, const QList<QWidget*>& choices, QWidget* lastField,
+               QPushButton* save);
+    // The record the code's exit loaded (none: it found nothing, or the form was cleared).
+    void markLoaded(const std::optional<ShownKeys>& key) { loaded_ = key; }
+    // An alteration or a deletion acts on the record loaded only while the form shows its keys
+    // (`shown`): otherwise the refusal is shown, nothing is written, and true is returned.
+    bool refusedNotLoaded(const ShownKeys& shown, KeyAction action, const QString& field);
+
     void setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked);
     // Shows `panel` (nullptr: none) and locks the rest while one is shown.
     void openPanel(QGroupBox* panel);
@@ -49,8 +68,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::optional<ShownKeys> loaded_;
     QList<QGroupBox*> panels_;
     QList<QWidget*> locked_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace registry

@@ -1,6 +1,7 @@
 #include "registry/shared/form_parts.h"
 
 #include "controls/currencyedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -15,8 +16,6 @@
 #include "ui/company_combo.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -195,14 +194,6 @@ RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent) {
     return b;
 }
 
-void enterMovesFocus(QDialog* form) {
-    auto* enter = new lookups::EnterMovesFocus(form);
-    for (QWidget* w : form->findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-            qobject_cast<QRadioButton*>(w))
-            enter->watch(w);
-}
-
 RegistryForm::RegistryForm(db::Database& db, const QString& formName, const QString& caption,
                            const QString& table, QWidget* parent)
     : QDialog(parent)
@@ -212,11 +203,13 @@ RegistryForm::RegistryForm(db::Database& db, const QString& formName, const QStr
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
+    typed_.clearsOnClose([this] { LimparClick(); });
 }
 
 void RegistryForm::addButtons(QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     buttons_ = registryButtons(row, this);
+    keyboardrules::setExit(this, buttons_.sair);
     layout->addLayout(row);
     connect(buttons_.incluir, &QPushButton::clicked, this, [this] { IncluirClick(); });
     connect(buttons_.excluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
@@ -257,6 +250,28 @@ void RegistryForm::erase(const std::function<bool()>& op) {
         this);
 }
 
+void RegistryForm::eraseLoaded(const QString& shownKey, const std::function<bool()>& op) {
+    if (auto r = refuseNotLoaded(shownKey, KeyAction::Deletion)) {
+        refuse(*r);
+        return;
+    }
+    erase(op);
+}
+
+std::optional<Refusal> RegistryForm::refuseNotLoaded(const QString& shownKey,
+                                                     KeyAction action) const {
+    const QString field = code_ ? code_->objectName() : QString();
+    // Without a record loaded the buttons that act on one are off.
+    if (!loaded_)
+        return std::nullopt;
+    return refuseUnlessShown(loaded_, {generic::cod_empresa.trimmed(), {shownKey}}, action,
+                             RecordLookedUp, field);
+}
+
+void RegistryForm::markLoaded(const QString& key) {
+    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {key.trimmed()}};
+}
+
 QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }
@@ -267,40 +282,29 @@ void RegistryForm::refuse(const Refusal& r) {
 
 void RegistryForm::guardTyped(QLineEdit* code, const QList<QWidget*>& ignored) {
     code_ = code;
-    ignored_ = ignored;
+    typed_.addKeys({code});
+    typed_.addChoices(ignored);
 }
 
 void RegistryForm::keepShown() {
-    if (!code_)
-        return;
-    shown_.keep(formrules::valueFields(this, QList<QWidget*>(ignored_) << code_));
-    if (code_->text().trimmed().isEmpty())
-        lookedUp_.reset();
-}
-
-bool RegistryForm::typedOver() const {
-    return shown_.typedOver();
+    typed_.keepShown();
+    if (code_ && code_->text().trimmed().isEmpty())
+        loaded_.reset();
 }
 
 void RegistryForm::clearsOnSwitch(CompanyCombo* companies) {
-    companies->setLeaveCheck([this] { return !typedOver() || formrules::discardTyped(this); });
+    companies->setLeaveCheck([this] { return typed_.mayLose(); });
     connect(companies, &CompanyCombo::switched, this, &RegistryForm::LimparClick);
 }
 
 bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& exists) {
-    const QString k = key.trimmed();
-    if (!k.isEmpty() && typedOver()) {
-        if (lookedUp_ && lookedUp_->trimmed() == k)
-            return true;
-        // A code not found keeps what the fields hold: only a record found would replace it.
-        bool found = false;
+    // A code not found keeps what the fields hold: only a record found would replace it.
+    bool found = false;
+    if (!key.trimmed().isEmpty() && typed_.typedOver())
         db::runHandled([&] { found = exists(); }, this);
-        if (found && !formrules::discardTyped(this)) {
-            code_->setText(lookedUp_.value_or(QString()));
-            return true;
-        }
-    }
-    lookedUp_ = key;
+    if (!typed_.mayShow(found))
+        return true;
+    loaded_.reset();
     return false;
 }
 
@@ -316,8 +320,10 @@ void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exi
             if (code)
                 code->setText(key);
             const bool found = load();
-            if (found)
+            if (found) {
+                markLoaded(key);
                 keepShown();
+            }
             buttons().found(found);
         },
         this);
@@ -325,23 +331,8 @@ void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exi
 
 void RegistryForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // What the activation fills (lists, masks) is not typed; what was typed before stays so.
-    const bool typed = typedOver();
-    FormActivate();
-    if (!typed)
-        keepShown();
-}
-
-void RegistryForm::closeEvent(QCloseEvent* event) {
-    if (typedOver() && !formrules::discardTyped(this)) {
-        event->ignore();
-        return;
-    }
-    LimparClick();
-    keepShown();
-    QDialog::closeEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
 }
 
 } // namespace registry::parts

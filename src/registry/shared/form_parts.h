@@ -3,6 +3,8 @@
 #include "controls/form_rules.h"
 #include "controls/named.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
+#include "registry/shared/record_checks.h"
 #include "ui/write_cycle.h"
 
 #include <QDialog>
@@ -72,9 +74,6 @@ struct RegistryButtons {
 };
 RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent);
 
-// Enter moves to the next control on every edit, combo and radio button of the form.
-void enterMovesFocus(QDialog* form);
-
 // A titled group of decimal fields of one display format, each after its caption.
 struct DecimalRow {
     TCurrencyEdit*& field;
@@ -117,8 +116,8 @@ private:
 void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
-// is shown, cleared when closed (asking first when typed values would go); a write that goes
-// through clears the form.
+// is shown, cleared when closed (its guard asking first when typed values would go); a write
+// that goes through clears the form.
 class RegistryForm : public QDialog {
     Q_OBJECT
 public:
@@ -146,6 +145,15 @@ protected:
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);
+    // The same for the record loaded: when the key the form shows (`shownKey`, as stored) or the
+    // current company is no longer the one it was loaded under, nothing is asked nor deleted and
+    // the form says why, keeping what it shows.
+    void eraseLoaded(const QString& shownKey, const std::function<bool()>& op);
+    // The refusal of an alteration or a deletion of the record loaded when the form no longer
+    // shows its key (`shownKey`, as stored) or the current company changed since the load.
+    std::optional<Refusal> refuseNotLoaded(const QString& shownKey, KeyAction action) const;
+    // The record of `key` (as stored) was loaded under the current company.
+    void markLoaded(const QString& key);
     // What the clerk typed over the record shown is kept until let go. `code` is the field whose
     // exit loads a record; `ignored` are fields no record fills (the company switch).
     void guardTyped(QLineEdit* code, const QList<QWidget*>& ignored = {});
@@ -176,7 +184,8 @@ protected:
     // After a record was shown or the form cleared: what shows now is not typed.
     void keepShown();
     // Something shown differs from what was last loaded or cleared.
-    bool typedOver() const;
+    bool typedOver() const { return typed_.typedOver(); }
+    formrules::TypedGuard& typed() { return typed_; }
     // A company switch from `companies` clears the form; over typed values it asks first.
     void clearsOnSwitch(CompanyCombo* companies);
 
@@ -186,18 +195,16 @@ protected:
     virtual QString duplicateKeyMessage() const;
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     db::Database& db_;
     QString table_;
     RegistryButtons buttons_;
+    formrules::TypedGuard typed_{this};
     QPointer<QLineEdit> code_;
-    QList<QWidget*> ignored_;
-    formrules::ShownValues shown_;
-    // The key last looked up by the code's exit; none since the form was cleared.
-    std::optional<QString> lookedUp_;
-    bool kept_ = false;
+    // The record loaded, with the company current then; none since the form was cleared or a
+    // look-up found nothing.
+    std::optional<ShownKeys> loaded_;
 };
 
 } // namespace registry::parts

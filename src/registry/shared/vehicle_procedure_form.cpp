@@ -1,10 +1,13 @@
 #include "registry/shared/vehicle_procedure_form.h"
 
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
+#include "core/generic.h"
 #include "db/error_policy.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "ui/loaded_record.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -64,11 +67,8 @@ QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString&
     layout->addLayout(row);
     connect(limpar, &QPushButton::clicked, this, &VehicleProcedureForm::clearShown);
     connect(sair, &QPushButton::clicked, this, &VehicleProcedureForm::SairClick);
+    keyboardrules::setExit(this, sair);
     return action_;
-}
-
-void VehicleProcedureForm::finishLayout() {
-    parts::enterMovesFocus(this);
 }
 
 void VehicleProcedureForm::FormActivate() {
@@ -81,6 +81,7 @@ void VehicleProcedureForm::SairClick() {
 
 bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFound) {
     action_->setEnabled(false);
+    lookedUp_.reset();
     plate_->clear();
     chassis_->clear();
     if (car_->text().trimmed().isEmpty())
@@ -92,6 +93,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
             if (auto v = find(car_->text())) {
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
+                lookedUp_ = ShownKeys{generic::cod_empresa.trimmed(), {car_->text().trimmed()}};
                 typed_.keysFound();
                 found = true;
                 return;
@@ -105,24 +107,25 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
 }
 
 void VehicleProcedureForm::clearVehicle() {
+    lookedUp_.reset();
     car_->setText(QString());
     plate_->clear();
     chassis_->clear();
     action_->setEnabled(false);
 }
 
-void VehicleProcedureForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    FormActivate();
-    typed_.keepShown();
+bool VehicleProcedureForm::refusedOtherVehicle(KeyAction action) {
+    // Without a vehicle looked up the procedure's button is off.
+    return lookedUp_ &&
+           !ui::showsLoaded(
+               lookedUp_, {generic::cod_empresa.trimmed(), {padVehicleCode(car_->text())}}, action,
+               QStringLiteral("o veículo consultado"), this, car_->objectName());
 }
 
-void VehicleProcedureForm::done(int result) {
-    // Closing, Escape and "&Sair" all end here.
-    if (typed_.closing())
-        QDialog::done(result);
+void VehicleProcedureForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
 }
 
 void VehicleProcedureForm::clearShown() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/form_rules.h"
+#include "core/shown_keys.h"
+#include "registry/shared/record_checks.h"
 #include "registry/shared/vehicle_identity.h"
 
 #include <QDialog>
@@ -47,8 +49,6 @@ protected:
     void addConditions(const QStringList& captions, QButtonGroup*& group);
     // The button row under `layout`; the procedure's button is returned (disabled).
     QPushButton* addButtons(QBoxLayout* layout, const QString& name, const QString& caption);
-    // Call once the controls exist: Enter moves to the next control.
-    void finishLayout();
 
     // The exit of `car`: disables the procedure, empties the panels; a blank code stops there
     // (false). Otherwise the code is trimmed and blank-filled to eight, written back and looked up
@@ -58,6 +58,10 @@ protected:
     bool lookUpVehicle(const Find& find, const QString& notFound);
     // Empties the field and the panels and disables the procedure.
     void clearVehicle();
+    // The procedure acts on the vehicle looked up, whose plate and chassis the panels show: when
+    // the field no longer shows its number, or the company changed since, the refusal is shown
+    // (ending with what `action` did not do) and true returned.
+    bool refusedOtherVehicle(KeyAction action);
     // LimparClick(), what it leaves not typed.
     void clearShown();
     // Nothing typed would be lost, or the clerk lets it go.
@@ -72,10 +76,11 @@ protected:
     QPushButton* action_ = nullptr;
 
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     QGridLayout* grid_ = nullptr;
+    // The vehicle the last look-up found, under the company current then.
+    std::optional<ShownKeys> lookedUp_;
     formrules::TypedGuard typed_{this};
 };
 

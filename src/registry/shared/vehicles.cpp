@@ -6,6 +6,7 @@
 #include "db/transaction.h"
 #include "db/writes.h"
 #include "registry/shared/code_catalogues.h"
+#include "registry/shared/record_checks.h"
 #include "registry/shared/supplier_code.h"
 #include "registry/shared/vehicle_code.h"
 
@@ -401,7 +402,11 @@ vehicleCatalogueDescription(db::Database& db, const VehicleCatalogueField& f, co
     return texts;
 }
 
-std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle) {
+std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle,
+                                    const Vehicle* loaded) {
+    const auto written = [&](const QString Vehicle::*m) {
+        return !loaded || (vehicle.*m).trimmed() != (loaded->*m).trimmed();
+    };
     const QList<VehicleCatalogueField>& fields = vehicleCatalogueFields();
     auto missing = [&](const VehicleCatalogueField& f) -> std::optional<Refusal> {
         if (vehicleCatalogueDescription(db, f, vehicle.*f.member))
@@ -414,12 +419,27 @@ std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle) {
     if (supplierBlank(vehicle.C_CFO))
         return Refusal{QStringLiteral("cha_for"),
                        QStringLiteral("Obrigatório informar o Fornecedor do Chassi"), 1};
+    if (written(&Vehicle::C_CFO))
+        if (auto r = refuseUnknownSupplier(db, vehicle.C_CFO, QStringLiteral("cha_for"), 1))
+            return r;
     if (supplierBlank(vehicle.C_AFO))
         return Refusal{QStringLiteral("car_for"),
                        QStringLiteral("Obrigatório informar o Fornecedor da Carroceria"), 2};
+    if (written(&Vehicle::C_AFO))
+        if (auto r = refuseUnknownSupplier(db, vehicle.C_AFO, QStringLiteral("car_for"), 2))
+            return r;
     for (int i = 4; i < 6; ++i)
         if (auto r = missing(fields.at(i)))
             return r;
+    constexpr int IntegrationTab = 7;
+    const QString Vehicle::*const items[] = {&Vehicle::P_MAT1, &Vehicle::P_MAT2, &Vehicle::P_MAT3,
+                                             &Vehicle::P_MAT4, &Vehicle::P_MAT5, &Vehicle::P_MAT6,
+                                             &Vehicle::P_MAT7, &Vehicle::P_MAT8};
+    for (int i = 0; i < 8; ++i)
+        if (written(items[i]))
+            if (auto r = refuseUnknownStockItem(db, vehicle.*items[i],
+                                                QStringLiteral("mat%1").arg(i + 1), IntegrationTab))
+                return r;
     for (const VehicleColumn& c : Columns)
         if (auto r = refuseWide(c, vehicle))
             return r;
@@ -432,12 +452,12 @@ void lockFleet(db::Database& db) {
 
 std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
                                       const QString& company) {
+    const QString code = vehicle.code().trimmed();
+    db::Transaction t(db);
     if (auto r = checkVehicle(db, vehicle))
         return r;
-    const QString code = vehicle.code().trimmed();
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
-    db::Transaction t(db);
     // The fleet number is unique over all companies. Checked under the lock that every writer
     // of fleet numbers takes, so a second workstation adding it waits and then gets the message.
     lockFleet(db);
@@ -484,7 +504,8 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     // A trailer is never hitched to anything.
     if (v.C_TIPO == 1)
         v.C_CARRETA.clear();
-    if (auto r = checkVehicle(db, v))
+    db::Transaction t(db);
+    if (auto r = checkVehicle(db, v, &loaded))
         return r;
     const QString code = v.code().trimmed();
     if (code.isEmpty())
@@ -495,7 +516,6 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
         !mayCorrectKm(user))
         return Refusal{QStringLiteral("cha_km"), KmCorrectionRefused, 1};
 
-    db::Transaction t(db);
     // A trailer newly hitched is checked under the lock, as at the inclusion.
     if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
         db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));

@@ -206,10 +206,14 @@ std::optional<QStringList>
 vehicleCatalogueDescription(db::Database& db, const VehicleCatalogueField& f, const QString& code);
 
 // The validation of "&Incluir" and "&Alterar", in the order of its tests: chassis, body, brake,
-// transmission (by their catalogues), chassis and body suppliers (not blank under either mask),
-// engine brand and type; then any text or number that does not fit its column (refused by
-// column name). The first failure is returned with its tab and field.
-std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle);
+// transmission (by their catalogues), chassis and body suppliers (not blank under either mask,
+// and in the supplier table), engine brand and type, the stock items (in the item table when
+// their division and group are typed); then any text or number that does not fit its column
+// (refused by column name). The first failure is returned with its tab and field. With `loaded`
+// (an alteration) the suppliers and items are checked only where they changed: what the exits
+// refuse is refused again for what the write writes, whatever path filled the fields.
+std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle,
+                                    const Vehicle* loaded = nullptr);
 
 // Makes the writers of fleet numbers and of the fleet's km plan rows (a vehicle added or
 // renumbered, a service added, the plan completed) wait for one another until the open

@@ -48,7 +48,6 @@ TT_i_excluir::TT_i_excluir(db::Database& db, QWidget* parent)
         g->addWidget(new QLabel(right.at(i), tables), i, 1);
     layout->addWidget(tables);
     addButtons(layout, QStringLiteral("exclusao"), QStringLiteral("&Exclusão"));
-    finishLayout();
 
     connect(car_, &EditControl::exited, this, &TT_i_excluir::carExit);
     connect(action_, &QPushButton::clicked, this, &TT_i_excluir::ExclusaoClick);
@@ -73,6 +72,8 @@ void TT_i_excluir::carExit() {
 }
 
 void TT_i_excluir::ExclusaoClick() {
+    if (refusedOtherVehicle(KeyAction::Deletion))
+        return;
     db::runHandled(
         [&] {
             auto refused = excludeVehicle(db_, generic::cod_empresa.trimmed(), car_->text(),

@@ -81,9 +81,6 @@ TT_con_veic::TT_con_veic(db::Database& db, QWidget* parent)
     top->addWidget(filtro, 1);
     filterArea()->addLayout(top);
 
-    for (QWidget* w : {static_cast<QWidget*>(ativo_), static_cast<QWidget*>(outras_),
-                       static_cast<QWidget*>(cha_), static_cast<QWidget*>(car_)})
-        enterMovesFocus()->watch(w);
     connect(cha_, &EditControl::exited, this, [this] {
         showModel(cha_, chaDes_, true);
         chaExit();

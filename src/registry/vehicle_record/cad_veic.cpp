@@ -98,14 +98,13 @@ TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
     clearsOnSwitch(empresas_);
     // The document file to store is no column of the vehicle.
     guardTyped(ecodi_, {empresas_, docsArq_});
-    // Enter moves to the next field, on every field.
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-            qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
-            enter->watch(w);
+    // The vehicle stays on the form when it closes.
+    typed().keepsOnClose();
     btPlaca_->setVisible(false);
     paginas_->setCurrentIndex(Documentacao);
+    // A look-up closed without a choice: the activation's focus, the fleet number (a pick goes
+    // where its caller says).
+    lookups::whenNothingPicked(this, [this] { ecodi_->setFocus(); });
 }
 
 TT_cad_veic::~TT_cad_veic() = default;
@@ -400,6 +399,7 @@ void TT_cad_veic::ecExit() {
             empresas_->refresh();
             loaded_ = *r.vehicle;
             fill(loaded_);
+            markLoaded(code());
             keepShown();
             openList();
             buttons().found(true);
@@ -445,11 +445,20 @@ void TT_cad_veic::IncluirClick() {
 }
 
 void TT_cad_veic::AlterarClick() {
-    write(Written::Altered, {}, {},
-          [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
+    write(
+        Written::Altered, [&] { return refuseNotLoaded(shownCode(), KeyAction::Alteration); }, {},
+        [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
+}
+
+QString TT_cad_veic::shownCode() const {
+    return normaliseVehicleCode(ecodi_->text(), generic::nome_empresa).trimmed();
 }
 
 void TT_cad_veic::ExcluirClick() {
+    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
+        refuse(*refused);
+        return;
+    }
     db::runHandled(
         [&] {
             const QString company = generic::cod_empresa.trimmed();

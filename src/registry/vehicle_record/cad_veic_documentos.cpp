@@ -78,6 +78,11 @@ void TT_cad_veic::docs_salvarClick() {
     const std::optional<int> type = documentTypeOfItem(docTip_->currentText());
     if (!type || docsArq_->text().trimmed().isEmpty() || code().isEmpty())
         return;
+    // The document goes with the vehicle whose list the tab shows.
+    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Storing)) {
+        refuse(*refused);
+        return;
+    }
     db::runHandled(
         [&] {
             if (!storeDocument(db_, generic::cod_empresa.trimmed(), code(), *type,
@@ -97,7 +102,14 @@ void TT_cad_veic::DBGrid5CellClick() {
 
 void TT_cad_veic::docs_excluirClick() {
     const int seq = currentSequence();
-    if (seq <= 0 || !generic::confirma_operacao(generic::Exclusao))
+    if (seq <= 0)
+        return;
+    // The sequence is one of the list's, which is the loaded vehicle's.
+    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
+        refuse(*refused);
+        return;
+    }
+    if (!generic::confirma_operacao(generic::Exclusao))
         return;
     db::runHandled(
         [&] {

@@ -44,7 +44,6 @@ TT_i_venda::TT_i_venda(db::Database& db, QWidget* parent)
     g->addWidget(sop_, 1, 1);
     layout->addWidget(to);
     addButtons(layout, QStringLiteral("transferir"), QStringLiteral("&Transferir"));
-    finishLayout();
 
     connect(car_, &EditControl::exited, this, &TT_i_venda::carExit);
     connect(present_, &QButtonGroup::idClicked, this, &TT_i_venda::presentChosen);
@@ -109,6 +108,8 @@ void TT_i_venda::newChosen(int condition) {
 }
 
 void TT_i_venda::TransferirClick() {
+    if (refusedOtherVehicle(KeyAction::Alteration))
+        return;
     db::runHandled(
         [&] {
             const ConditionChange change{generic::cod_empresa.trimmed(), car_->text(),

@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "lookups/picker.h"
 #include "registry/shared/date_field.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/panel_parts.h"
@@ -107,10 +106,7 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
     connect(excluir_, &QPushButton::clicked, this, &TT_cad_equipamentos::ExcluirClick);
     connect(limpar, &QPushButton::clicked, this, &TT_cad_equipamentos::LimparClick);
     connect(imprimir2_, &QPushButton::clicked, this, &TT_cad_equipamentos::Imprimir2Click);
-    parts::enterMovesFocus(this);
-    auto* enter = new lookups::EnterMovesFocus(this);
-    enter->watch(consulta1_);
-    enter->watch(consulta2_);
+    guard(cod_, {impressao_}, con_, incluir_);
 }
 
 QGroupBox* TT_cad_equipamentos::buildServices() {
@@ -172,6 +168,11 @@ QGroupBox* TT_cad_equipamentos::buildPrint() {
     return impressao_;
 }
 
+QString TT_cad_equipamentos::shownCode() const {
+    // value() follows the text only once the field is left.
+    return QString::number(TIntEdit::parse(cod_->text()).value_or(0));
+}
+
 QString TT_cad_equipamentos::company() const {
     return generic::cod_empresa.trimmed();
 }
@@ -217,14 +218,19 @@ void TT_cad_equipamentos::consulta1DblClick() {
 }
 
 void TT_cad_equipamentos::codExit() {
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
-    if (cod_->value() <= 0)
-        return;
     db::runHandled(
         [&] {
-            const std::optional<Equipment> e = findEquipment(db_, company(), cod_->value());
+            const std::optional<Equipment> e =
+                cod_->value() > 0 ? findEquipment(db_, company(), cod_->value()) : std::nullopt;
+            if (!mayShow(e.has_value()))
+                return;
+            incluir_->setEnabled(false);
+            excluir_->setEnabled(false);
+            markLoaded(std::nullopt);
+            if (cod_->value() <= 0)
+                return;
             if (e) {
+                markLoaded(ShownKeys{company(), {QString::number(cod_->value())}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 des_->setText(e->description);
@@ -232,6 +238,7 @@ void TT_cad_equipamentos::codExit() {
                 ser_->setText(e->serial);
                 parts::showDate(aqu_, e->acquired);
                 con_->setCurrentIndex(e->condition);
+                keepShown();
             } else {
                 incluir_->setText(QStringLiteral("Incluir"));
             }
@@ -244,16 +251,22 @@ void TT_cad_equipamentos::IncluirClick() {
     const Equipment e{cod_->value(), des_->text(),        mar_->text(),
                       ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
     const bool inclusion = incluir_->text() == u"Incluir";
+    if (!inclusion &&
+        refusedNotLoaded({company(), {shownCode()}}, KeyAction::Alteration, cod_->objectName()))
+        return;
     writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
         return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
     });
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
+    if (refusedNotLoaded({company(), {shownCode()}}, KeyAction::Deletion, cod_->objectName()))
+        return;
     eraseRegister([&] { return deleteEquipment(db_, company(), cod_->value()); });
 }
 
 void TT_cad_equipamentos::LimparClick() {
+    markLoaded(std::nullopt);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));
@@ -262,6 +275,7 @@ void TT_cad_equipamentos::LimparClick() {
         e->clear();
     aqu_->setText(QString());
     con_->setCurrentIndex(0);
+    keepShown();
     cod_->setFocus();
     consulta1TitleClick();
 }

@@ -6,7 +6,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "lookups/picker.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
 #include "printing/text_printer.h"
@@ -42,6 +41,8 @@ ReportForm::ReportForm(const QString& formName, const QString& caption, db::Data
     , db_(db) {
     setObjectName(formName);
     setWindowTitle(caption);
+    // Its fields choose what is printed.
+    formrules::holdsNoValues(this);
     // A fixed-size window above the others, with only the system menu and minimise box.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -201,11 +202,6 @@ void ReportForm::updateEnabling() {
 }
 
 void ReportForm::finishLayout() {
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
-            qobject_cast<QRadioButton*>(w))
-            enter->watch(w);
     updateEnabling();
 }
 

@@ -83,11 +83,11 @@ protected:
 
     // A look-up button ("...", with its hint) beside a code field: sets origem_consulta to
     // `callerCode`, opens the picker P and writes the chosen code into `field`; no exit handler of
-    // the report runs, and the keyboard goes to `next` (the field itself: it stays there), or
-    // without one to the next field to fill. F4 in the field opens it too.
+    // the report runs, and the keyboard goes to `next` (lookups::Unchanged: it stays where it
+    // was), or without one to the next field to fill. F4 in the field opens it too.
     template <class P>
     QPushButton* lookupButton(QLineEdit* field, const QString& callerCode, const QString& hint,
-                              QWidget* next = nullptr) {
+                              lookups::Focus next = {}) {
         QPushButton* b = makeLookupButton(field, hint);
         connect(b, &QPushButton::clicked, this, [this, field, callerCode, next] {
             backFromModal_ = true;
@@ -97,7 +97,7 @@ protected:
     }
     // The same for a picker that `open` runs (the catalogue pickers), given the target.
     QPushButton* lookupButton(QLineEdit* field, const QString& hint,
-                              std::function<void(lookups::Target)> open, QWidget* next = nullptr) {
+                              std::function<void(lookups::Target)> open, lookups::Focus next = {}) {
         QPushButton* b = makeLookupButton(field, hint);
         connect(b, &QPushButton::clicked, this, [this, field, next, open] {
             backFromModal_ = true;

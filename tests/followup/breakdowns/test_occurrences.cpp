@@ -87,8 +87,13 @@ private slots:
     // deletion removes the row of that company only.
     void writesExactRows() {
         fixture::FollowUp f;
-        includeOccurrence(f.db(), "001", sample("000012"));
-        includeOccurrence(f.db(), "002", sample("000012"));
+        seed(f.db());
+        fixture::vehicle(f.db(), "002", "100");
+        for (const char* emp : {"001", "002"})
+            fixture::employee(f.db(), emp, "7", "JOAO");
+        fixture::employee(f.db(), "002", "000009", "PEDRO");
+        QVERIFY(!includeOccurrence(f.db(), "001", sample("000012")));
+        QVERIFY(!includeOccurrence(f.db(), "002", sample("000012")));
         const QString expected =
             "001|000012|2024-05-14|2|123456789|A|100|07:45|7|TERMINAL CENTRO|2|95|3|8|152340|0|"
             "301||||TROCA DA MANGUEIRA|000009|09:10|I";
@@ -107,7 +112,7 @@ private slots:
         o.B_EXT = 1;
         o.B_EVE = "S";
         o.B_DES = "NADA";
-        alterOccurrence(f.db(), "001", o);
+        QVERIFY(!alterOccurrence(f.db(), "001", o));
         QCOMPARE(fixture::rows(f.db(), AllColumns),
                  QStringList({"001|000012|2024-05-01|1|123456789|X|100|07:45|7|TERMINAL CENTRO|3|"
                               "95|3|8|152340|1|301||||NADA|000009|09:10|S",
@@ -252,10 +257,8 @@ private slots:
     void alterationKeepsARefusedVehicle() {
         fixture::FollowUp f;
         seed(f.db());
-        Occurrence o = sample("000001");
-        o.B_VEI = "101";
-        o.B_MOT = "000007";
-        includeOccurrence(f.db(), "001", o);
+        stored(f.db(), "001", "000001", QDate(2024, 5, 14), 1, "101", "07:45", "000007", "301", "P",
+               0);
         TT_dig_ocor form(f.db());
         form.show();
         typeAndLeave(form, "cod", "1");
@@ -274,7 +277,7 @@ private slots:
         form.show();
         typeAndLeave(form, "cod", "7");
         typeAndLeave(form, "dat", "14/05/2024");
-        includeOccurrence(f.db(), "001", sample("000007"));
+        stored(f.db(), "001", "000007", QDate(2024, 5, 14), 1, "100", "07:45", "", "", "P", 0);
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
         QCOMPARE(f.d().lastText(), QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
@@ -282,6 +285,85 @@ private slots:
                                                   "MANOCORR"));
         QCOMPARE(text(form, "cod"), QStringLiteral("000007"));
         QCOMPARE(text(form, "dat"), QStringLiteral("14/05/2024"));
+    }
+
+    void writeChecksWhatItWrites_data() {
+        QTest::addColumn<bool>("alter");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("vehicle not active") << false << "car"
+                                            << "101" << VehicleNotFound;
+        QTest::newRow("vehicle of another company") << false << "car"
+                                                    << "200" << VehicleNotFound;
+        QTest::newRow("driver of no one") << false << "mot"
+                                          << "000099" << EmployeeNotFound;
+        QTest::newRow("mechanic of no one") << false << "mec"
+                                            << "000099" << EmployeeNotFound;
+        QTest::newRow("heading breakdown type") << false << "mti"
+                                                << "300" << BreakdownHeading;
+        QTest::newRow("unknown breakdown type") << false << "mti"
+                                                << "999" << BreakdownTypeNotFound;
+        QTest::newRow("altered: vehicle not active") << true << "car"
+                                                     << "101" << VehicleNotFound;
+        QTest::newRow("altered: mechanic of no one") << true << "mec"
+                                                     << "8" << EmployeeNotFound;
+    }
+    // A code typed and the action pressed by its Alt letter from the field: its exit never ran,
+    // and the write refuses with the exit's words, writing nothing and keeping what was typed.
+    void writeChecksWhatItWrites() {
+        QFETCH(bool, alter);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        fixture::FollowUp f;
+        seed(f.db());
+        if (alter)
+            stored(f.db(), "001", "000012", QDate(2024, 5, 14), 1, "100", "07:00", "000007", "301",
+                   "P", 0);
+        const QStringList before = fixture::rows(f.db(), AllColumns);
+        TT_dig_ocor form(f.db());
+        form.show();
+        typeAndLeave(form, "cod", "12");
+        typeAndLeave(form, "dat", "14/05/2024");
+        fixture::child<QLineEdit>(form, field)->setText(typed);
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, alter ? "alterar" : "incluir");
+        QCOMPARE(fixture::rows(f.db(), AllColumns), before);
+        QCOMPARE(text(form, field), typed);
+        QCOMPARE(f.d().lastText(), message);
+    }
+
+    void actsOnTheCompanyItRead_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("nothingDone");
+        QTest::newRow("deletion") << "excluir"
+                                  << "Nada foi excluído.";
+        QTest::newRow("alteration") << "alterar"
+                                    << "Nada foi alterado.";
+    }
+    // The company switched on another window while an occurrence of the first is shown: its
+    // number in the second company is not the record shown, and neither is touched.
+    void actsOnTheCompanyItRead() {
+        QFETCH(QString, button);
+        QFETCH(QString, nothingDone);
+        fixture::FollowUp f;
+        seed(f.db());
+        stored(f.db(), "001", "000012", QDate(2024, 5, 14), 1, "100", "07:00", "000007", "301", "P",
+               0);
+        stored(f.db(), "002", "000012", QDate(2024, 5, 10), 2, "200", "08:00", "", "", "I", 1);
+        const QStringList before = fixture::rows(f.db(), AllColumns);
+        TT_dig_ocor form(f.db());
+        form.show();
+        typeAndLeave(form, "cod", "12");
+        QVERIFY(Session::instance().switchCompany("002"));
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, button);
+        QCOMPARE(fixture::rows(f.db(), AllColumns), before);
+        QCOMPARE(f.d().lastText(), "Atenção !  A empresa mudou para 002: a ocorrência consultada "
+                                   "(000012) é da empresa 001. " +
+                                       nothingDone);
     }
 
     void lookUpList_data() {
@@ -379,8 +461,8 @@ private slots:
     void lookUpReturnsToTheEntry() {
         fixture::FollowUp f;
         seed(f.db());
-        includeOccurrence(f.db(), "001", sample("000031"));
-        fixture::run(f.db(), "UPDATE MANOCORR SET B_DAT = ?, B_EVE = 'P'", {QDate(2024, 5, 15)});
+        stored(f.db(), "001", "000031", QDate(2024, 5, 15), 1, "100", "07:45", "000007", "301", "P",
+               0);
         TT_dig_ocor form(f.db());
         form.show();
         f.d().onModal = [](QDialog* dialog) {

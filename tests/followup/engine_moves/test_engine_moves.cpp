@@ -342,6 +342,138 @@ private slots:
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"1"});
     }
 
+    void rebuildWriteChecks_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rebuilder typed over the one found") << "ret"
+                                                            << "B9" << RebuilderNotFound;
+        QTest::newRow("component that is no engine") << "mot"
+                                                     << "C1" << NotAnEngine;
+        QTest::newRow("unknown engine") << "mot"
+                                        << "X9" << EngineNotFound;
+    }
+    // A field typed over after its exit had passed another value, and "&Incluir" pressed by its
+    // Alt letter from the field: the write refuses with the exit's words and writes nothing.
+    void rebuildWriteChecks() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        fixture::FollowUp f;
+        seed(f.db());
+        TT_dig_reti form(f.db());
+        form.show();
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "NF9");
+        typeAndLeave(form, "mot", "M1");
+        auto* ret = fixture::child<QLineEdit>(form, "ret");
+        ret->setText("A7");
+        ret->editingFinished();
+        QCOMPARE(text(form, "des_ret"), QStringLiteral("RETIFICA PAULISTA"));
+        fixture::child<QLineEdit>(form, field)->setText(typed);
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, "incluir");
+        QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANRETIF"), QStringList{"0"});
+        QCOMPARE(engineRow(f.db(), "M1"), QStringLiteral("M1|2|100|100000|30000|12000"));
+        QCOMPARE(engineRow(f.db(), "C1"), QStringLiteral("C1|2||1000|0|0"));
+        QCOMPARE(f.d().lastText(), message);
+    }
+
+    void exchangeWriteChecks_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("removed: a component that is no engine") << "ret"
+                                                                << "C2" << NotAnEngine;
+        QTest::newRow("fitted: a component that is no engine") << "col"
+                                                               << "C3" << NotAnEngine;
+        QTest::newRow("fitted: unknown engine") << "col"
+                                                << "X9" << EngineNotFound;
+    }
+    // The same for the exchange: an engine typed over the one its exit passed.
+    void exchangeWriteChecks() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        fixture::FollowUp f;
+        seed(f.db());
+        engine(f.db(), "C2", OnVehicle, "100", 1000, 0, 0, "02");
+        engine(f.db(), "C3", InStock, "", 1000, 0, 0, "02");
+        const QString engines = QStringLiteral("SELECT M_COD, M_CON, M_CAR FROM MANMOTOR ORDER BY "
+                                               "M_COD");
+        const QStringList before = fixture::rows(f.db(), engines);
+        TT_dig_troc form(f.db());
+        form.show();
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "42");
+        typeAndLeave(form, "ret", "M2");
+        typeAndLeave(form, "col", "M3");
+        fixture::child<QLineEdit>(form, field)->setText(typed);
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, "incluir");
+        QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"0"});
+        QCOMPARE(fixture::rows(f.db(), engines), before);
+        QCOMPARE(f.d().lastText(), message);
+    }
+
+    void deletesInTheCompanyItRead_data() {
+        QTest::addColumn<bool>("exchange");
+        QTest::newRow("rebuild") << false;
+        QTest::newRow("exchange") << true;
+    }
+    // A record of the first company shown, then the company switched on another window: the
+    // record of the same date and document in the second company is not the one shown, and
+    // neither it nor its engines are touched.
+    void deletesInTheCompanyItRead() {
+        QFETCH(bool, exchange);
+        fixture::FollowUp f;
+        seed(f.db());
+        for (const char* emp : {"001", "002"}) {
+            fixture::run(f.db(),
+                         "INSERT INTO MANRETIF (R_EMP, R_DAT, R_DOC, R_MOT, R_TIP, R_RET, R_VLR, "
+                         "R_KM, R_KR, R_KT) VALUES (?, ?, 'NF1', 'M5', 'R', 'A-0007', 0, 9000, "
+                         "900, 90)",
+                         {emp, Day});
+            fixture::run(f.db(),
+                         "INSERT INTO MANTROCA (T_EMP, T_DAT, T_DOC, T_RET, T_CON, T_CAR, T_KM, "
+                         "T_KR, T_KT, T_COL, T_KM2, T_KR2, T_KT2) VALUES (?, ?, '0001', 'M6', "
+                         "'A', '100', 0, 0, 0, 'M7', 0, 0, 0)",
+                         {emp, Day});
+            fixture::run(f.db(),
+                         "INSERT INTO MANMOTOR (M_EMP, M_COD, M_CON, M_TIP, M_CAR, M_KM, M_KR, "
+                         "M_KT) VALUES (?, 'M5', 0, '01', '', 9000, 0, 0), (?, 'M6', 0, '01', "
+                         "'100', 0, 0, 0), (?, 'M7', 1, '01', '100', 0, 0, 0)",
+                         {emp, emp, emp});
+        }
+        const auto all = [&] {
+            return fixture::rows(f.db(), "SELECT R_EMP, R_DOC FROM MANRETIF ORDER BY R_EMP") +
+                   fixture::rows(f.db(), "SELECT T_EMP, T_DOC FROM MANTROCA ORDER BY T_EMP") +
+                   fixture::rows(f.db(), "SELECT M_EMP, M_COD, M_CON, M_CAR, M_KR FROM MANMOTOR "
+                                         "ORDER BY M_EMP, M_COD");
+        };
+        const QStringList before = all();
+        std::unique_ptr<EngineEntryForm> form;
+        if (exchange)
+            form = std::make_unique<TT_dig_troc>(f.db());
+        else
+            form = std::make_unique<TT_dig_reti>(f.db());
+        form->show();
+        typeAndLeave(*form, "dat", "15/05/2024");
+        typeAndLeave(*form, "doc", exchange ? "1" : "NF1");
+        QVERIFY(enabled(*form, "excluir"));
+        QVERIFY(Session::instance().switchCompany("002"));
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(*form, "excluir");
+        QCOMPARE(all(), before);
+        QCOMPARE(
+            f.d().lastText(),
+            "Atenção !  A empresa mudou para 002: o movimento de motor consultado (15/05/2024, " +
+                QString(exchange ? "0001" : "NF1") + ") é da empresa 001. Nada foi excluído.");
+    }
+
     void rebuildList_data() {
         QTest::addColumn<RebuildFilter>("filter");
         QTest::addColumn<QStringList>("documents");

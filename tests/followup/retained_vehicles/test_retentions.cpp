@@ -43,6 +43,15 @@ Retention retention(const QString& car, const QDate& dat, const QString& set, co
     return r;
 }
 
+// A retention written straight into the table.
+void stored(db::Database& db, const QString& emp, const Retention& r) {
+    fixture::run(db,
+                 "INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES, T_GAR, T_TUR, "
+                 "T_ARE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {emp, r.key.T_DAT, r.key.T_CAR, r.key.T_SET, r.key.T_GRU, r.T_DES, r.T_GAR,
+                  r.T_TUR, r.T_ARE});
+}
+
 // Fills the key and leaves each field.
 void typeKey(QWidget& form, const QString& car) {
     typeAndLeave(form, "dat", "15/05/2024");
@@ -61,14 +70,17 @@ private slots:
     // whole key.
     void writesExactRows() {
         fixture::FollowUp f;
-        includeRetention(f.db(), "001", retention("100", QDate(2024, 5, 15), "01", "1", "2", "T"));
-        includeRetention(f.db(), "001", retention("100", QDate(2024, 5, 15), "02", "1", "1", "M"));
+        seed(f.db());
+        QVERIFY(!includeRetention(f.db(), "001",
+                                  retention("100", QDate(2024, 5, 15), "01", "1", "2", "T")));
+        QVERIFY(!includeRetention(f.db(), "001",
+                                  retention("100", QDate(2024, 5, 15), "02", "1", "1", "M")));
         QCOMPARE(fixture::rows(f.db(), AllColumns + ", T_SET"),
                  QStringList({"001|2024-05-15|100|01|03|RETIDO 100|1|2|T",
                               "001|2024-05-15|100|02|03|RETIDO 100|1|1|M"}));
         Retention r = retention("100", QDate(2024, 5, 15), "01", "1", "3", "A");
         r.T_DES = "OUTRA";
-        alterRetention(f.db(), "001", r);
+        QVERIFY(!alterRetention(f.db(), "001", r));
         const RetentionKey gone = retention("100", QDate(2024, 5, 15), "02", "", "", "").key;
         QVERIFY(deleteRetention(f.db(), "001", gone));
         QVERIFY(!deleteRetention(f.db(), "001", gone));
@@ -221,6 +233,91 @@ private slots:
         QCOMPARE(text(form, "gar"), QString());
     }
 
+    void writeChecksWhatItWrites_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("switchTo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("garage typed, included") << "incluir"
+                                                << "" << GarageNotFound;
+        QTest::newRow("garage typed, altered") << "alterar"
+                                               << "" << GarageNotFound;
+        QTest::newRow("company switched after the vehicle was checked")
+            << "incluir"
+            << "002"
+            << "Veículo pertence a empresa 001";
+    }
+    // Garage "2" typed and the action pressed by its Alt letter from the field, so its exit never
+    // ran; or the company switched on another window after the vehicle was checked in the first.
+    // The write refuses with the exit's words and writes nothing.
+    void writeChecksWhatItWrites() {
+        QFETCH(QString, button);
+        QFETCH(QString, switchTo);
+        QFETCH(QString, message);
+        fixture::FollowUp f;
+        seed(f.db());
+        if (button == u"alterar")
+            stored(f.db(), "001", retention("100", QDate(2024, 5, 15), "01", "1", "1", "M"));
+        const QStringList before = fixture::rows(f.db(), AllColumns);
+        TT_dig_retidos form(f.db());
+        form.show();
+        typeKey(form, "100");
+        QVERIFY(enabled(form, button));
+        if (switchTo.isEmpty())
+            fixture::child<QLineEdit>(form, "gar")->setText("2");
+        else
+            QVERIFY(Session::instance().switchCompany(switchTo));
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, button);
+        QCOMPARE(fixture::rows(f.db(), AllColumns), before);
+        QCOMPARE(f.d().lastText(), message);
+    }
+
+    void actsOnTheKeysShown_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("nothingDone");
+        QTest::newRow("deleting after a refused date") << "excluir"
+                                                       << "31/02/2026"
+                                                       << "Nada foi excluído.";
+        QTest::newRow("deleting after another day typed") << "excluir"
+                                                          << "16/05/2024"
+                                                          << "Nada foi excluído.";
+        QTest::newRow("altering after a refused date") << "alterar"
+                                                       << "31/02/2026"
+                                                       << "Nada foi alterado.";
+        QTest::newRow("altering after another day typed") << "alterar"
+                                                          << "16/05/2024"
+                                                          << "Nada foi alterado.";
+    }
+    // A retention is shown; then its date is typed over, refused by the date control (which
+    // empties the field) or another day left unchecked in the field, and the action pressed by
+    // its Alt letter. The screen no longer names the retention shown: nothing is written, and the
+    // retention of the other day is not touched.
+    void actsOnTheKeysShown() {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, nothingDone);
+        fixture::FollowUp f;
+        seed(f.db());
+        stored(f.db(), "001", retention("100", QDate(2024, 5, 15), "01", "1", "1", "M"));
+        stored(f.db(), "001", retention("100", QDate(2024, 5, 16), "01", "1", "2", "T"));
+        const QStringList before = fixture::rows(f.db(), AllColumns + ", T_DAT");
+        TT_dig_retidos form(f.db());
+        form.show();
+        typeKey(form, "100");
+        QVERIFY(enabled(form, button));
+        fixture::child<QLineEdit>(form, "des")->setText("OUTRA");
+        fixture::typeOverDate(form, typed);
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, button);
+        QCOMPARE(fixture::rows(f.db(), AllColumns + ", T_DAT"), before);
+        QCOMPARE(f.d().lastText(),
+                 "Atenção !  A tela não mostra a retenção consultada (15/05/2024, 100, 01, 03). " +
+                     nothingDone);
+    }
+
     void lookUpList_data() {
         QTest::addColumn<RetentionFilter>("filter");
         QTest::addColumn<QStringList>("expected");
@@ -245,7 +342,8 @@ private slots:
         includeRetention(f.db(), "001", retention("100", QDate(2024, 5, 14), "01", "1", "1", "M"));
         includeRetention(f.db(), "002", retention("200", QDate(2024, 5, 15), "01", "1", "1", "T"));
         includeRetention(f.db(), "001", retention("100", QDate(2024, 5, 15), "02", "1", "2", "M"));
-        includeRetention(f.db(), "003", retention("300", QDate(2024, 5, 15), "01", "2", "3", "A"));
+        // Garage "2" comes from elsewhere: the entry takes garage "1" only.
+        stored(f.db(), "003", retention("300", QDate(2024, 5, 15), "01", "2", "3", "A"));
         QStringList got;
         for (const QVariantList& row : db::fetch(f.db(), retentionList(filter)))
             got << db::toText(row.at(1)) + u'|' + db::toText(row.at(9));

@@ -227,6 +227,7 @@ private slots:
         fixture::FollowUp f;
         auto& db = f.db();
         fixture::revisao(db, {"010"});
+        fixture::carro(db, "100");
         constexpr int Estacoes = 4, Dias = 60;
         QMutex mutex;
         QStringList respostas;
@@ -699,6 +700,66 @@ private slots:
             day << r.at(0).toString().trimmed() + u'|' + r.at(1).toString().trimmed() + u'|' +
                        r.at(2).toString().trimmed() + u'|' + QString::number(r.at(3).toLongLong());
         QTEST(day, "day");
+    }
+
+    // The company switched after the processing: the due rows are the first company's, and
+    // booking one refuses its vehicle rather than booking it in the second.
+    void bookingChecksTheVehicleAgain() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        bookable(db);
+        fixture::plano(db, "100", "010", 10500);
+        TT_dvo_agendamento form(db);
+        form.show();
+        fixture::typeAndLeave(form, "dat1", "15/05/2024");
+        fixture::typeAndLeave(form, "dat2", "16/05/2024");
+        fixture::click(form, "processar");
+        QVERIFY(Session::instance().switchCompany("002"));
+        form.vencidasDblClick(0);
+        fixture::click(form, "b_agendar");
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANAGENDAMENTO"), QStringList{"0"});
+        QCOMPARE(f.d().lastText(), QStringLiteral("Veículo pertence a empresa 001"));
+    }
+
+    void actsOnTheCompanyItRead_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("nothingDone");
+        QTest::newRow("deletion") << "Excluir"
+                                  << "Nada foi excluído.";
+        QTest::newRow("redefinition") << "b_redefinir"
+                                      << "Nada foi alterado.";
+    }
+    // A booking of the first company's book opened after the company switched: the booking of
+    // the same day, vehicle and service in the second company is not the one shown.
+    void actsOnTheCompanyItRead() {
+        QFETCH(QString, button);
+        QFETCH(QString, nothingDone);
+        fixture::FollowUp f;
+        auto& db = f.db();
+        bookable(db);
+        fixture::reserva(db, Hoje, "100", "010");
+        fixture::run(db, "INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, A_TET, "
+                         "A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) SELECT '002', A_DAT, A_CAR, A_SER, "
+                         "A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM FROM MANAGENDAMENTO");
+        const QString all = QStringLiteral("SELECT A_EMP, A_DAT, A_SIT FROM MANAGENDAMENTO ORDER "
+                                           "BY A_EMP");
+        const QStringList before = fixture::rows(db, all);
+        TT_dvo_agendamento form(db);
+        form.show();
+        fixture::typeAndLeave(form, "dat1", "15/05/2024");
+        fixture::typeAndLeave(form, "dat2", "16/05/2024");
+        QVERIFY(Session::instance().switchCompany("002"));
+        auto* book = fixture::child<QTableView>(form, "DBGrid1");
+        book->setCurrentIndex(book->model()->index(0, 0));
+        form.DBGrid1DblClick();
+        fixture::click(form, "t3");
+        fixture::typeAndLeave(form, "dag", "17/05/2024");
+        fixture::click(form, button);
+        QCOMPARE(fixture::rows(db, all), before);
+        QCOMPARE(f.d().lastText(),
+                 "Atenção !  A empresa mudou para 002: o agendamento consultado (15/05/2024, 100, "
+                 "010) é da empresa 001. " +
+                     nothingDone);
     }
 
     // The booking by keyboard alone: the form opens in the first date, so a date typed at once

@@ -58,6 +58,14 @@ TachographOccurrence occurrence(const QString& car, const QDate& dat, const QStr
     return o;
 }
 
+// An occurrence written straight into the table.
+void stored(db::Database& db, const QString& emp, const TachographOccurrence& o) {
+    fixture::run(db,
+                 "INSERT INTO MANTACOG (T_EMP, T_DAT, T_TUR, T_SIT, T_CAR, T_OCO, T_MOT, T_HOR, "
+                 "T_LIN, T_OBS) VALUES (?, ?, 0, 'A', ?, ?, ?, ?, ?, ?)",
+                 {emp, o.T_DAT, o.T_CAR, o.T_OCO, o.T_MOT, o.T_HOR, o.T_LIN, o.T_OBS});
+}
+
 const QDate Day(2024, 5, 15);
 
 } // namespace
@@ -122,7 +130,7 @@ private slots:
     // "&Alterar" writes without a question; "&Excluir" asks, also for a type in use.
     void typeRegistry() {
         fixture::FollowUp f;
-        includeTachograph(f.db(), "001", occurrence("100", Day, "08:00", 5));
+        stored(f.db(), "001", occurrence("100", Day, "08:00", 5));
         TT_cad_oco_tacografo form(f.db());
         form.show();
         typeAndLeave(form, "cod", "5");
@@ -237,8 +245,8 @@ private slots:
     void listedTimeOffersDeletion() {
         fixture::FollowUp f;
         seed(f.db());
-        includeTachograph(f.db(), "001", occurrence("100", Day, "08:30", 1));
-        includeTachograph(f.db(), "001", occurrence("100", Day, "09:00", 1));
+        stored(f.db(), "001", occurrence("100", Day, "08:30", 1));
+        stored(f.db(), "001", occurrence("100", Day, "09:00", 1));
         TT_dig_taco form(f.db());
         form.show();
         typeAndLeave(form, "dat", "15/05/2024");
@@ -253,6 +261,45 @@ private slots:
         QCOMPARE(fixture::rows(f.db(), "SELECT T_HOR FROM MANTACOG"), QStringList{"08:30"});
         QCOMPARE(form.list()->rowCount(), 1);
         QCOMPARE(text(form, "hor"), QStringLiteral("  :  "));
+    }
+
+    void writeChecksWhatItWrites_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line typed") << "lin"
+                                    << "999" << LineNotFound;
+        QTest::newRow("driver typed") << "mot"
+                                      << "999999" << DriverNotFound;
+        QTest::newRow("vehicle refused by the look-up's return") << "car"
+                                                                 << "101" << VehicleNotFound;
+    }
+    // A new time accepted, then a line or a driver typed and "&Incluir" pressed by its Alt letter
+    // from the field, whose exit never ran; or the look-up bringing back an occurrence whose
+    // vehicle its exit now refuses and empties. The write refuses with the exit's words and
+    // writes nothing.
+    void writeChecksWhatItWrites() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        fixture::FollowUp f;
+        seed(f.db());
+        fixture::vehicle(f.db(), "001", "101", "V", "OLD-0001");
+        TT_dig_taco form(f.db());
+        form.show();
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "100");
+        typeAndLeave(form, "hor", "0830");
+        QVERIFY(enabled(form, "incluir"));
+        f.d().clear();
+        if (field == u"car")
+            form.returned({"2024-05-15", "08:30", typed});
+        else
+            fixture::child<QLineEdit>(form, field)->setText(typed);
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, "incluir");
+        QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTACOG"), QStringList{"0"});
+        QCOMPARE(f.d().lastText(), message);
     }
 
     void driverExit_data() {
@@ -332,12 +379,11 @@ private slots:
         includeTachographType(f.db(), {1, "VELOCIDADE", 0});
         includeTachographType(f.db(), {2, "FREADA", 0});
         includeTachographType(f.db(), {10, "DISCO", 1});
-        includeTachograph(f.db(), "001", occurrence("100", Day.addDays(-1), "07:00", 1));
-        includeTachograph(f.db(), "001", occurrence("100", Day, "08:00", 1));
-        includeTachograph(f.db(), "001",
-                          occurrence("200", Day.addDays(-1), "09:00", 2, "000001", "020"));
-        includeTachograph(f.db(), "001", occurrence("100", Day, "10:00", 10));
-        includeTachograph(f.db(), "002", occurrence("100", Day, "11:00", 1));
+        stored(f.db(), "001", occurrence("100", Day.addDays(-1), "07:00", 1));
+        stored(f.db(), "001", occurrence("100", Day, "08:00", 1));
+        stored(f.db(), "001", occurrence("200", Day.addDays(-1), "09:00", 2, "000001", "020"));
+        stored(f.db(), "001", occurrence("100", Day, "10:00", 10));
+        stored(f.db(), "002", occurrence("100", Day, "11:00", 1));
         QStringList got;
         for (const QVariantList& row : db::fetch(f.db(), *tachographList(filter, column)))
             got << db::toText(row.at(2)) + u' ' + db::toText(row.at(1));
@@ -351,7 +397,7 @@ private slots:
     void lookUpReturnsToTheEntry() {
         fixture::FollowUp f;
         seed(f.db());
-        includeTachograph(f.db(), "001", occurrence("100", Day, "08:30", 1));
+        stored(f.db(), "001", occurrence("100", Day, "08:30", 1));
         TT_dig_taco form(f.db());
         form.show();
         typeAndLeave(form, "dat", "15/05/2024");

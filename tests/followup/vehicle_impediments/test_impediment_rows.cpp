@@ -18,10 +18,11 @@ private slots:
     // The row: the class, the reason and the moment it was typed; deletion by its key.
     void writesExactRows() {
         fixture::FollowUpRules f;
-        includeImpediment(f.db(), "001", QDate(2024, 5, 15), "100", IfPossible, "PNEU CARECA",
-                          QDateTime(QDate(2024, 5, 14), QTime(17, 5, 59)));
-        includeImpediment(f.db(), "002", QDate(2024, 5, 15), "100", Priority, "FREIO",
-                          Clock::now());
+        fixture::vehicle(f.db(), "001", "100");
+        QVERIFY(!includeImpediment(f.db(), "001", QDate(2024, 5, 15), "100", IfPossible,
+                                   "PNEU CARECA", QDateTime(QDate(2024, 5, 14), QTime(17, 5, 59))));
+        QVERIFY(!includeImpediment(f.db(), "002", QDate(2024, 5, 15), "100", Priority, "FREIO",
+                                   Clock::now()));
         QCOMPARE(fixture::rows(f.db(), "SELECT CI_EMP, CI_DAT, CI_CAR, CI_CLA, CI_MOT, CI_DIG, "
                                        "CI_HOR FROM MANCARROS_IMPEDIDOS ORDER BY CI_EMP"),
                  QStringList({"001|2024-05-15|100|1|PNEU CARECA|2024-05-14|17:05",

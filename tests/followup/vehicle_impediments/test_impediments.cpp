@@ -24,6 +24,14 @@ void seed(db::Database& db) {
     fixture::vehicle(db, "001", "102", "V", "OLD-0001");
 }
 
+// A form whose vehicle "100", not impeded on the day, is offered for inclusion as a priority.
+void readyToInclude(TT_carros_impedidos& form) {
+    form.show();
+    typeAndLeave(form, "dat", "15/05/2024");
+    typeAndLeave(form, "car", "100");
+    form.op1Click(Priority);
+}
+
 // The grid's cell as shown, and its background.
 QString cell(const TT_carros_impedidos& form, int row, int column) {
     const QAbstractItemModel* m = form.grid()->model();
@@ -126,15 +134,59 @@ private slots:
         QVERIFY(!enabled(form, "incluir"));
     }
 
+    // The vehicle sold on another workstation after its exit passed it: the inclusion refuses
+    // with the exit's words and writes nothing.
+    void vehicleCheckedAgainOnWriting() {
+        fixture::FollowUp f;
+        seed(f.db());
+        TT_carros_impedidos form(f.db());
+        readyToInclude(form);
+        fixture::run(f.db(), "UPDATE MANCARRO SET C_CON = 'V' WHERE C_COD = '100'");
+        f.d().answer(dialogs::Answer::Ok);
+        click(form, "incluir");
+        QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANCARROS_IMPEDIDOS"),
+                 QStringList{"0"});
+        QCOMPARE(f.d().lastText(), VehicleNotActive);
+    }
+
+    void deletesTheDayShown_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a date the control refused, the field emptied") << "31/02/2026";
+        QTest::newRow("another day typed, not left") << "16/05/2024";
+    }
+    // The vehicle's impediment of the day shown, then the date typed over and "&Excluir" pressed
+    // by its Alt letter from the date: neither that impediment nor the other day's is deleted.
+    void deletesTheDayShown() {
+        QFETCH(QString, typed);
+        fixture::FollowUp f;
+        seed(f.db());
+        for (const QDate& d : {Day, Day.addDays(1)})
+            fixture::run(f.db(),
+                         "INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, CI_MOT) "
+                         "VALUES ('001', ?, '101', 0, 'SEM FREIO')",
+                         {d});
+        TT_carros_impedidos form(f.db());
+        form.show();
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "101");
+        QVERIFY(enabled(form, "excluir"));
+        fixture::typeOverDate(form, typed);
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::pressFromField(form, "excluir");
+        QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANCARROS_IMPEDIDOS"),
+                 QStringList{"2"});
+        QCOMPARE(f.d().lastText(), QStringLiteral("Atenção !  A tela não mostra o impedimento "
+                                                  "consultado (15/05/2024, 101). Nada foi "
+                                                  "excluído."));
+    }
+
     // An impediment stored meanwhile elsewhere: the guard message, what was typed stays.
     void storedMeanwhile() {
         fixture::FollowUp f;
         seed(f.db());
         TT_carros_impedidos form(f.db());
-        form.show();
-        typeAndLeave(form, "dat", "15/05/2024");
-        typeAndLeave(form, "car", "100");
-        form.op1Click(Priority);
+        readyToInclude(form);
         includeImpediment(f.db(), "001", Day, "100", IfPossible, "OUTRA ESTACAO", Clock::now());
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");

@@ -10,6 +10,7 @@
 #include "fuel/card_import/fuel_card_import.h"
 #include "fuel/card_import/i_shell.h"
 #include "fuel/card_import/incons_abast.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuel_card_layouts.h"
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/imported_fuelling.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +218,11 @@ private slots:
             << int(fuel::CardLayout::Petrobras)
             << petrobras({.car = "ABC0001", .odo = "10120", .litres = "45,50"}) << true
             << QStringList{"10/03/2024", "08:15", "ABC0001", "10120", "45.50", "", "001", ""} << "";
+        QTest::newRow("petrobras blank line")
+            << int(fuel::CardLayout::Petrobras) << QStringLiteral("   ") << false << QStringList{}
+            << "";
+        QTest::newRow("gtfrota blank line")
+            << int(fuel::CardLayout::GtFrota) << QString() << false << QStringList{} << "";
         QTest::newRow("petrobras header")
             << int(fuel::CardLayout::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1)
             << false << QStringList{} << "";
@@ -725,12 +732,137 @@ private slots:
         QCOMPARE(q.integer(1), 1);
         QCOMPARE(q.text(2), QString("0009"));
         QCOMPARE(q.fixed(3), fx(10120));
-        QCOMPARE(q.fixed(4), fx(-1)); // no such vehicle: previous odometer unknown
+        QVERIFY(q.isNull(4)); // no such vehicle: no previous odometer
         QCOMPARE(q.fixed(5), fx(120));
         QCOMPARE(q.text(6), QString("001"));
         QCOMPARE(q.fixed(7), fx(45.5));
         QCOMPARE(q.text(8), fuel::VehicleMissing);
         QVERIFY(!q.next());
+    }
+
+    // The tanks and the top-up pump typed on the form are checked by their exits; the posting
+    // checks them again, whatever path passed the exits by (typed, and "&Integrar" pressed while
+    // the field still has the keyboard): every line is refused with the field's message and
+    // nothing is written.
+    void formCodesCheckedAtPosting_data() {
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<QString>("topUpTank");
+        QTest::addColumn<QString>("topUpPump");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all suit") << "001"
+                                  << "002"
+                                  << "002"
+                                  << "";
+        QTest::newRow("tank of lubricant")
+            << "002"
+            << ""
+            << ""
+            << "Tanque não classificado para armazenamento de Diesel";
+        QTest::newRow("top-up tank of diesel")
+            << "001"
+            << "001"
+            << "002"
+            << "Tanque não classificado para armazenamento de Lubrificante";
+        QTest::newRow("top-up pump of diesel")
+            << "001"
+            << "002"
+            << "001"
+            << "Bomba não classificada para armazenamento de Lubrificante";
+        QTest::newRow("top-up pump missing") << "001"
+                                             << "002"
+                                             << "009"
+                                             << "Bomba não encontrada";
+        QTest::newRow("no competence date") << ""
+                                            << ""
+                                            << "" << fuel::DayRequired;
+    }
+    void formCodesCheckedAtPosting() {
+        QFETCH(QString, tank);
+        QFETCH(QString, topUpTank);
+        QFETCH(QString, topUpPump);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        fixture::tank(t.db(), "002", "L");
+        fixture::pump(t.db(), "002", "L");
+        const QStringList ledger = fixture::tankLedger(t.db(), "001");
+        fuel::CardImportOptions o = options();
+        if (tank.isEmpty())
+            o.competence = QDate();
+        else
+            o.tank = tank;
+        o.topUpTank = topUpTank;
+        o.topUpPump = topUpPump;
+        fuel::CardImport imp(t.db(), o);
+        imp.processLine(gtFrota({}));
+        imp.processLine(gtFrota({.time = "09:00", .odo = "10240"}));
+        imp.endBatch();
+        const QStringList refused =
+            message.isEmpty() ? QStringList() : QStringList({message, message});
+        QCOMPARE(messages(imp), refused);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
+                 message.isEmpty() ? 2 : 0);
+        if (!message.isEmpty()) {
+            QCOMPARE(fixture::tankLedger(t.db(), "001"), ledger);
+            QCOMPARE(fixture::tankLedger(t.db(), "002"), QStringList());
+        }
+    }
+
+    // On every layout a line whose date or time is no real one is neither in the period nor out
+    // of it: it is counted and listed refused with its reason, and stored for the print with the
+    // file's date in its reason; a real date out of the period is still skipped. An unknown
+    // vehicle lists no initial odometer rather than -1.0.
+    void impossibleDateOrTimeIsCounted_data() {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("Shell") << int(fuel::CardLayout::Shell);
+        QTest::newRow("Petrobras") << int(fuel::CardLayout::Petrobras);
+        QTest::newRow("GTFrota") << int(fuel::CardLayout::GtFrota);
+        QTest::newRow("GTFrota version 2") << int(fuel::CardLayout::GtFrota2);
+    }
+    void impossibleDateOrTimeIsCounted() {
+        QFETCH(int, layout);
+        const auto l = fuel::CardLayout(layout);
+        TestDb t;
+        garage(t.db());
+        const auto line = [&](CardRecord f) {
+            switch (l) {
+            case fuel::CardLayout::Shell:
+                return shell(f);
+            case fuel::CardLayout::Petrobras:
+                f.car = f.car == Car ? QStringLiteral("ABC0001") : QStringLiteral("XYZ9999");
+                return petrobras(f);
+            case fuel::CardLayout::GtFrota:
+                return gtFrota(f);
+            case fuel::CardLayout::GtFrota2:
+                break;
+            }
+            return gtFrota2(f, QStringLiteral("0000004550"));
+        };
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, {line({}), line({.date = "31/02/2024", .time = "08:30"}),
+                            line({.time = "09:00", .odo = "10240"}), line({.time = "25:61"}),
+                            line({.date = "09/03/2024"}), line({.time = "11:00", .car = "0009"})});
+        fuel::CardImport imp(t.db(), options(l));
+        QCOMPARE(fuel::importCardFile(path, imp), 0);
+        QCOMPARE(imp.readCount(), 5);
+        QCOMPARE(imp.acceptedCount(), 2);
+        QStringList listed;
+        for (const fuel::RefusedCardLine& r : imp.refusals())
+            listed << r.date + u' ' + r.message;
+        QCOMPARE(listed, (QStringList{"31/02/2024 " + fuel::InconsistentDate,
+                                      "10/03/2024 " + fuel::InconsistentDate,
+                                      "10/03/2024 " + fuel::VehicleMissing}));
+        for (const fuel::RefusedCardLine& r : imp.refusals())
+            QVERIFY2(!r.initialOdometer.startsWith(u'-'), qPrintable(r.initialOdometer));
+        db::Query q(t.db());
+        q.exec("SELECT IA_DAT, IA_STA FROM MAN_INTEG_ABAST WHERE IA_EMP = '001' ORDER BY IA_SEQ");
+        QStringList stored;
+        while (q.next())
+            stored << q.date(0).toString("dd/MM") + u' ' + q.text(1);
+        QCOMPARE(stored,
+                 (QStringList{"11/03 " + fuel::InconsistentDate + " (31/02/2024)",
+                              "10/03 " + fuel::InconsistentDate, "10/03 " + fuel::VehicleMissing}));
     }
 
     // Petrobras: the plate names the vehicle; km run are counted from each vehicle's own latest
@@ -866,6 +998,12 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("0009"));
         QCOMPARE(grid->model()->index(0, 7).data().toString(), fuel::VehicleMissing);
+        // The reason is read where the grid shows it, within the window.
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(grid->columnViewportPosition(7) + grid->columnWidth(7) <=
+                grid->viewport()->width());
+        QVERIFY(grid->columnWidth(7) >=
+                grid->fontMetrics().horizontalAdvance(fuel::VehicleMissing));
         QCOMPARE(fuellings(t.db()).size(), 1);
         child<QCheckBox>(f, "gravar")->click();
         QVERIFY(f.findChild<QWidget*>("rg"));

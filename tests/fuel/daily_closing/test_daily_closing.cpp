@@ -9,6 +9,9 @@
 #include "form_driver.h"
 #include "fuel/daily_closing/daily_closing.h"
 #include "fuel/daily_closing/fechamento.h"
+#include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/shared/closed_day.h"
+#include "fuel/shared/pump_and_tank_days.h"
 #include "scripted_dialogs.h"
 #include "shared/stock_fixture.h"
 #include "test_registry.h"
@@ -55,6 +58,61 @@ void garage(db::Database& db) {
 
 fuel::ClosingParameters parameters(double toler1 = 15, double toler2 = 5) {
     return {QStringLiteral("001"), D, QStringLiteral("D01"), fx(toler1), fx(toler2), false};
+}
+
+// "vehicle litres" per vehicle of `sql` (vehicle, quantity), by vehicle.
+QStringList perVehicle(db::Database& db, const QString& sql, const QVariantList& values = {}) {
+    QStringList out;
+    db::Query q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    while (q.next())
+        if (!q.fixed(1).isZero())
+            out << q.text(0).trimmed() + u' ' + q.fixed(1).toString(1);
+    return out;
+}
+
+// A write of day D that the closed day refuses, as a workstation makes it; its refusal's message,
+// empty when it went through.
+QString writeOfTheDay(db::Database& db, const QString& write) {
+    fuel::Fuelling a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = D;
+    a.A_CAR = QStringLiteral("1002");
+    a.A_SEQ = 2;
+    const auto said = [](const std::optional<Refusal>& r) { return r ? r->message : QString(); };
+    if (write == u"fuelling posted") {
+        a.A_DTA = a.A_DBO = QStringLiteral("001");
+        a.A_ODI = fx(30);
+        return said(fuel::saveFuelling(db, a, {}));
+    }
+    if (write == u"external fuelling posted") {
+        a.A_TAB = QStringLiteral("E");
+        a.A_ODI = fx(20);
+        return said(fuel::saveFuelling(db, a, {}));
+    }
+    if (write == u"km posted") {
+        a.A_HKM = fx(80);
+        return said(fuel::saveFuelling(db, a, {}));
+    }
+    if (write == u"fuelling deleted")
+        return said(
+            fuel::deleteFuelling(db, *fuel::readFuelling(db, "001", D, "1002", 1), {}).refusal);
+    if (write == u"day deleted")
+        return said(fuel::deleteFuellingsOfDay(db, "001", D, "TORVAL", false).refusal);
+    if (write == u"pump readings altered")
+        return said(fuel::updatePumpReading(
+            db, "001", {QStringLiteral("001"), D, fx(1000), fx(1180), {}, fx(0), {}}));
+    if (write == u"tank entry") {
+        fuel::TankMovement m;
+        m.tank = QStringLiteral("001");
+        m.day = D;
+        m.ent = fx(500);
+        return said(fuel::writeTankMovement(db, "001", m));
+    }
+    qFatal("no write %s", qPrintable(write));
 }
 
 QString items(const fuel::ClosingReview& a) {
@@ -168,6 +226,20 @@ private slots:
         db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
         QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal,
                  Refusal({{}, fuel::NoPumpReadings}));
+    }
+
+    // The requester's exit refuses an unknown employee; the closing refuses one again inside its
+    // transaction (typed and "&Fechar" pressed while the field still has the keyboard): nothing is
+    // written and the day stays open.
+    void closingChecksItsRequester() {
+        TestDb t;
+        garage(t.db());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000999", "ANA", false, a),
+                 std::optional<Refusal>(Refusal{"fun", fuel::EmployeeNotFound}));
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
     }
 
     // Closing writes one document of the day; reopening takes it back; closing again issues the
@@ -337,6 +409,64 @@ private slots:
         QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM ESTSAIDA"), 3);
         QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM MANFECHAMENTO"),
                  prepared.at(0).closing ? 1 : 0);
+    }
+
+    // The closing of a day and a write into that day at once from two workstations: the second
+    // waits for the first. A write after the closing is refused as a closed day; a fuelling
+    // written or deleted before it is what the closing issues. Either way the closed day holds
+    // exactly the fuellings whose litres the closing took from stock.
+    void writesAndTheClosingOfTheirDay_data() {
+        QTest::addColumn<bool>("closingFirst");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QStringList>("issued"); // per vehicle, after both
+        const QStringList asFound{"1001 102.0", "1002 50.0"};
+        const QStringList without1002{"1001 102.0"};
+        QTest::newRow("closing, then a fuelling posted") << true << "fuelling posted" << asFound;
+        QTest::newRow("closing, then a fuelling with no tank posted")
+            << true << "external fuelling posted" << asFound;
+        QTest::newRow("closing, then km posted") << true << "km posted" << asFound;
+        QTest::newRow("closing, then a fuelling deleted") << true << "fuelling deleted" << asFound;
+        QTest::newRow("closing, then the day deleted") << true << "day deleted" << asFound;
+        QTest::newRow("closing, then the pump readings altered")
+            << true << "pump readings altered" << asFound;
+        QTest::newRow("closing, then a tank entry") << true << "tank entry" << asFound;
+        QTest::newRow("a fuelling posted, then the closing")
+            << false << "fuelling posted" << QStringList{"1001 102.0", "1002 80.0"};
+        QTest::newRow("a fuelling with no tank posted, then the closing")
+            << false << "external fuelling posted" << QStringList{"1001 102.0", "1002 70.0"};
+        QTest::newRow("a fuelling deleted, then the closing")
+            << false << "fuelling deleted" << without1002;
+    }
+    void writesAndTheClosingOfTheirDay() {
+        QFETCH(bool, closingFirst);
+        QFETCH(QString, write);
+        QFETCH(QStringList, issued);
+        TestDb t;
+        db::Database& db = t.db();
+        garage(db);
+        const fuel::ClosingReview a = fuel::reviewClosing(db, parameters());
+        QString closing, written;
+        const auto close = [&](db::Database& station) {
+            const std::optional<Refusal> r =
+                fuel::writeClosing(station, parameters(), "000123", "ANA", false, a);
+            closing = r ? r->message : QString();
+        };
+        const auto writeIt = [&](db::Database& station) {
+            written = writeOfTheDay(station, write);
+        };
+        const QStringList collided = closingFirst ? testsupport::whileHeldOpen(t, close, writeIt)
+                                                  : testsupport::whileHeldOpen(t, writeIt, close);
+        QCOMPARE(closing, QString());
+        QCOMPARE(written, closingFirst ? fuel::DayClosed : QString());
+        QCOMPARE(perVehicle(db, "SELECT M_CAR, SUM(M_QTD) FROM ESTMOVIM GROUP BY M_CAR ORDER BY "
+                                "M_CAR"),
+                 issued);
+        QCOMPARE(perVehicle(db,
+                            "SELECT A_CAR, SUM(A_ODI + A_REP) FROM MANABAST WHERE A_DAT = ? GROUP "
+                            "BY A_CAR ORDER BY A_CAR",
+                            {D}),
+                 issued);
+        QCOMPARE(collided, QStringList());
     }
 
     void releasePassword_data() {

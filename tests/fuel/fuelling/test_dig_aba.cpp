@@ -151,6 +151,12 @@ private slots:
     void nextVehicleAfterTheSave();
     void vehiclesNotFuelled();
     void lookUpLoadsTheChosenRow();
+    void closedDayThroughTheLookUp_data();
+    void closedDayThroughTheLookUp();
+    void deletionActsOnTheKeysShown_data();
+    void deletionActsOnTheKeysShown();
+    void saveRefusesWhatTheExitsRefuse_data();
+    void saveRefusesWhatTheExitsRefuse();
     void typedValuesStayUntilLetGo_data();
     void typedValuesStayUntilLetGo();
     void lookUpList();
@@ -714,6 +720,147 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     QCOMPARE(text(f, "ctan"), QStringLiteral("001"));
     QVERIFY(enabled(f, "excluir"));
     QCOMPARE(value(f, "odi"), fx(80));
+}
+
+// A closed day's fuelling chosen in the look-up (whose date is any day) is shown as stored, and
+// no write reaches its day: not its deletion, not a new fuelling of another vehicle after
+// "&Limpar" kept the date, not the deletion of the whole day.
+void TestDigAba::closedDayThroughTheLookUp_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("delete") << "excluir";
+    QTest::newRow("another vehicle after Limpar") << "incluir";
+    QTest::newRow("delete the day") << "Exclusao_All";
+}
+
+void TestDigAba::closedDayThroughTheLookUp() {
+    QFETCH(QString, action);
+    TestDb t;
+    garage(t.db(), {.assoc = "S"});
+    QVERIFY(twoFuellings(t.db()));
+    db::execute(t.db(), "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, 'F')",
+                {Day});
+    const QStringList before = figures(t.db());
+    generic::cod_usuario = QStringLiteral("TORVAL");
+    ScriptedDialogs d;
+    d.onModal = [](QDialog* dialog) {
+        auto* p = qobject_cast<fuel::TT_con_abas*>(dialog);
+        p->show();
+        typeAndLeave(*p, "dat", "05/03/2024");
+        p->grid()->setCurrentIndex(p->model()->index(0, 0));
+        p->OkClick();
+        return int(QDialog::Accepted);
+    };
+    fuel::TT_dig_aba f(t.db());
+    f.show();
+    click(f, "BitBtn2");
+    QCOMPARE(text(f, "dat"), QStringLiteral("05/03/2024"));
+    QCOMPARE(value(f, "odi"), fx(40));
+    QVERIFY(d.shown.isEmpty());
+    if (action == u"incluir") {
+        click(f, "limpar");
+        QCOMPARE(text(f, "dat"), QStringLiteral("05/03/2024"));
+        typeAndLeave(f, "car", "900");
+        typeAndLeave(f, "odi", "10");
+    }
+    QVERIFY(enabled(f, action));
+    d.answer(dialogs::Answer::Ok);
+    click(f, action);
+    QCOMPARE(d.lastText(), fuel::DayClosed);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+    QCOMPARE(figures(t.db()), before);
+}
+
+// "&Excluir" deletes the row of the date, vehicle and sequence the form shows, and only when they
+// are those of the row loaded: a date the date control refused (emptied) or a key changed without
+// leaving its field deletes nothing, and the form says why.
+void TestDigAba::deletionActsOnTheKeysShown_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("date refused by the control") << "dat"
+                                                 << "31022024\r";
+    QTest::newRow("another sequence, not left") << "seq"
+                                                << "2";
+    QTest::newRow("another vehicle, not left") << "car"
+                                               << "900";
+}
+
+void TestDigAba::deletionActsOnTheKeysShown() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    TestDb t;
+    garage(t.db());
+    QVERIFY(twoFuellings(t.db()));
+    const QStringList before = figures(t.db());
+    ScriptedDialogs d;
+    fuel::TT_dig_aba f(t.db());
+    QVERIFY(fixture::opened(f));
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    typeAndLeave(f, "seq", "1");
+    QCOMPARE(value(f, "odi"), fx(40));
+    QVERIFY(enabled(f, "excluir"));
+    // Typed as the clerk types, then the button pressed while the field still has the keyboard.
+    fixture::typeInto(f, field, typed);
+    if (field == u"dat")
+        QCOMPARE(text(f, "dat").trimmed(), QStringLiteral("/  /"));
+    d.answer(dialogs::Answer::Ok);
+    child<QPushButton>(f, "excluir")->click();
+    QCOMPARE(d.lastText(), QStringLiteral("Atenção !  A tela não mostra o abastecimento consultado "
+                                          "(05/03/2024, 100, 1). Nada foi excluído."));
+    QVERIFY(!d.texts().contains(QStringLiteral("Você Confirma a Exclusão ?")));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+    QCOMPARE(figures(t.db()), before);
+}
+
+// What the date and vehicle exits refuse, "&Incluir" refuses again, whatever path passed the
+// exits by: a value typed and the button pressed by its letter while the field still has the
+// keyboard, or the company switched after the vehicle was checked. Nothing is written.
+void TestDigAba::saveRefusesWhatTheExitsRefuse_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("closed day, not left") << "dat"
+                                          << "06032024" << fuel::DayClosed;
+    QTest::newRow("day after today, not left") << "dat"
+                                               << "11032024" << fuel::FutureDate;
+    QTest::newRow("sold vehicle, not left") << "car"
+                                            << "300" << fuel::VehicleInactive;
+    QTest::newRow("vehicle of a smaller tank, not left") << "car"
+                                                         << "900" << fuel::TankCapacityExceeded;
+    QTest::newRow("company switched after the vehicle") << ""
+                                                        << "002" << fuel::vehicleOfCompany("001");
+}
+
+void TestDigAba::saveRefusesWhatTheExitsRefuse() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TestDb t;
+    garage(t.db(), {.assoc = "S"});
+    db::execute(t.db(), "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, 'F')",
+                {Day.addDays(1)});
+    db::execute(t.db(), "UPDATE MANCARRO SET C_TAN = 50 WHERE C_COD = '900'");
+    const QStringList before = figures(t.db());
+    ScriptedDialogs d;
+    fuel::TT_dig_aba f(t.db());
+    QVERIFY(fixture::opened(f));
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "ctan", "1");
+    typeAndLeave(f, "cbom", "1");
+    typeAndLeave(f, "car", "100");
+    typeAndLeave(f, "odi", "100");
+    QVERIFY(enabled(f, "incluir"));
+    QVERIFY(d.shown.isEmpty());
+    if (field.isEmpty()) {
+        generic::cod_empresa = typed; // from the main window, under the form
+    } else {
+        fixture::typeInto(f, field, typed);
+    }
+    d.answer(dialogs::Answer::Ok);
+    child<QPushButton>(f, "incluir")->click();
+    QCOMPARE(d.lastText(), message);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    QCOMPARE(figures(t.db()), before);
 }
 
 // A stored fuelling is loaded over an untouched form without a word; over values typed since,

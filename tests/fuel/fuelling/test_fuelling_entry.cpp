@@ -2,10 +2,12 @@
 // the averages, the odometer completion, the proposals, the deletion of a row and of a day, the
 // vehicles not fuelled and the next vehicle.
 
+#include "core/clock.h"
 #include "core/generic.h"
 #include "db/errors.h"
 #include "fuel/fuelling/fuelling_entry.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
 #include "shared/fuelling_fixture.h"
 #include "test_registry.h"
@@ -47,6 +49,7 @@ private slots:
         generic::usa_comboio = QStringLiteral("N");
         generic::arquivo_configuracao = QString();
     }
+    void cleanup() { Clock::setFixed({}); }
 
     void saveChecks_data();
     void saveChecks();
@@ -60,6 +63,8 @@ private slots:
     void savesOneAtATimeParseTheirStatementsOnce();
     void saveChecksItsReferencesAgain_data();
     void saveChecksItsReferencesAgain();
+    void writesRefuseTheDay_data();
+    void writesRefuseTheDay();
     void deleteOfARowGoneMeanwhile();
     void proposedSequenceTakenMeanwhile();
     void sequencesExhausted();
@@ -417,6 +422,9 @@ void TestFuellingEntry::saveChecksItsReferencesAgain_data() {
     QTest::newRow("driver missing") << "A_MOT"
                                     << "000999"
                                     << "Motorista não encontrado";
+    QTest::newRow("vehicle of another company") << "A_EMP"
+                                                << "002"
+                                                << "Veículo pertence a empresa 001";
 }
 
 void TestFuellingEntry::saveChecksItsReferencesAgain() {
@@ -438,9 +446,9 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
     a.A_MOT = QStringLiteral("000123");
-    const std::map<QString, QString*> columns{{"A_CAR", &a.A_CAR}, {"A_DTA", &a.A_DTA},
-                                              {"A_DBO", &a.A_DBO}, {"A_RTA", &a.A_RTA},
-                                              {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
+    const std::map<QString, QString*> columns{
+        {"A_EMP", &a.A_EMP}, {"A_CAR", &a.A_CAR}, {"A_DTA", &a.A_DTA}, {"A_DBO", &a.A_DBO},
+        {"A_RTA", &a.A_RTA}, {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
     if (!column.isEmpty())
         *columns.at(column) = code;
     const std::optional<Refusal> refused = fuel::saveFuelling(t.db(), a, {});
@@ -458,6 +466,66 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_BOM NOT IN "
                                     "(SELECT B_COD FROM MANBOMBA)"),
              0);
+}
+
+// Whatever path filled the form, the save, the deletion and the deletion of the day write no day
+// that the entry's date refuses: a day the daily closing closed (while the closing is in force),
+// a day after today, or none. Nothing is written or taken back.
+void TestFuellingEntry::writesRefuseTheDay_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("assoc");
+    QTest::addColumn<QString>("refusal");
+    const QDate tomorrow(2024, 3, 11);
+    QTest::newRow("save, closed day") << "save" << Day << "S" << fuel::DayClosed;
+    QTest::newRow("save, closing not in force") << "save" << Day << "N"
+                                                << "";
+    QTest::newRow("save, day after today") << "save" << tomorrow << "S" << fuel::FutureDate;
+    QTest::newRow("save, no day") << "save" << QDate() << "S" << fuel::DayRequired;
+    QTest::newRow("delete, closed day") << "delete" << Day << "S" << fuel::DayClosed;
+    QTest::newRow("delete, closing not in force") << "delete" << Day << "N"
+                                                  << "";
+    QTest::newRow("delete the day, closed day")
+        << "delete the day" << Day << "S" << fuel::DayClosed;
+}
+
+void TestFuellingEntry::writesRefuseTheDay() {
+    QFETCH(QString, write);
+    QFETCH(QDate, day);
+    QFETCH(QString, assoc);
+    QFETCH(QString, refusal);
+    TestDb t;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
+    fixture::parameters(t.db(), {.assoc = assoc});
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::tank(t.db(), "001", "D");
+    fixture::pump(t.db(), "001", "D");
+    fuel::Fuelling stored = row("100", 1, 10, 0, 40);
+    stored.A_DTA = stored.A_DBO = QStringLiteral("001");
+    if (write != u"save")
+        QVERIFY(!fuel::saveFuelling(t.db(), stored, {}));
+    db::execute(t.db(), "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, 'F')",
+                {Day});
+    const QStringList ledger = fixture::tankLedger(t.db(), "001");
+    const QString counters = fixture::vehicleCounters(t.db(), "100");
+    const qint64 rows = fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST");
+    std::optional<Refusal> refused;
+    if (write == u"save") {
+        fuel::Fuelling a = stored;
+        a.A_DAT = day;
+        refused = fuel::saveFuelling(t.db(), a, {}, true);
+    } else if (write == u"delete") {
+        refused = fuel::deleteFuelling(t.db(), stored, {}).refusal;
+    } else {
+        refused = fuel::deleteFuellingsOfDay(t.db(), "001", day, "TORVAL", false).refusal;
+    }
+    QCOMPARE(refused.value_or(Refusal()).message, refusal);
+    if (refusal.isEmpty())
+        return;
+    QCOMPARE(refused->field, QStringLiteral("dat"));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), rows);
+    QCOMPARE(fixture::tankLedger(t.db(), "001"), ledger);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), counters);
 }
 
 // A row deleted from another workstation meanwhile is not taken back a second time.
@@ -588,13 +656,14 @@ void TestFuellingEntry::deleteAllOfADay() {
     QVERIFY(!fuel::saveFuelling(t.db(), c, {}));
     fuel::Fuelling other = row("200", 1, 40, 0, 5, Day.addDays(1));
     QVERIFY(!fuel::saveFuelling(t.db(), other, {}));
-    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "ANA", true), -1);
+    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "ANA", true).deleted, -1);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
     QStringList seen;
     QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", true,
                                         [&](const fuel::Fuelling& r) {
                                             seen << r.A_CAR + u'/' + QString::number(r.A_SEQ);
-                                        }),
+                                        })
+                 .deleted,
              3);
     QCOMPARE(seen, QStringList({"100/1", "200/1", "200/2"}));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
@@ -631,7 +700,7 @@ void TestFuellingEntry::trailerFollowsTheHitchingGiven() {
     // A row posted with the trailer: the day's deletion gives it back only with hitching on.
     fuel::Fuelling b = row("100", 1, 10, 0, 5);
     QVERIFY(!fuel::saveFuelling(t.db(), b, {"900", true}));
-    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", hitching), 1);
+    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", hitching).deleted, 1);
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? untouched : moved);
 }
 

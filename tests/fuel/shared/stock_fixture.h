@@ -2,7 +2,7 @@
 
 // A small stock side for the stock issue and the daily closing: two warehouses (diesel "D01" and
 // lubricant "L01"), a diesel tank and a lubricant tank in them, three items (diesel, top-up oil,
-// ARLA) with balances, and readers of the rows the stock documents write.
+// ARLA) with balances, the requester 000123, and readers of the rows the stock documents write.
 
 #include "fuel/stock_issue/stock_issue.h"
 #include "fuelling_fixture.h"
@@ -40,6 +40,10 @@ inline void stockSide(db::Database& db) {
     stockItem(db, "L01", TopUp, 200, 20, 22);
     db::execute(db, QStringLiteral("INSERT INTO CTBPARA2 (C_COD, E_SFC, E_ALR, E_TOL) VALUES "
                                    "('001', '0', '1', 0)"));
+    // The requester of the issues and closings: ANA, of the maintenance group.
+    functionRow(db);
+    db::execute(db, QStringLiteral("INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)"));
+    driver(db, QStringLiteral("001"), QStringLiteral("000123"), QStringLiteral("ANA"), 4);
     // The stock system's own numbering so far, and one of its special documents.
     for (const char* doc : {"0000000041", "_000000099"})
         db::execute(db,
@@ -65,6 +69,10 @@ inline void issueParameters(db::Database& db, const QString& cc1, const QString&
     parameters(db, p);
     db::execute(db, "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?, P_MAT8 = ?, P_CC1 = ?, P_CC8 = ?",
                 {Diesel, TopUp, Arla, cc1, cc8});
+    for (const QString& cc : {cc1, cc8})
+        if (!cc.isEmpty())
+            db::execute(db, QStringLiteral("INSERT INTO ESTCCUST (C_CO, C_DE) VALUES (?, ?)"),
+                        {cc, QStringLiteral("CENTRO ") + cc});
 }
 
 // The stock issue of a company's day from warehouse D01, as its form hands it over.

@@ -1,4 +1,5 @@
-// The tank and pump registries, the special km entry and the fuel price table as forms.
+// The tank and pump registries, the special km entry, the odometer replacement and the fuel price
+// table as forms.
 
 #include "controls/currencyedit.h"
 #include "controls/form_rules.h"
@@ -6,7 +7,10 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "form_driver.h"
+#include "fuel/odometer_replacement/dig_troca_hodometro.h"
+#include "fuel/odometer_replacement/odometer_replacement.h"
 #include "fuel/prices/cad_precos.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuelling.h"
 #include "fuel/special_km/dig_esp.h"
 #include "fuel/special_km/special_km.h"
@@ -119,6 +123,8 @@ private slots:
     void priceSaveSaysWhatWasDone_data();
     void priceSaveSaysWhatWasDone();
     void typedPricesStayUntilLetGo();
+    void writesActOnWhatTheFormShows_data();
+    void writesActOnWhatTheFormShows();
 };
 
 // Include, find, alter, delete; the product radio keeps its state through "&Limpar".
@@ -546,6 +552,165 @@ void TestFuelRegistries::typedPricesStayUntilLetGo() {
     f.reject();
     QVERIFY(d.shown.isEmpty());
     QVERIFY(!f.isVisible());
+}
+
+// Whatever path filled the form, each write acts on what the form shows and refuses what the
+// exits refuse: a value typed and the button pressed by its letter while the field still has the
+// keyboard (its exit never ran), a date the date control refused (emptied), the company switched
+// under the form. A deletion or alteration whose keys shown are not those looked up changes
+// nothing and says why; nothing is written.
+void TestFuelRegistries::writesActOnWhatTheFormShows_data() {
+    const QString specialKmNotShown = QStringLiteral(
+        "Atenção !  A tela não mostra o Km Especial consultado (05/03/2024, 100). Nada foi "
+        "excluído.");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field"); // typed and not left; empty: the company switched
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("special km, sold vehicle") << "TT_dig_esp"
+                                              << "car"
+                                              << "300"
+                                              << "incluir"
+                                              << "Veículo não encontrado";
+    QTest::newRow("special km, company switched") << "TT_dig_esp"
+                                                  << ""
+                                                  << "002"
+                                                  << "incluir"
+                                                  << "Veículo não encontrado";
+    QTest::newRow("special km deleted, another vehicle") << "TT_dig_esp"
+                                                         << "car"
+                                                         << "101"
+                                                         << "Alterar" << specialKmNotShown;
+    QTest::newRow("special km deleted, date refused") << "TT_dig_esp"
+                                                      << "dat"
+                                                      << "31022024\r"
+                                                      << "Alterar" << specialKmNotShown;
+    QTest::newRow("special km deleted, company switched")
+        << "TT_dig_esp"
+        << ""
+        << "002"
+        << "Alterar"
+        << "Atenção !  A empresa mudou para 002: o Km Especial consultado (05/03/2024, 100) é da "
+           "empresa 001. Nada foi excluído.";
+    QTest::newRow("odometer deleted, company switched")
+        << "TT_dig_troca_hodometro"
+        << ""
+        << "002"
+        << "Excluir"
+        << "Atenção !  A empresa mudou para 002: a troca de hodômetro consultada (05/03/2024, 100) "
+           "é da empresa 001. Nada foi excluído.";
+    QTest::newRow("odometer, unknown vehicle") << "TT_dig_troca_hodometro"
+                                               << "car"
+                                               << "777"
+                                               << "Incluir"
+                                               << "Veículo não encontrado";
+    QTest::newRow("odometer, date refused") << "TT_dig_troca_hodometro"
+                                            << "dat"
+                                            << "31022024\r"
+                                            << "Incluir" << fuel::DayRequired;
+    QTest::newRow("odometer deleted, another vehicle")
+        << "TT_dig_troca_hodometro"
+        << "car"
+        << "101"
+        << "Excluir"
+        << "Atenção !  A tela não mostra a troca de hodômetro consultada (05/03/2024, 100). Nada "
+           "foi excluído.";
+    QTest::newRow("tank deleted, another code")
+        << "TT_cad_tanque"
+        << "cod"
+        << "002"
+        << "excluir"
+        << "Atenção !  A tela não mostra o tanque consultado (001). Nada foi excluído.";
+    QTest::newRow("tank altered, another code")
+        << "TT_cad_tanque"
+        << "cod"
+        << "002"
+        << "alterar"
+        << "Atenção !  A tela não mostra o tanque consultado (001). Nada foi alterado.";
+    QTest::newRow("pump deleted, another code")
+        << "TT_cad_bomb"
+        << "cod"
+        << "002"
+        << "excluir"
+        << "Atenção !  A tela não mostra a bomba consultada (001). Nada foi excluído.";
+    QTest::newRow("price period, start refused") << "TT_cad_precos"
+                                                 << "dat1"
+                                                 << "31022024\r"
+                                                 << "Gravar" << fuel::StartRequired;
+}
+
+void TestFuelRegistries::writesActOnWhatTheFormShows() {
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::vehicle(t.db(), {.cod = "101", .km = 2000});
+    fixture::vehicle(t.db(), {.cod = "300", .km = 100, .con = "V"});
+    fixture::component(t.db(), "001", "M1", 1, "100", 50);
+    fixture::tank(t.db(), "001", "D");
+    fixture::tank(t.db(), "002", "L");
+    fixture::pump(t.db(), "001", "D");
+    fixture::pump(t.db(), "002", "L");
+    db::execute(t.db(), "INSERT INTO ESTALMOX (A_CO, A_NO) VALUES ('001', 'CENTRAL')");
+    for (const char* car : {"100", "101"}) {
+        fuel::Fuelling a = specialKm30();
+        a.A_CAR = QString::fromLatin1(car);
+        fuel::insertFuelling(t.db(), a);
+    }
+    fuel::OdometerReplacement replaced{"001", Day, "100", fx(12), 0};
+    QVERIFY(!fuel::addOdometerReplacement(t.db(), replaced));
+    const auto everything = [&] {
+        return QStringList{rows(t.db(), "SELECT A_CAR, A_SEQ, A_HKM FROM MANABAST ORDER BY A_CAR, "
+                                        "A_SEQ"),
+                           rows(t.db(), "SELECT TH_CAR, TH_DAT FROM MAN_TROCA_HODOMETRO"),
+                           fixture::vehicleCounters(t.db(), "100"),
+                           fixture::vehicleCounters(t.db(), "300"),
+                           fixture::components(t.db()),
+                           tanks(t.db()),
+                           pumps(t.db()),
+                           periods(t.db())};
+    };
+    const QStringList before = everything();
+    ScriptedDialogs d;
+    std::unique_ptr<QWidget> f;
+    if (form == u"TT_dig_esp")
+        f = std::make_unique<fuel::TT_dig_esp>(t.db());
+    else if (form == u"TT_dig_troca_hodometro")
+        f = std::make_unique<fuel::TT_dig_troca_hodometro>(t.db());
+    else if (form == u"TT_cad_tanque")
+        f = std::make_unique<fuel::TT_cad_tanque>(t.db());
+    else if (form == u"TT_cad_bomb")
+        f = std::make_unique<fuel::TT_cad_bomb>(t.db());
+    else
+        f = std::make_unique<fuel::TT_cad_precos>(t.db());
+    QVERIFY(fixture::opened(*f));
+    if (form == u"TT_dig_esp" || form == u"TT_dig_troca_hodometro") {
+        typeAndLeave(*f, "dat",
+                     button == u"incluir" || button == u"Incluir" ? "06/03/2024" : "05/03/2024");
+        typeAndLeave(*f, "car", "100");
+        if (button == u"incluir")
+            typeAndLeave(*f, "od", "20");
+    } else if (form == u"TT_cad_precos") {
+        click(*f, "Incluir");
+        typeAndLeave(*f, "dat1", "01/04/2024");
+    } else {
+        typeAndLeave(*f, "cod", "1");
+    }
+    QVERIFY(enabled(*f, button));
+    QVERIFY(d.shown.isEmpty());
+    if (field.isEmpty()) {
+        generic::cod_empresa = typed; // from the main window, under the form
+    } else {
+        fixture::typeInto(*f, field, typed);
+    }
+    d.answer(dialogs::Answer::Ok);
+    child<QPushButton>(*f, button)->click();
+    QCOMPARE(d.lastText(), message);
+    QCOMPARE(everything(), before);
 }
 
 DARVO_TEST(TestFuelRegistries)

@@ -93,9 +93,17 @@ TankWriter tankWriter(const QString& name) {
             -50};
     }
     if (name == u"entry D2")
-        return {[](db::Database& s) { fuel::writeTankMovement(s, movimento(D2, 1000, 0)); }, 1000};
+        return {[](db::Database& s) {
+                    if (fuel::writeTankMovement(s, "001", movimento(D2, 1000, 0)))
+                        throw std::runtime_error("entry refused");
+                },
+                1000};
     if (name == u"correction from D1")
-        return {[](db::Database& s) { fuel::fixBalances(s, "001", D1); }, 0};
+        return {[](db::Database& s) {
+                    if (fuel::fixBalances(s, "001", "001", D1))
+                        throw std::runtime_error("correction refused");
+                },
+                0};
     qFatal("no tank writer %s", qPrintable(name));
 }
 
@@ -178,7 +186,7 @@ private slots:
                     {D3});
         QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(100, 400, 30, "001")));
         QCOMPARE(ledger(t.db(), "001").at(1), QString("02/03 1000.0 0.0 30.0 0.0 970.0"));
-        fuel::updatePumpReading(t.db(), "001", leitura(100, 420, altered, "001"));
+        QVERIFY(!fuel::updatePumpReading(t.db(), "001", leitura(100, 420, altered, "001")));
         QCOMPARE(ledger(t.db(), "001"), expected);
         const auto row = fuel::readPumpReading(t.db(), "001", "001", D2);
         QVERIFY(row);
@@ -192,18 +200,26 @@ private slots:
         TestDb t;
         fixture::tank(t.db(), "001", "D");
         fixture::tank(t.db(), "002", "D");
+        fixture::pump(t.db(), "001", "D");
         QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, "001")));
-        fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "002"));
+        QVERIFY(!fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "002")));
         QCOMPARE(ledger(t.db(), "001"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
         QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 40.0 0.0 -40.0"});
         // Without a tank any more the litres leave the ledger.
-        fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, ""));
+        QVERIFY(!fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "")));
         QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+        // A day without a reading of the pump is not altered, and no tank takes its other uses.
+        fuel::PumpReading other = leitura(0, 100, 40, "001");
+        other.day = D3;
+        QCOMPARE(fuel::updatePumpReading(t.db(), "001", other).value_or(Refusal{}).message,
+                 fuel::ReadingNotFound);
+        QCOMPARE(ledger(t.db(), "001"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
     }
 
     void otherUsesWithoutTankAreRefused() {
         TestDb t;
+        fixture::pump(t.db(), "001", "D");
         QCOMPARE(fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, ""))
                      .value_or(Refusal{})
                      .message,
@@ -255,7 +271,8 @@ private slots:
         TestDb t;
         fixture::tankDay(t.db(), "001", D1, 0, 1000, 0);
         fixture::tankDay(t.db(), "001", D3, 1000, 0, 100);
-        fuel::writeTankMovement(t.db(), movimento(D2, 5000, 10));
+        fixture::tank(t.db(), "001", "D");
+        QVERIFY(!fuel::writeTankMovement(t.db(), "001", movimento(D2, 5000, 10)));
         QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
                                                      "02/03 1000.0 5000.0 0.0 10.0 5990.0",
                                                      "03/03 5990.0 0.0 0.0 0.0 5890.0"}));
@@ -264,7 +281,7 @@ private slots:
         fuel::TankMovement m = movimento(D2, 4000, 10);
         m.sin = fx(123); // what the form shows is not what is kept
         m.car = fx(0);
-        fuel::writeTankMovement(t.db(), m);
+        QVERIFY(!fuel::writeTankMovement(t.db(), "001", m));
         QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
                                                      "02/03 1000.0 4000.0 0.0 10.0 4950.0",
                                                      "03/03 4950.0 0.0 0.0 0.0 4850.0"}));
@@ -298,6 +315,8 @@ private slots:
         TestDb t;
         db::Database& db = t.db();
         fixture::tankDay(db, "001", D1, 0, 5000, 30);
+        fixture::tank(db, "001", "D");
+        fixture::pump(db, "001", "D");
         const TankWriter a = tankWriter(first), b = tankWriter(second);
         QCOMPARE(testsupport::whileHeldOpen(t, a.run, b.run), QStringList());
         QCOMPARE(fixture::ledgerBreaks(db), QString());
@@ -332,10 +351,12 @@ private slots:
         QFETCH(QString, day);
         TestDb t;
         fixture::pumpDay(t.db(), "001", "001", D2, 1000, 1100, 40);
+        fixture::pump(t.db(), "001", "D");
         const auto writer = [](const QString& name) -> std::function<void(db::Database&)> {
             if (name == u"readings")
                 return [](db::Database& s) {
-                    fuel::updatePumpReading(s, "001", leitura(1000, 1250, 0, {}));
+                    if (fuel::updatePumpReading(s, "001", leitura(1000, 1250, 0, {})))
+                        throw std::runtime_error("readings refused");
                 };
             const Fixed litres = fx(name == u"fuelling" ? 100 : 40);
             return [name, litres](db::Database& s) {
@@ -359,11 +380,35 @@ private slots:
         fixture::tankDay(t.db(), "001", D3, 900, 0, 50);
         fixture::tankDay(t.db(), "001", QDate(2024, 3, 4), 850, 0, 0);
         db::execute(t.db(), "UPDATE MANMOVTA SET M_SFI = 777 WHERE M_DAT = ?", {D2});
+        fixture::tank(t.db(), "001", "D");
         QVERIFY(!fixture::ledgerBreaks(t.db()).isEmpty());
-        QCOMPARE(fuel::fixBalances(t.db(), "001", D2), 3);
+        int read = -1;
+        QVERIFY(!fuel::fixBalances(t.db(), "001", "001", D2, &read));
+        QCOMPARE(read, 3);
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
         QCOMPARE(fixture::tankLedger(t.db(), "001").last(), QString("04/03 850.0 0.0 850.0"));
-        QCOMPARE(fuel::fixBalances(t.db(), "001", QDate(2024, 5, 1)), 0);
+        QVERIFY(!fuel::fixBalances(t.db(), "001", "001", QDate(2024, 4, 1), &read));
+        QCOMPARE(read, 0);
+    }
+
+    // The writes refuse, inside their transactions, a pump or tank the registry does not hold.
+    void writesRefuseAnUnknownCode() {
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::pump(t.db(), "001", "D");
+        fuel::PumpReading l = leitura(0, 100, 30, "009");
+        QCOMPARE(fuel::insertPumpReading(t.db(), "001", l).value_or(Refusal{}),
+                 (Refusal{"tan", fuel::TankNotFound}));
+        l.tank = QStringLiteral("001");
+        l.pump = QStringLiteral("009");
+        QCOMPARE(fuel::insertPumpReading(t.db(), "001", l).value_or(Refusal{}),
+                 (Refusal{"bom", fuel::PumpNotFound}));
+        fuel::TankMovement m = movimento(D2, 1000, 0);
+        m.tank = QStringLiteral("009");
+        QCOMPARE(fuel::writeTankMovement(t.db(), "001", m).value_or(Refusal{}),
+                 (Refusal{"tan", fuel::TankNotFound}));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
     }
 
     void dayOfAMovement_data() {
@@ -372,6 +417,7 @@ private slots:
         QTest::newRow("today") << QDate(2024, 4, 1) << QString();
         QTest::newRow("tomorrow") << QDate(2024, 4, 2) << fuel::FutureDate;
         QTest::newRow("closed") << D2 << fuel::DayClosed;
+        QTest::newRow("none") << QDate() << fuel::DayRequired;
     }
     void dayOfAMovement() {
         QFETCH(QDate, day);

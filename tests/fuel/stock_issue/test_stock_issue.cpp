@@ -324,6 +324,46 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
     }
 
+    // What the form's exits and "&Procurar" refuse, the generation refuses again inside its
+    // transaction, whatever path passed them by (an item, cost centre or requester typed and the
+    // button pressed while the field still has the keyboard): nothing is written.
+    void writeChecksWhatItWrites_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("all known") << ""
+                                   << "";
+        QTest::newRow("requester unknown") << "requester" << fuel::EmployeeNotFound;
+        QTest::newRow("cost centre unknown") << "cost centre" << fuel::CostCentreNotFound;
+        QTest::newRow("item closed in the month") << "closed item"
+                                                  << "Item: 01-01-0001 Encontra-se fechado";
+    }
+    void writeChecksWhatItWrites() {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        TestDb t;
+        fixture::stockSide(t.db());
+        fixture::issueParameters(t.db(), {}, {});
+        day(t.db());
+        fuel::IssueRequest g = generation(t.db());
+        QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
+        const QStringList balances = fixture::itemBalances(t.db());
+        if (change == u"requester")
+            g.requester = QStringLiteral("000999");
+        else if (change == u"cost centre")
+            g.costCentres[0] = QStringLiteral("9999");
+        else if (change == u"closed item")
+            db::execute(t.db(),
+                        "INSERT INTO ESTFECHAMENTO (EF_ALM, EF_COM, EF_COD) VALUES ('D01', "
+                        "'202403', ?)",
+                        {fixture::Diesel});
+        QCOMPARE(fuel::writeIssue(t.db(), g).value_or(QString()), refusal);
+        if (refusal.isEmpty())
+            return;
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+    }
+
     // The first failure rolls every document back and says which statement failed.
     void failureRollsEverythingBack() {
         TestDb t;
@@ -430,6 +470,7 @@ private slots:
         db::execute(db, "UPDATE ESTITEM SET IE_SA = 100000");
         fixture::issueParameters(db, cc1, cc1.isEmpty() ? QString() : QString("0108"));
         db::execute(db, "UPDATE MANPARAM SET P_CC2 = ?", {cc1.isEmpty() ? QString() : "0102"});
+        db::execute(db, "INSERT INTO ESTCCUST (C_CO, C_DE) VALUES ('0102', 'OFICINA')");
         const QStringList companies{"001", "002", "003"};
         for (const QString& emp : companies.mid(1))
             db::execute(db,

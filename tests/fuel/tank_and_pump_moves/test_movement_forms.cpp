@@ -95,9 +95,6 @@ void closableDay(db::Database& db) {
     fixture::pump(db, "001", "D");
     fixture::fuelling(db, D, {.car = "1001", .odi = 100, .hkm = 300});
     fixture::pumpDay(db, "001", "001", D, 0, 200, 100);
-    fixture::functionRow(db);
-    db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
-    fixture::driver(db, "001", "000123", "ANA", 4);
 }
 
 void chooseWarehouse(QWidget& f) {
@@ -134,7 +131,11 @@ private slots:
         QVERIFY(opened(f));
         keys("10032024");
         if (reopened) {
+            // A day typed for no row is asked about as the form closes; let go, it goes.
+            d.answer(dialogs::Answer::Yes);
             f.close();
+            QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+            d.clear();
             QVERIFY(opened(f));
         } else {
             child<QPushButton>(f, "limpar")->click();
@@ -264,6 +265,103 @@ private slots:
         QVERIFY(enabled(f, "alterar"));
         QCOMPARE(value(f, "cdi"), fx(30));
         QCOMPARE(child<QLabel>(f, "des_tan")->text(), QString("TANQUE 001"));
+    }
+
+    // The date and code exits refuse a closed day, an unknown code and a tank of the other
+    // product; the writes refuse them again, whatever path passed the exits by: the day closed
+    // after the row was loaded, or a value typed and the button pressed while its field still has
+    // the keyboard. Nothing is written to the pump readings or the tank ledger.
+    void writesRefuseWhatTheExitsRefuse_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        const QString altered = QStringLiteral("Atenção !  A tela não mostra o movimento "
+                                               "consultado (09/03/2024, 001). Nada foi alterado.");
+        QTest::newRow("pumps, closed meanwhile") << "TT_dig_mbom"
+                                                 << "closed meanwhile"
+                                                 << "alterar" << fuel::DayClosed;
+        QTest::newRow("pumps, closed day not left") << "TT_dig_mbom"
+                                                    << "closed day not left"
+                                                    << "alterar" << altered;
+        QTest::newRow("pumps, lubricant tank not left") << "TT_dig_mbom"
+                                                        << "tan 002 not left"
+                                                        << "incluir" << fuel::TankNotDiesel;
+        QTest::newRow("tanks, closed meanwhile") << "TT_dig_odom"
+                                                 << "closed meanwhile"
+                                                 << "alterar" << fuel::DayClosed;
+        QTest::newRow("tanks, closed day not left") << "TT_dig_odom"
+                                                    << "closed day not left"
+                                                    << "alterar" << altered;
+        QTest::newRow("tanks, balances of a day closed meanwhile") << "TT_dig_odom"
+                                                                   << "closed meanwhile"
+                                                                   << "saldos" << fuel::DayClosed;
+        QTest::newRow("tanks, unknown tank not left") << "TT_dig_odom"
+                                                      << "tan 009 not left"
+                                                      << "alterar" << altered;
+        QTest::newRow("tanks, a stored day not left")
+            << "TT_dig_odom"
+            << "stored day not left"
+            << "incluir"
+            << "Atenção !  A tela não mostra o movimento consultado (08/03/2024, 001). Nada foi "
+               "gravado.";
+    }
+    void writesRefuseWhatTheExitsRefuse() {
+        QFETCH(QString, form);
+        QFETCH(QString, path);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        const QDate before = D.addDays(-1);
+        TestDb t;
+        fixture::parameters(t.db(), {.assoc = "S"});
+        fixture::tank(t.db(), "001", "D");
+        fixture::tank(t.db(), "002", "L");
+        fixture::pump(t.db(), "001", "D");
+        fixture::tankDay(t.db(), "001", before, 0, 1000, 0);
+        if (button != u"incluir")
+            fixture::pumpDay(t.db(), "001", "001", before, 100, 500, 0);
+        const auto close = [&] {
+            db::execute(t.db(),
+                        "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, 'F')",
+                        {path == u"closed meanwhile" ? before : D});
+        };
+        if (path != u"closed meanwhile")
+            close();
+        const QStringList pumps = fixture::pumpReadings(t.db(), "001", "001");
+        const QStringList ledger = fixture::tankLedger(t.db(), "001") +
+                                   fixture::tankLedger(t.db(), "002") +
+                                   fixture::tankLedger(t.db(), "009");
+        ScriptedDialogs d;
+        std::unique_ptr<QWidget> f;
+        const bool pumpForm = form == u"TT_dig_mbom";
+        if (pumpForm)
+            f = std::make_unique<fuel::TT_dig_mbom>(t.db());
+        else
+            f = std::make_unique<fuel::TT_dig_odom>(t.db());
+        QVERIFY(opened(*f));
+        typeAndLeave(*f, "dat", path == u"stored day not left" ? "08/03/2024" : "09/03/2024");
+        typeAndLeave(*f, pumpForm ? "bom" : "tan", "001");
+        QVERIFY(enabled(*f, button));
+        typeAndLeave(*f, pumpForm ? "cdi" : "per", "30");
+        if (pumpForm)
+            typeAndLeave(*f, "tan", "001");
+        QVERIFY(d.shown.isEmpty());
+        // Typed as the clerk types, the button pressed while the field still has the keyboard.
+        if (path == u"closed meanwhile")
+            close();
+        else if (path == u"closed day not left")
+            fixture::typeInto(*f, "dat", "10032024");
+        else if (path == u"stored day not left")
+            fixture::typeInto(*f, "dat", "09032024");
+        else
+            fixture::typeInto(*f, "tan", path.mid(4, 3));
+        d.answer(dialogs::Answer::Ok);
+        child<QPushButton>(*f, button)->click();
+        QCOMPARE(d.lastText(), message);
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), pumps);
+        QCOMPARE(fixture::tankLedger(t.db(), "001") + fixture::tankLedger(t.db(), "002") +
+                     fixture::tankLedger(t.db(), "009"),
+                 ledger);
     }
 
     void futureOrClosedDayIsCleared_data() {
@@ -534,9 +632,6 @@ private slots:
         db::execute(t.db(), "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?",
                     {fixture::Diesel, fixture::TopUp});
         fixture::fuelling(t.db(), D, {.car = "1001", .odi = 100, .rep = 2});
-        fixture::functionRow(t.db());
-        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
-        fixture::driver(t.db(), "001", "000123", "ANA", 4);
         ScriptedDialogs d;
         fuel::TT_I_estoque f(t.db());
         f.show();

@@ -239,6 +239,68 @@ private slots:
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     }
 
+    // The tank and pump typed on the form are checked by their exits; the writing checks them
+    // again, whatever path passed the exits by: a row is marked with the field's message and
+    // nothing is written.
+    void formCodesCheckedAtWriting_data() {
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<QString>("pump");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tank of lubricant")
+            << "002"
+            << "001"
+            << "Tanque não classificado para armazenamento de Diesel";
+        QTest::newRow("pump of lubricant") << "001"
+                                           << "002" << fuel::PumpNotDiesel;
+        QTest::newRow("pump missing") << "001"
+                                      << "009"
+                                      << "Bomba não encontrada";
+    }
+    void formCodesCheckedAtWriting() {
+        QFETCH(QString, tank);
+        QFETCH(QString, pump);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        fixture::tank(t.db(), "002", "L");
+        fixture::pump(t.db(), "002", "L");
+        fuel::ServiceAnswer r =
+            fuel::readServiceAnswer(answer({fuelling("0001", "10.120", "120", "45,5")}));
+        int ok = 0, bad = 0;
+        fuel::checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
+        QCOMPARE(ok, 1);
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp, tank, pump, r.rows), 0);
+        QCOMPARE(r.rows.at(0).inconsistency, message);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
+                 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
+    }
+
+    // No fuelling of the answer is left out without a word: a start date or time that is no real
+    // one, and a fuelling naming no vehicle, are each listed with their reason and counted as
+    // inconsistent, and none is written; the others are written.
+    void noFuellingOfTheAnswerIsLost() {
+        TestDb t;
+        garage(t.db());
+        QByteArray impossibleDate = fuelling("0001", "10.120", "120", "10", "08:00:00");
+        impossibleDate.replace("\"data_inicio\":\"19/05/2024\"", "\"data_inicio\":\"31/02/2024\"");
+        fuel::ServiceAnswer r = fuel::readServiceAnswer(
+            answer({fuelling("0001", "10.120", "120", "45,5"), impossibleDate,
+                    fuelling("0001", "10.120", "120", "10", "25:61:00"),
+                    fuelling("", "10.120", "120", "10", "09:00:00")}));
+        QCOMPARE(r.rows.size(), 4);
+        int ok = 0, bad = 0;
+        fuel::checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
+        QCOMPARE(column(r.rows, &fuel::ServiceFuelling::inconsistency),
+                 (QStringList{"", fuel::InconsistentDate, fuel::InconsistentDate,
+                              "Carro não encontrado"}));
+        QCOMPARE(ok, 1);
+        QCOMPARE(bad, 3);
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
+                 1);
+    }
+
     // Two workstations write the same checked answer at once: the second waits for the first;
     // each fuelling is posted once and the second's rows say they were imported already.
     void sameAnswerWrittenAtOnce() {

@@ -2,6 +2,7 @@
 // current company and to the vehicle's oil counters and leaves the header and defects; reopening
 // only sets "P". The form loads an order into its three grids and asks before either operation.
 
+#include "../../registry/shared/loaded_key_rows.h"
 #include "controls/intedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
@@ -40,7 +41,7 @@ void servico(db::Database& db, const QString& cod, const QString& zkm,
     s.S_TET = Fixed::fromInt(10000);
     s.S_ZKM = zkm;
     s.S_TOL = tol;
-    QVERIFY(!insertService(db, s));
+    QVERIFY(!fixture::incluiServico(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double km, int exe, const QDate& uex) {
@@ -126,6 +127,11 @@ private slots:
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         fixture::veiculo(db(), "001", Carro);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
+        // The reviser, the executor and the classification the closed orders name.
+        fixture::funcoes(db());
+        for (const char* f : {"000010", "000030"})
+            fixture::funcionario(db(), "001", QString::fromLatin1(f), 5);
+        fixture::classificacoes(db());
     }
     void cleanup() {
         g_.reset();
@@ -281,6 +287,38 @@ private slots:
         QCOMPARE(d.texts(), QStringList{mensagem});
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), fica);
         QVERIFY(!child<QPushButton>(f, "reabertura")->isEnabled());
+    }
+
+    // The cancel and the reopening act on the order the number's exit loaded only while the
+    // number field shows it, under the company it was loaded in: a number typed over without
+    // leaving the field, emptied, or the company switched elsewhere since, changes nothing and
+    // says why.
+    void acaoNaOrdemQueATelaMostra_data() {
+        fixture::loadedKeyRows({{"cancelamento", false}, {"reabertura", false}},
+                               QStringLiteral("a Ordem de Serviço consultada"), QStringLiteral("1"),
+                               QStringLiteral("2"), QStringLiteral("001"));
+    }
+    void acaoNaOrdemQueATelaMostra() {
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        servico(db(), "010", "S");
+        QCOMPARE(ordemFechada(db(), {linha("010")}), 1);
+        QCOMPARE(ordemFechada(db(), {linha("010")}), 2);
+        ScriptedDialogs d;
+        TT_dig_serv3 f(db());
+        f.show();
+        typeAndLeave(f, "ose", QStringLiteral("1"));
+        if (shown == u"002")
+            QVERIFY(Session::instance().switchCompany(shown));
+        else
+            child<QLineEdit>(f, "ose")->setText(shown);
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        button == u"cancelamento" ? f.cancelamentoClick() : f.reaberturaClick();
+        QCOMPARE(d.texts(), QStringList{message});
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_SIT = 'P'"), 2);
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
     }
 
     // The reopening from the form asks first and keeps the executed services.

@@ -500,11 +500,14 @@ private slots:
         QFETCH(bool, cadastro);
         exclusaoCenario(db());
         QStringList etapas;
-        const QList<DeletionLine> l = deleteExecutedServices(
-            db(), {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), cadastro},
-            [&](const QString& etapa, const QList<DeletionLine>& lidas) {
-                etapas << etapa + u' ' + QString::number(lidas.size());
-            });
+        const QList<DeletionLine> l =
+            deleteExecutedServices(
+                db(),
+                {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), cadastro},
+                [&](const QString& etapa, const QList<DeletionLine>& lidas) {
+                    etapas << etapa + u' ' + QString::number(lidas.size());
+                })
+                .lines;
         QStringList textos;
         for (const DeletionLine& x : l)
             textos << deletionLine(x);
@@ -553,6 +556,50 @@ private slots:
         QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
         QCOMPARE(fixture::plano(db()), QStringList{"001/100/090"});
         QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 1);
+    }
+
+    // Every outcome of "&Ajustar" is said: a range with a bound missing, or a bound the field's
+    // exit never checked (the button pressed by its Alt letter) that is no service, asks nothing
+    // and deletes nothing, saying why; a range without executed services says nothing was
+    // deleted.
+    void exclusaoDizOQueFez_data() {
+        QTest::addColumn<QString>("ser1");
+        QTest::addColumn<QString>("ser2"); // set without leaving the field
+        QTest::addColumn<QStringList>("textos");
+        const QString faixa =
+            QStringLiteral("Atenção !  Informe o Serviço inicial e o final. Nada foi excluído.");
+        QTest::newRow("faixa vazia") << ""
+                                     << "" << QStringList{faixa};
+        QTest::newRow("sem o final") << "010"
+                                     << "" << QStringList{faixa};
+        QTest::newRow("final que não é serviço") << "010"
+                                                 << "077" << QStringList{"Serviço não encontrado."};
+        QTest::newRow("faixa sem execuções")
+            << "020"
+            << "020"
+            << QStringList{"Confirme a operação...",
+                           "Nenhum Serviço Executado entre os Serviços 020 e 020. Nada foi "
+                           "excluído."};
+    }
+    void exclusaoDizOQueFez() {
+        QFETCH(QString, ser1);
+        QFETCH(QString, ser2);
+        QFETCH(QStringList, textos);
+        servico(db(), "010", "S");
+        servico(db(), "020", "S");
+        execucao(db(), 1, "010", QDate(2024, 3, 1), 0);
+        ScriptedDialogs d;
+        TT_i_ajuste3 f(db());
+        f.show();
+        if (!ser1.isEmpty())
+            typeAndLeave(f, "ser1", ser1);
+        child<TTextEdit>(f, "ser2")->setText(ser2);
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        f.IncluirClick();
+        QCOMPARE(d.texts(), textos);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), 1);
     }
 
     // The form checks each code, asks before deleting (Cancel deletes nothing) and clears itself.

@@ -35,7 +35,7 @@ void service(db::Database& db, const QString& cod, double tet, int dias) {
     ServiceRecord s = fixture::servico(cod);
     s.S_TET = Fixed::fromDouble(tet);
     s.S_DIAS = dias;
-    QVERIFY(!insertService(db, s));
+    QVERIFY(!fixture::incluiServico(db, s));
 }
 
 void plan(db::Database& db, const QString& car, const QString& ser, double km, const QDate& uex) {

@@ -63,8 +63,8 @@ void TestKmPlan::modoLidoDosParametros() {
 }
 
 void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
-    QVERIFY(!insertService(db(), fixture::servico("020")));
-    QVERIFY(!insertService(db(), fixture::servico("010")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("020")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
     // Vehicles added behind the registry's back, in several companies and conditions.
     fixture::veiculo(db(), "001", "100", "A");
     fixture::veiculo(db(), "002", "200", "V");
@@ -121,7 +121,7 @@ void TestKmPlan::verificacaoEmVariasEstacoes() {
 
 void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     fixture::veiculo(db(), "002", "200");
-    QVERIFY(!insertService(db(), fixture::servico("010")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
     KmPlanRow lida = *readKmPlanRow(db(), "200", "010");
     KmPlanRow editada = lida;
     editada.K_KM = Fixed::fromDouble(4321.25);
@@ -234,8 +234,8 @@ void TestKmPlan::consultaFiltraEOrdena() {
     fixture::veiculo(db(), "001", "101", "V");
     fixture::veiculo(db(), "002", "050", "A");
     fixture::veiculo(db(), "002", "102", "S");
-    QVERIFY(!insertService(db(), fixture::servico("020")));
-    QVERIFY(!insertService(db(), fixture::servico("010")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("020")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
     setKm("101", "020", Fixed(), 0, QDate(), "S");
     setKm("102", "010", Fixed(), 0, QDate(), "S");
 
@@ -308,10 +308,10 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
     s.S_TE[6] = Fixed::fromInt(12000);
     s.S_PI[1] = Fixed::fromInt(8000);
     s.S_DIAS = 30;
-    QVERIFY(!insertService(db(), s));
+    QVERIFY(!fixture::incluiServico(db(), s));
     ServiceRecord semTempo = fixture::servico("020");
     semTempo.S_TET = Fixed::fromInt(1);
-    QVERIFY(!insertService(db(), semTempo));
+    QVERIFY(!fixture::incluiServico(db(), semTempo));
     setKm(car, "010", Fixed::fromDouble(km), exe, uex);
     setKm(car, "020", Fixed(), 1, QDate(2020, 1, 1));
 

@@ -32,6 +32,8 @@ private slots:
     void leituraDevolveOQueFoiGravado();
     void alteracaoCopiaSetorEGrupoNasAssociacoes();
     void exclusaoApagaPlanoEAssociacoesProprias();
+    void escritaRecusaOQueASaidaRecusa_data();
+    void escritaRecusaOQueASaidaRecusa();
 
     void tiposPorTipoDeServico_data();
     void tiposPorTipoDeServico();
@@ -50,6 +52,8 @@ private:
 void TestServiceCatalogue::init() {
     db::ErrorPolicy::setNotice([](db::Database&, const QString&) {});
     t_ = std::make_unique<TestDb>();
+    // The sector and group of fixture::servico and those a service is altered to.
+    fixture::classificacoes(db(), {"01", "07"}, {"02", "08"});
 }
 
 void TestServiceCatalogue::cleanup() {
@@ -62,7 +66,7 @@ void TestServiceCatalogue::inclusaoCriaPlanoDeTodaAFrota() {
     fixture::veiculo(db(), "001", "101", "V"); // sold
     fixture::veiculo(db(), "002", "200", "S"); // scrapped
     fixture::veiculo(db(), "003", "300", "A");
-    QVERIFY(!insertService(db(), fixture::servico("010")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
     QCOMPARE(fixture::plano(db()),
              QStringList({"001/100/010", "001/101/010", "002/200/010", "003/300/010"}));
     db::Query q(db());
@@ -76,7 +80,7 @@ void TestServiceCatalogue::inclusaoCriaPlanoDeTodaAFrota() {
         QVERIFY(q.isNull(5));
     }
     // A second service leaves the first one's rows alone.
-    QVERIFY(!insertService(db(), fixture::servico("011")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("011")));
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER WHERE K_SER = ?", {"011"}), 4);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), 8);
 }
@@ -138,7 +142,7 @@ void TestServiceCatalogue::inclusoesDeServicosEVeiculosAoMesmoTempo() {
     QFETCH(bool, veiculoPrimeiro);
     fixture::seedCatalogues(db());
     fixture::veiculo(db(), "001", "400", "A");
-    QVERIFY(!insertService(db(), fixture::servico("010")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
     const auto falhou = [](const std::optional<Refusal>& r) {
         if (r)
             throw std::runtime_error(r->message.toStdString());
@@ -177,7 +181,7 @@ void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {
     s.S_ACAO1 = "TROCAR";
     s.S_ACAO2 = "VERIFICAR";
     s.S_DIAS = 180;
-    QVERIFY(!insertService(db(), s));
+    QVERIFY(!fixture::incluiServico(db(), s));
     const auto lido = readService(db(), "010");
     QVERIFY(lido);
     QCOMPARE(lido->S_DE2, s.S_DE2);
@@ -201,9 +205,9 @@ void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {
 }
 
 void TestServiceCatalogue::alteracaoCopiaSetorEGrupoNasAssociacoes() {
-    QVERIFY(!insertService(db(), fixture::servico("010", "R")));
-    QVERIFY(!insertService(db(), fixture::servico("020", "N", "01", "02")));
-    QVERIFY(!insertService(db(), fixture::servico("030", "N", "01", "02")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010", "R")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("020", "N", "01", "02")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("030", "N", "01", "02")));
     QVERIFY(associateService(db(), "010", "020"));
     QVERIFY(associateService(db(), "020", "030"));
 
@@ -232,9 +236,9 @@ void TestServiceCatalogue::alteracaoCopiaSetorEGrupoNasAssociacoes() {
 void TestServiceCatalogue::exclusaoApagaPlanoEAssociacoesProprias() {
     fixture::veiculo(db(), "001", "100");
     fixture::veiculo(db(), "002", "200", "V");
-    QVERIFY(!insertService(db(), fixture::servico("010", "R")));
-    QVERIFY(!insertService(db(), fixture::servico("020")));
-    QVERIFY(!insertService(db(), fixture::servico("030")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("010", "R")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("020")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("030")));
     QVERIFY(associateService(db(), "020", "030")); // 020's own
     QVERIFY(associateService(db(), "010", "020")); // names 020 as the associated one
     db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES (?, ?)", {"010", "020"});
@@ -249,6 +253,73 @@ void TestServiceCatalogue::exclusaoApagaPlanoEAssociacoesProprias() {
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_ASS = ?", {"020"}), 1);
     // The lists join the catalogue, so the stale association is no longer shown.
     QVERIFY(associatedServices(db(), "010", AssociationOrder::Code).isEmpty());
+}
+
+// What the registry's field exits refuse, the write refuses again whatever path filled the form
+// (a chassis picked without its exit, an action pressed by its Alt letter while the field still
+// has the keyboard): a chassis not in the catalogue or given twice, a sector or a group not
+// registered. The refusal names the field and its tab; nothing is written.
+void TestServiceCatalogue::escritaRecusaOQueASaidaRecusa_data() {
+    QTest::addColumn<bool>("alteracao");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("recusado");
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("mensagem");
+    for (const bool alteracao : {false, true}) {
+        const char* op = alteracao ? "alteração" : "inclusão";
+        QTest::addRow("%s, chassi desconhecido", op)
+            << alteracao << "cha3"
+            << "999"
+            << "cha3" << 2 << "Atenção !  Chassi não encontrado";
+        QTest::addRow("%s, chassi repetido", op) << alteracao << "cha7"
+                                                 << "001"
+                                                 << "cha7" << 2 << "Atenção !  Chassi já informado";
+        QTest::addRow("%s, setor desconhecido", op) << alteracao << "setor"
+                                                    << "77"
+                                                    << "setor" << -1 << "Setor não encontrado";
+        QTest::addRow("%s, grupo desconhecido", op) << alteracao << "grupo"
+                                                    << "77"
+                                                    << "grupo" << -1 << "Grupo não encontrado";
+    }
+}
+
+void TestServiceCatalogue::escritaRecusaOQueASaidaRecusa() {
+    QFETCH(bool, alteracao);
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, recusado);
+    QFETCH(int, aba);
+    QFETCH(QString, mensagem);
+    fixture::veiculo(db(), "001", "100");
+    db::execute(db(), "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
+                      "'VOLVO', 'B10M')");
+    ServiceRecord s = fixture::servico("010");
+    s.S_CH[1] = QStringLiteral("001"); // cha2
+    if (alteracao)
+        QVERIFY(!insertService(db(), s));
+    if (campo == u"setor")
+        s.S_SET = valor;
+    else if (campo == u"grupo")
+        s.S_GRU = valor;
+    else
+        s.S_CH[campo.mid(3).toInt() - 1] = valor;
+    const std::optional<Refusal> r = alteracao ? updateService(db(), s) : insertService(db(), s);
+    QVERIFY(r);
+    QCOMPARE(r->message, mensagem);
+    QCOMPARE(r->field, recusado);
+    QCOMPARE(r->tab, aba);
+    QVERIFY(!db().inTransaction());
+    if (alteracao) {
+        const std::optional<ServiceRecord> lido = readService(db(), "010");
+        QCOMPARE(lido->S_SET, QStringLiteral("01"));
+        QCOMPARE(lido->S_GRU, QStringLiteral("02"));
+        QCOMPARE(lido->S_CH[2], QString());
+        QCOMPARE(lido->S_CH[6], QString());
+    } else {
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 0);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), 0);
+    }
 }
 
 void TestServiceCatalogue::tiposPorTipoDeServico_data() {
@@ -314,7 +385,8 @@ void TestServiceCatalogue::associacaoSegueAsRegras() {
     QFETCH(QString, associado);
     QFETCH(bool, aceita);
     for (const char* c : {"N01", "N02", "R01", "R02", "T01", "T02"})
-        QVERIFY(!insertService(db(), fixture::servico(c, QString(QChar::fromLatin1(c[0])))));
+        QVERIFY(
+            !fixture::incluiServico(db(), fixture::servico(c, QString(QChar::fromLatin1(c[0])))));
     QCOMPARE(associateService(db(), codigo, associado), aceita);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC"), aceita ? 1 : 0);
     if (aceita) // a pair is stored once
@@ -323,11 +395,11 @@ void TestServiceCatalogue::associacaoSegueAsRegras() {
 }
 
 void TestServiceCatalogue::listasDeAssociacao() {
-    QVERIFY(!insertService(db(), fixture::servico("N01", "N", "03", "01")));
-    QVERIFY(!insertService(db(), fixture::servico("N02", "N", "01", "09")));
-    QVERIFY(!insertService(db(), fixture::servico("N03", "N", "02", "05")));
-    QVERIFY(!insertService(db(), fixture::servico("R01", "R")));
-    QVERIFY(!insertService(db(), fixture::servico("T01", "T")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("N01", "N", "03", "01")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("N02", "N", "01", "09")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("N03", "N", "02", "05")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("R01", "R")));
+    QVERIFY(!fixture::incluiServico(db(), fixture::servico("T01", "T")));
 
     const auto codigos = [](const QList<ServiceRow>& l) {
         QStringList c;
@@ -368,7 +440,7 @@ void TestServiceCatalogue::consultaDoPicker() {
     ServiceRecord c = fixture::servico("003", "T", "03", "01");
     c.S_DE1 = "REVISAO GERAL";
     for (const ServiceRecord& s : {a, b, c})
-        QVERIFY(!insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
     const auto codigos = [&](const ServiceFilter& f) {
         QStringList out;
         for (const auto& l : serviceLookup(db(), f))
@@ -413,7 +485,7 @@ void TestServiceCatalogue::descriptionFilterFoldsAccentedLetters() {
     ServiceRecord b = fixture::servico("002", "N", "01", "05");
     b.S_DE1 = QStringLiteral("REVISÃO ELÉTRICA");
     for (const ServiceRecord& s : {a, b})
-        QVERIFY(!insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
     ServiceFilter f;
     f.description = typed;
     QStringList codes;

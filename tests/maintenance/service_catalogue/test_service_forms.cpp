@@ -13,12 +13,16 @@
 #include "test_registry.h"
 #include "ui/rows_grid.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace test_service_forms {
@@ -129,6 +133,40 @@ private slots:
         QVERIFY(!child<QPushButton>(f, "incluir")->isEnabled());
     }
 
+    // "&Alterar" pressed by its Alt letter while a chassis field still has the keyboard: the
+    // letter takes the field as left first, its exit refuses the chassis (emptied, the keyboard
+    // kept on it, on its tab) and the action waits; the service keeps what it had.
+    void alterarPelaLetraRecusaChassiDesconhecido() {
+        TestDb t;
+        sectorAndGroup(t.db());
+        chassis(t.db(), "001", "VOLVO", "B10M");
+        ServiceRecord s;
+        s.S_COD = QStringLiteral("007");
+        s.S_SET = QStringLiteral("01");
+        s.S_GRU = QStringLiteral("02");
+        s.S_TIP = QStringLiteral("N");
+        s.S_CAR = QStringLiteral("M");
+        QVERIFY(!fixture::incluiServico(t.db(), s));
+        ScriptedDialogs d;
+        TT_cad_serv f(t.db());
+        QVERIFY(fixture::opened(f));
+        typeAndLeave(f, "cod", "7");
+        QVERIFY(enabled(f, "alterar"));
+        child<QTabWidget>(f, "indice")->setCurrentIndex(2);
+        auto* cha = child<QLineEdit>(f, "cha1");
+        cha->setFocus();
+        keys(QStringLiteral("999"));
+        QSignalSpy pressed(child<QAbstractButton>(f, "alterar"), &QAbstractButton::clicked);
+        QTest::keyClick(cha, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(d.texts(), QStringList{"Atenção !  Chassi não encontrado"});
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(child<QLineEdit>(f, "cod")->text(), QStringLiteral("007"));
+        QCOMPARE(cha->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), cha);
+        QCOMPARE(child<QTabWidget>(f, "indice")->currentIndex(), 2);
+        QCOMPARE(readService(t.db(), "007")->S_CH[0], QString());
+    }
+
     // A code included by another workstation after the exit is reported with the primary-key
     // guard message and leaves no km plan row behind.
     void inclusaoDeCodigoJaGravado() {
@@ -165,7 +203,7 @@ private slots:
         s.S_CH[6] = "003";
         s.S_TE[6] = Fixed::fromDouble(12000);
         s.S_DIAS = 30;
-        QVERIFY(!insertService(t.db(), s));
+        QVERIFY(!fixture::incluiServico(t.db(), s));
         ScriptedDialogs d;
         TT_cad_serv f(t.db());
         f.show();
@@ -208,7 +246,7 @@ private slots:
         TestDb t;
         sectorAndGroup(t.db());
         for (const char* c : {"010", "011"})
-            QVERIFY(!insertService(t.db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!fixture::incluiServico(t.db(), fixture::servico(QString::fromLatin1(c))));
         ScriptedDialogs d;
         fixture::StatusBar status;
         TT_cad_serv f(t.db());
@@ -279,7 +317,7 @@ private slots:
         TestDb t;
         for (const auto& [cod, tip] :
              {std::pair{"001", "T"}, {"002", "T"}, {"003", "N"}, {"004", "R"}})
-            QVERIFY(!insertService(t.db(), fixture::servico(cod, tip)));
+            QVERIFY(!fixture::incluiServico(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
         TT_cad_serv f(t.db());
         f.show();
@@ -318,8 +356,8 @@ private slots:
     // runs the code exit, which loads the service.
     void pickerDevolveAoCampoDoChamador() {
         TestDb t;
-        QVERIFY(!insertService(t.db(), fixture::servico("005")));
-        QVERIFY(!insertService(t.db(), fixture::servico("006")));
+        QVERIFY(!fixture::incluiServico(t.db(), fixture::servico("005")));
+        QVERIFY(!fixture::incluiServico(t.db(), fixture::servico("006")));
         ScriptedDialogs d;
         TT_cad_serv f(t.db());
         f.show();
@@ -380,7 +418,7 @@ private slots:
                                  const char* de1) {
             ServiceRecord s = fixture::servico(cod, tip, set, gru);
             s.S_DE1 = QString::fromUtf8(de1);
-            QVERIFY(!insertService(t.db(), s));
+            QVERIFY(!fixture::incluiServico(t.db(), s));
         };
         servico("001", "R", "01", "02", "A_B REVISAO");
         servico("002", "T", "03", "04", "TAREFA");

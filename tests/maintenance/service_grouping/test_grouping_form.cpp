@@ -48,7 +48,7 @@ private slots:
         QFETCH(QString, mensagem);
         TestDb t;
         for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"003", "T"}})
-            QVERIFY(!insertService(t.db(), fixture::servico(cod, tip)));
+            QVERIFY(!fixture::incluiServico(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
         Tass_servicos f(t.db());
         f.show();
@@ -65,7 +65,7 @@ private slots:
     void agrupa() {
         TestDb t;
         for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"004", "R"}})
-            QVERIFY(!insertService(t.db(), fixture::servico(cod, tip)));
+            QVERIFY(!fixture::incluiServico(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
         fixture::StatusBar status;
         Tass_servicos f(t.db());
@@ -101,7 +101,7 @@ private slots:
     // there stores nothing.
     void semRevisaoNadaGrava() {
         TestDb t;
-        QVERIFY(!insertService(t.db(), fixture::servico("002", "N")));
+        QVERIFY(!fixture::incluiServico(t.db(), fixture::servico("002", "N")));
         ScriptedDialogs d;
         Tass_servicos f(t.db());
         f.show();

@@ -45,7 +45,7 @@ void TestServiceGrouping::init() {
     // The first letter of each code is its type.
     for (const char* c : {"R01", "R02", "N01", "T01"}) {
         ServiceRecord s = fixture::servico(c, QString(QChar::fromLatin1(c[0])));
-        QVERIFY(!insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
     }
 }
 
@@ -97,6 +97,9 @@ void TestServiceGrouping::agrupamento_data() {
                                    << "T01" << GroupingResult::NoRevision << qint64(1);
     QTest::newRow("código que não é revisão") << "N01"
                                               << "T01" << GroupingResult::NoRevision << qint64(1);
+    // The service picked from a grid read before another workstation deleted it.
+    QTest::newRow("serviço que não existe") << "R01"
+                                            << "X99" << GroupingResult::NoService << qint64(1);
 }
 
 void TestServiceGrouping::agrupamento() {

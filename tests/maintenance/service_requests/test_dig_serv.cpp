@@ -216,6 +216,36 @@ private slots:
         QCOMPARE(status.told.last(), QStringLiteral("Solicitação de Serviço 42 excluída."));
     }
 
+    // "&Excluir" deletes the request the number's exit loaded only while the number field shows
+    // it: a number typed over without leaving the field (the button pressed by its Alt letter)
+    // or emptied deletes nothing, says why and keeps the form.
+    void exclusaoDoQueATelaMostra_data() {
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("outro número") << "12";
+        QTest::newRow("número apagado") << "";
+    }
+    void exclusaoDoQueATelaMostra() {
+        QFETCH(QString, mostrado);
+        setParameters(db(), {});
+        solicitacao(db(), "001", 10, "A", QDate(2024, 3, 9), "100", 1);
+        solicitacao(db(), "001", 12, "A", QDate(2024, 3, 9), "100", 1);
+        ScriptedDialogs d;
+        TT_dig_serv f(db());
+        f.show();
+        typeAndLeave(f, "ose", "10");
+        QVERIFY(child<QPushButton>(f, "excluir")->isEnabled());
+        child<QLineEdit>(f, "ose")->setText(mostrado);
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        f.ExcluirClick();
+        QCOMPARE(d.texts(), QStringList{"Atenção !  A tela não mostra a Solicitação de Serviço "
+                                        "consultada (10). Nada foi excluído."});
+        QVERIFY(readHeader(db(), 10));
+        QVERIFY(readHeader(db(), 12));
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 2);
+        QCOMPARE(child<QLineEdit>(f, "ose")->text(), mostrado);
+    }
+
     // A request loaded after another leaves none of the other's lines; one of another company
     // switches the current company and preselects it.
     void carregamento() {

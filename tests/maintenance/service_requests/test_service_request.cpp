@@ -49,6 +49,38 @@ void executado(db::Database& db, int ose, const QString& ser, const QString& exe
                     {ose, ser, exe});
 }
 
+// What a request names, registered: the morning's mechanic 000010, driver 000020 and vehicles
+// (100 of 001, 200 of 002), a sold vehicle 300, line 021, complaint 55 (free), 56 (negative) and
+// 57 (taken by order 9), sectors 01 and 03, group 02.
+void referencias(db::Database& db) {
+    fixture::workshopMorning(db);
+    Clock::setFixed({});
+    fixture::veiculo(db, "001", "300", "V");
+    db::execute(db, "INSERT INTO RECLINHA (L_EMP, L_COD, L_DES) VALUES ('001', '021', 'CENTRO')");
+    for (const auto& [num, ok, os] :
+         {std::tuple{55, "N", 0}, std::tuple{56, "S", 0}, std::tuple{57, "N", 9}})
+        db::execute(db,
+                    "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_CAR, CD_OK, CD_STA, "
+                    "CD_OS_NUM) VALUES ('001', ?, ?, '100', ?, '0', ?)",
+                    {num, QDate(2024, 3, 8), QString::fromLatin1(ok), os});
+    fixture::classificacoes(db, {"01", "03"}, {"02"});
+}
+
+// A request as the form gathers it, every reference known.
+WorkOrderHeader pedido() {
+    WorkOrderHeader c;
+    c.M_EMP = "001";
+    c.M_OSE = 31;
+    c.M_DAB = QDate(2024, 3, 10);
+    c.M_HAB = "09:15";
+    c.M_TIP = 4;
+    c.M_REV = "000010";
+    c.M_CAR = "100";
+    c.M_MOT = "000020";
+    c.M_LIN = "021";
+    return c;
+}
+
 } // namespace
 
 class TestServiceRequest : public QObject {
@@ -164,23 +196,135 @@ private slots:
         QCOMPARE(c.date, avisos.isEmpty() ? QDate(2024, 3, 8) : QDate());
     }
 
+    // What the exits of the request refuse, the save refuses again inside its transaction
+    // whatever path filled the form (a number typed while a loaded request stays on screen, an
+    // action pressed by its Alt letter while the field still has the keyboard): nothing is
+    // written and the refusal names the field.
+    void gravacaoRecusaOQueASaidaRecusa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("oss");
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("veículo desconhecido") << "car"
+                                              << "999"
+                                              << "S"
+                                              << "car"
+                                              << "Veículo não encontrado";
+        QTest::newRow("veículo vendido") << "car"
+                                         << "300"
+                                         << "S"
+                                         << "car"
+                                         << "Veículo não encontra-se Ativo";
+        QTest::newRow("veículo de outra empresa") << "car"
+                                                  << "200"
+                                                  << "S"
+                                                  << "car"
+                                                  << "Veículo pertence a empresa 002";
+        QTest::newRow("outra aberta no dia") << "aberta"
+                                             << "A"
+                                             << "N"
+                                             << "car"
+                                             << "Nesta data, o veículo 100 já possui uma "
+                                                "Solicitação de Serviço Aberta\r\n\r\n"
+                                                "Solicitação 7";
+        QTest::newRow("outra parcial") << "aberta"
+                                       << "P"
+                                       << "9"
+                                       << "car"
+                                       << "O veículo 100 já possui uma Solicitação de Serviço "
+                                          "Aberta\r\n\r\nSolicitação 7";
+        QTest::newRow("reclamação desconhecida") << "reclama1"
+                                                 << "99"
+                                                 << "S"
+                                                 << "reclama1"
+                                                 << "Reclamação não encontrada";
+        QTest::newRow("reclamação negativa")
+            << "reclama1"
+            << "56"
+            << "S"
+            << "reclama1"
+            << "Reclamação negativa (sem identificação de defeitos)";
+        QTest::newRow("reclamação já atendida") << "reclama1"
+                                                << "57"
+                                                << "S"
+                                                << "reclama1"
+                                                << "Reclamação já atendida pela O/S Nº 9";
+        QTest::newRow("revisador desconhecido") << "rev"
+                                                << "000099"
+                                                << "S"
+                                                << "rev"
+                                                << "Revisador não encontrado";
+        QTest::newRow("motorista desconhecido") << "mot"
+                                                << "000099"
+                                                << "S"
+                                                << "mot"
+                                                << "Motorista não encontrado";
+        QTest::newRow("linha desconhecida") << "lin"
+                                            << "999"
+                                            << "S"
+                                            << "lin"
+                                            << "Linha não encontrada";
+        QTest::newRow("setor desconhecido") << "setor"
+                                            << "77"
+                                            << "S"
+                                            << "Lanca"
+                                            << "Setor não encontrado";
+        QTest::newRow("grupo desconhecido") << "grupo"
+                                            << "77"
+                                            << "S"
+                                            << "Lanca"
+                                            << "Grupo não encontrado";
+    }
+    void gravacaoRecusaOQueASaidaRecusa() {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, oss);
+        QFETCH(QString, recusado);
+        QFETCH(QString, mensagem);
+        referencias(db());
+        WorkOrderHeader c = pedido();
+        QList<WorkOrderDefect> defeitos(1);
+        defeitos[0].D_SET = "01";
+        defeitos[0].D_GRU = "02";
+        defeitos[0].D_TIP = 4;
+        defeitos[0].D_DES = "VAZAMENTO";
+        if (campo == u"car")
+            c.M_CAR = valor;
+        else if (campo == u"aberta")
+            solicitacao(db(), "002", 7, valor, valor == u"A" ? c.M_DAB : c.M_DAB.addDays(-5),
+                        "100");
+        else if (campo == u"reclama1")
+            c.M_NRECL = valor.toInt();
+        else if (campo == u"rev")
+            c.M_REV = valor;
+        else if (campo == u"mot")
+            c.M_MOT = valor;
+        else if (campo == u"lin")
+            c.M_LIN = valor;
+        else if (campo == u"setor")
+            defeitos[0].D_SET = valor;
+        else
+            defeitos[0].D_GRU = valor;
+        const qint64 antes = fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM");
+        const SaveResult r = saveRequest(db(), c, defeitos, false, oss);
+        QVERIFY(!r.saved);
+        QCOMPARE(r.refusal.message, mensagem);
+        QCOMPARE(r.refusal.field, recusado);
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), antes);
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
+    }
+
     // The header with every column the request writes, its defects in line order (blank lines
     // left out) as pending, loaded back; then deleted with everything under its number.
     void gravaCarregaExclui() {
-        WorkOrderHeader c;
-        c.M_EMP = "001";
-        c.M_OSE = 31;
-        c.M_DAB = QDate(2024, 3, 10);
-        c.M_HAB = "09:15";
-        c.M_TIP = 4;
-        c.M_REV = "000010";
+        referencias(db());
+        WorkOrderHeader c = pedido();
         c.M_ME1 = 85;
         c.M_ME2 = 7;
         c.M_ME3 = 4;
-        c.M_CAR = "100";
         c.M_CHA = Fixed::fromDouble(1150.5);
-        c.M_MOT = "000020";
-        c.M_LIN = "021";
         c.M_NRECL = 55;
         c.M_DRECL = QDate(2024, 3, 8);
         QList<WorkOrderDefect> defeitos(3);
@@ -192,7 +336,7 @@ private slots:
         defeitos[2].D_SET = "03";
         defeitos[2].D_TIP = 0;
         defeitos[2].D_DES = "FAROL";
-        const SaveResult r = saveRequest(db(), c, defeitos, false);
+        const SaveResult r = saveRequest(db(), c, defeitos, false, "S");
         QVERIFY(r.saved);
         QCOMPARE(r.number, 31);
 
@@ -236,6 +380,7 @@ private slots:
     // the next one and says which; a typed number already stored is refused with nothing
     // written.
     void numeroTomado() {
+        referencias(db());
         solicitacao(db(), "001", 6, "A", QDate(2024, 3, 9), "200");
         WorkOrderHeader c;
         c.M_EMP = "001";
@@ -248,7 +393,7 @@ private slots:
         defeitos[0].D_GRU = "02";
         defeitos[0].D_TIP = 0;
         WorkOrderHeader digitado = c;
-        const SaveResult recusa = saveRequest(db(), digitado, defeitos, false);
+        const SaveResult recusa = saveRequest(db(), digitado, defeitos, false, "S");
         QVERIFY(!recusa.saved);
         QCOMPARE(recusa.refusal.message,
                  QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
@@ -256,7 +401,7 @@ private slots:
                                 "gravado.\r\nTabela MANMOVIM"));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
 
-        const SaveResult r = saveRequest(db(), c, defeitos, true);
+        const SaveResult r = saveRequest(db(), c, defeitos, true, "S");
         QVERIFY(r.saved);
         QCOMPARE(r.number, 7);
         QCOMPARE(readHeader(db(), 7)->M_CAR, QStringLiteral("100"));

@@ -45,6 +45,36 @@ inline maintenance::ServiceRecord servico(const QString& cod,
     return s;
 }
 
+// Sectors and groups registered (those not there yet), so that a service classified under them
+// may be written.
+inline void classificacoes(db::Database& db, const QStringList& setores = {QStringLiteral("01")},
+                           const QStringList& grupos = {QStringLiteral("02")}) {
+    for (const QString& s : setores)
+        db::execute(db,
+                    QStringLiteral("INSERT INTO MANSETOR (S_CO, S_DE) SELECT ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM MANSETOR WHERE S_CO = ?)"),
+                    {s, QStringLiteral("SETOR ") + s, s});
+    for (const QString& g : grupos)
+        db::execute(db,
+                    QStringLiteral("INSERT INTO MANGRUPO (G_CO, G_DE) SELECT ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM MANGRUPO WHERE G_CO = ?)"),
+                    {g, QStringLiteral("GRUPO ") + g, g});
+}
+
+// A service included as the registry includes it, its sector, group and chassis registered first.
+inline std::optional<Refusal> incluiServico(db::Database& db, const maintenance::ServiceRecord& s) {
+    classificacoes(db, {s.S_SET}, {s.S_GRU});
+    for (const QString& c : s.S_CH)
+        if (!c.trimmed().isEmpty())
+            db::execute(
+                db,
+                QStringLiteral("INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) SELECT '001', "
+                               "?, 'CHASSI', ? WHERE NOT EXISTS (SELECT 1 FROM MANCHASS "
+                               "WHERE C_CO = ?)"),
+                {c.trimmed(), c.trimmed(), c.trimmed()});
+    return maintenance::insertService(db, s);
+}
+
 // A service row of the type, priority level and group given.
 inline void serviceRow(db::Database& db, const QString& cod, const QString& tip,
                        const QString& nivel, const QString& gru = QStringLiteral("01")) {

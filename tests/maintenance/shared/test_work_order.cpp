@@ -38,7 +38,7 @@ void servico(db::Database& db, const QString& cod, double teto, const QString& z
     s.S_CAR = car;
     s.S_DIA = dia;
     s.S_TOL = tol;
-    QVERIFY(!insertService(db, s));
+    QVERIFY(!fixture::incluiServico(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double k, qint64 exe, const QDate& uex = {}) {
@@ -78,6 +78,16 @@ WorkOrder ordem(qint64 numero = 0) {
     o.header.M_REV = QStringLiteral("000010");
     o.header.M_CAR = Carro;
     return o;
+}
+
+// The workshop an order names: the vehicle, reviser 000010, executors 000777 and 000888, sector
+// 01 and defect group 02.
+void oficina(db::Database& db) {
+    fixture::veiculo(db, "001", Carro);
+    fixture::funcoes(db);
+    for (const char* f : {"000010", "000777", "000888"})
+        fixture::funcionario(db, "001", QString::fromLatin1(f), 5);
+    fixture::classificacoes(db);
 }
 
 OrderClosing fechamento(bool total = true, bool pzer = false) {
@@ -154,13 +164,222 @@ private slots:
     }
     void cleanup() { Clock::setFixed({}); }
 
+    // What the fields' exits refuse, the opening and the closing refuse again inside their
+    // transaction, whatever path filled the form (a number typed while a stored order's fields
+    // stayed on screen, an action pressed by its Alt letter while the field still had the
+    // keyboard, the company switched after the vehicle was checked): nothing is written and the
+    // refusal names the field with the exit's words. A closing also refuses an order another
+    // workstation closed or cancelled since it was loaded.
+    void escritaRecusaOQueASaidaRecusa_data() {
+        QTest::addColumn<bool>("abertura");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("oss");
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("mensagem");
+        const QString futura = QStringLiteral("Data informada maior que a data atual !");
+        const QString mesmoDia = QStringLiteral(
+            "Nesta data, o veículo 100 já possui uma Ordem de Serviço Aberta ou Fechada "
+            "Parcialmente\r\nOrdem de Serviço 7");
+        const QString qualquer =
+            QStringLiteral("O veículo 100 já possui uma Ordem de Serviço Aberta\r\nOrdem de "
+                           "Serviço 7");
+        for (const bool abertura : {false, true}) {
+            const char* op = abertura ? "abertura" : "fechamento";
+            QTest::addRow("%s, abertura futura", op) << abertura << "daa"
+                                                     << "2024-03-11"
+                                                     << "S"
+                                                     << "daa" << futura;
+            QTest::addRow("%s, veículo desconhecido", op) << abertura << "car"
+                                                          << "999"
+                                                          << "S"
+                                                          << "car"
+                                                          << "Veículo não encontrado";
+            QTest::addRow("%s, veículo vendido", op) << abertura << "car"
+                                                     << "300"
+                                                     << "S"
+                                                     << "car"
+                                                     << "Veículo não encontrado";
+            QTest::addRow("%s, veículo de outra empresa", op) << abertura << "car"
+                                                              << "200"
+                                                              << "S"
+                                                              << "car"
+                                                              << "Veículo pertence a empresa 002";
+            QTest::addRow("%s, outra aberta no dia", op) << abertura << "aberta"
+                                                         << "A"
+                                                         << "N"
+                                                         << "car" << mesmoDia;
+            QTest::addRow("%s, outra parcial", op) << abertura << "aberta"
+                                                   << "P"
+                                                   << "9"
+                                                   << "car" << qualquer;
+            QTest::addRow("%s, revisador desconhecido", op) << abertura << "rev"
+                                                            << "000099"
+                                                            << "S"
+                                                            << "rev"
+                                                            << "Revisador não encontrado";
+            QTest::addRow("%s, motorista desconhecido", op) << abertura << "mot"
+                                                            << "000099"
+                                                            << "S"
+                                                            << "mot"
+                                                            << "Motorista não encontrado";
+            QTest::addRow("%s, linha desconhecida", op) << abertura << "lin"
+                                                        << "999"
+                                                        << "S"
+                                                        << "lin"
+                                                        << "Linha não encontrada";
+            QTest::addRow("%s, tanque de diesel", op)
+                << abertura << "rtan"
+                << "T01"
+                << "S"
+                << "rtan"
+                << "Tanque não classificado para armazenamento de Lubrificante";
+            QTest::addRow("%s, bomba desconhecida", op) << abertura << "rbom"
+                                                        << "999"
+                                                        << "S"
+                                                        << "rbom"
+                                                        << "Bomba não encontrada";
+            QTest::addRow("%s, setor desconhecido", op) << abertura << "setor"
+                                                        << "77"
+                                                        << "S"
+                                                        << "Lanca"
+                                                        << "Setor não encontrado";
+            QTest::addRow("%s, defeito desconhecido", op) << abertura << "grupo"
+                                                          << "77"
+                                                          << "S"
+                                                          << "Lanca"
+                                                          << "Defeito não encontrado";
+        }
+        QTest::newRow("fechamento, serviço terminado no futuro") << false << "d2"
+                                                                 << "2024-03-11"
+                                                                 << "S"
+                                                                 << "Lanca2" << futura;
+        QTest::newRow("fechamento, serviço começado no futuro") << false << "d1"
+                                                                << "2024-03-11"
+                                                                << "S"
+                                                                << "Lanca2" << futura;
+        QTest::newRow("fechamento, executante desconhecido") << false << "exe"
+                                                             << "000099"
+                                                             << "S"
+                                                             << "Lanca3"
+                                                             << "Executante não encontrado";
+        QTest::newRow("fechamento, ordem encerrada em outra estação")
+            << false << "situacao"
+            << "F"
+            << "S"
+            << "ose"
+            << "Ordem de Serviço TOTALMENTE encerrada ";
+        QTest::newRow("fechamento, ordem cancelada em outra estação")
+            << false << "situacao"
+            << "C"
+            << "S"
+            << "ose"
+            << "Ordem de Serviço encontra-se CANCELADA ";
+    }
+    void escritaRecusaOQueASaidaRecusa() {
+        QFETCH(bool, abertura);
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, oss);
+        QFETCH(QString, recusado);
+        QFETCH(QString, mensagem);
+        TestDb t;
+        auto& db = t.db();
+        oficina(db);
+        fixture::funcionario(db, "001", "000020", 2);
+        fixture::veiculo(db, "002", "200");
+        fixture::veiculo(db, "001", "300", "V");
+        db::execute(db, "INSERT INTO RECLINHA (L_EMP, L_COD, L_DES) VALUES ('001', '021', 'X')");
+        db::execute(db, "INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP) VALUES "
+                        "('001', 'T01', 'DIESEL', 'D'), ('001', 'T02', 'OLEO', 'L')");
+        db::execute(db, "INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_TIP) VALUES "
+                        "('001', 'B02', 'OLEO', 'L')");
+        servico(db, "010", 10000, "S");
+        WorkOrder o = ordem();
+        o.header.M_MOT = QStringLiteral("000020");
+        o.header.M_LIN = QStringLiteral("021");
+        o.header.M_TAN = QStringLiteral("T02");
+        o.header.M_BOM = QStringLiteral("B02");
+        WorkOrderDefect d;
+        d.D_SET = QStringLiteral("01");
+        d.D_GRU = QStringLiteral("02");
+        d.D_DES = QStringLiteral("FREIO");
+        d.D_TIP = 4;
+        o.defects = {d};
+        if (!abertura) {
+            o.services = {linha("010", QDate(2024, 3, 4))};
+            o.executors = {{QStringLiteral("010"),
+                            QStringLiteral("000777"),
+                            {},
+                            QDate(2024, 3, 4),
+                            QStringLiteral("08:00"),
+                            QDate(2024, 3, 4),
+                            QStringLiteral("09:00")}};
+        }
+        if (campo == u"daa")
+            o.header.M_DAB = QDate::fromString(valor, Qt::ISODate);
+        else if (campo == u"car")
+            o.header.M_CAR = valor;
+        else if (campo == u"aberta")
+            db::execute(
+                db,
+                "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_DAB, M_CAR) VALUES "
+                "('002', 7, ?, ?, ?)",
+                {valor, valor == u"A" ? o.header.M_DAB : o.header.M_DAB.addDays(-3), Carro});
+        else if (campo == u"rev")
+            o.header.M_REV = valor;
+        else if (campo == u"mot")
+            o.header.M_MOT = valor;
+        else if (campo == u"lin")
+            o.header.M_LIN = valor;
+        else if (campo == u"rtan")
+            o.header.M_TAN = valor;
+        else if (campo == u"rbom")
+            o.header.M_BOM = valor;
+        else if (campo == u"setor")
+            o.defects[0].D_SET = valor;
+        else if (campo == u"grupo")
+            o.defects[0].D_GRU = valor;
+        else if (campo == u"d1")
+            o.services[0].E_DIN = QDate::fromString(valor, Qt::ISODate);
+        else if (campo == u"d2")
+            o.services[0].E_DFI = QDate::fromString(valor, Qt::ISODate);
+        else if (campo == u"exe")
+            o.executors[0].X_EXE = valor;
+        if (campo == u"situacao") {
+            // Loaded open, closed or cancelled by another workstation since.
+            WorkOrder aberta = o;
+            QVERIFY(openOrder(db, aberta, QStringLiteral("JOAO"), oss).saved);
+            o = *readWorkOrder(db, aberta.header.M_OSE);
+            o.services = {linha("010", QDate(2024, 3, 4))};
+            db::execute(db, "UPDATE MANMOVIM SET M_SIT = ?", {valor});
+        }
+        const qint64 ordens = fixture::conta(db, "SELECT COUNT(*) FROM MANMOVIM");
+        const qint64 defeitos = fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI");
+        OrderClosing f = fechamento();
+        f.P_OSS = oss;
+        const SaveResult r =
+            abertura ? openOrder(db, o, QStringLiteral("JOAO"), oss) : closeOrder(db, o, f);
+        QVERIFY(!r.saved);
+        QCOMPARE(r.refusal.message, mensagem);
+        QCOMPARE(r.refusal.field, recusado);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANMOVIM"), ordens);
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI"), defeitos);
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANSEXEC"), 0);
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANEXECU"), 0);
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("0.0/0/"));
+        if (campo == u"situacao")
+            QCOMPARE(readHeader(db, o.header.M_OSE)->M_SIT, valor);
+    }
+
     // A zeroing, a multiple and an oil-change service closed on one order: the plan rows, the
     // recorded values and the vehicle's oil counters; then each line taken back restores the plan
     // as it was before the closing (later fuellings kept) and the oil counters.
     void fechaEEstorna() {
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         db::execute(db, "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
         servico(db, "010", 10000, "S");
         servico(db, "020", 5000, "S", "M", 3);
@@ -236,7 +455,7 @@ private slots:
         db::ErrorPolicy::setNotice([&](db::Database&, const QString& m) { notices << m; });
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         db::execute(db, "UPDATE MANCARRO SET C_MCA = 600000, C_MME = 4.5");
         servico(db, "030", 8000, "S", "N", 1, "S");
         plano(db, "030", 9000, 5, QDate(2023, 8, 1));
@@ -315,7 +534,7 @@ private slots:
         QFETCH(QString, gravado);
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         servico(db, "010", 10000, zkm, car, dia);
         plano(db, "010", 10600, exe);
         abastecimento(db, QDate(2024, 3, 5), 1, 150);
@@ -336,7 +555,7 @@ private slots:
         TestDb t;
         auto& db = t.db();
         servico(db, "010", 10000, "S");
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         WorkOrder o = ordem();
         o.services = {linha("010", QDate(2024, 3, 4))};
         QVERIFY(closeOrder(db, o, fechamento()).saved);
@@ -351,7 +570,7 @@ private slots:
             QSKIP("several writers at once are a PostgreSQL matter");
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         WorkOrder o = ordem();
         QVERIFY(closeOrder(db, o, fechamento(false)).saved);
         WorkOrderDefect d;
@@ -375,12 +594,13 @@ private slots:
             QSKIP("several writers at once are a PostgreSQL matter");
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         constexpr int Estacoes = 4, Ordens = 15;
         const auto r = emVariasEstacoes(
             t, Estacoes, Ordens, [&](db::Database& estacao) -> std::optional<qint64> {
                 WorkOrder o = ordem();
-                const SaveResult g = openOrder(estacao, o, QStringLiteral("JOAO"));
+                const SaveResult g =
+                    openOrder(estacao, o, QStringLiteral("JOAO"), QStringLiteral("S"));
                 if (!g.saved)
                     return std::nullopt;
                 return g.number;
@@ -395,7 +615,7 @@ private slots:
     void reclamacaoEmDuasOrdensAoMesmoTempo() {
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         db::execute(db,
                     "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_CAR, CD_OK, CD_STA, "
                     "CD_OS_NUM) VALUES ('001', 55, ?, ?, 'N', '0', 0)",
@@ -407,7 +627,7 @@ private slots:
             d.D_DES = QStringLiteral("RECLAMACAO 55");
             d.D_DEF = 55;
             o.defects = {d};
-            r = openOrder(estacao, o, QStringLiteral("JOAO"));
+            r = openOrder(estacao, o, QStringLiteral("JOAO"), QStringLiteral("S"));
         };
         SaveResult primeira, segunda;
         const QStringList falhas = testsupport::whileHeldOpen(
@@ -433,7 +653,7 @@ private slots:
     void parcialDepoisTotal() {
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         servico(db, "010", 10000, "N", "M", 9);
         servico(db, "020", 10000, "N", "M", 9);
         WorkOrder o = ordem();
@@ -481,7 +701,7 @@ private slots:
     void linhaIgnorada() {
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         servico(db, "010", 10000, "S");
         servico(db, "020", 10000, "S");
         plano(db, "010", 5000, 0);
@@ -508,7 +728,7 @@ private slots:
     void numeroDigitadoRepetido() {
         TestDb t;
         auto& db = t.db();
-        fixture::veiculo(db, "001", Carro);
+        oficina(db);
         servico(db, "010", 10000, "S");
         plano(db, "010", 5000, 0);
         db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES "
@@ -531,6 +751,7 @@ private slots:
     void numeracaoAutomatica() {
         TestDb t;
         auto& db = t.db();
+        oficina(db);
         QCOMPARE(nextOrderNumber(db), 1);
         db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('002', 41, 'A')");
         QCOMPARE(nextOrderNumber(db), 42);
@@ -544,7 +765,7 @@ private slots:
         o.defects = {d};
         // Another workstation opens 42 between the proposal and "&Abrir".
         db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('001', 42, 'A')");
-        const SaveResult r = openOrder(db, o, QStringLiteral("JOAO"));
+        const SaveResult r = openOrder(db, o, QStringLiteral("JOAO"), QStringLiteral("S"));
         QVERIFY(r.saved);
         QCOMPARE(r.number, 43);
         QCOMPARE(o.header.M_OSE, 43);

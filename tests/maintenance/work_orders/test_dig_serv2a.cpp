@@ -137,6 +137,105 @@ private slots:
         Clock::setFixed({});
     }
 
+    // "&Abrir" pressed by its Alt letter while the vehicle field holds a code its exit never
+    // checked: the opening refuses it with the exit's words, writes nothing and keeps the form.
+    void aberturaRecusaVeiculoNaoConferido() {
+        setParameters(db(), {});
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        child<QLineEdit>(f, "car")->setText(QStringLiteral("999"));
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        f.AbrirClick();
+        QCOMPARE(d.texts(), (QStringList{"Confirme a ABERTURA desta Ordem de Serviço...",
+                                         "Veículo não encontrado"}));
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), 0);
+        QCOMPARE(text(f, "ose"), QStringLiteral("1"));
+        QCOMPARE(text(f, "car"), QStringLiteral("999"));
+    }
+
+    // "&Incluir Defeito" pressed by its Alt letter while the group field holds a code its exit
+    // never checked: the line is not stored in the open order, and the form says why.
+    void defeitoRecusaGrupoNaoConferido() {
+        defectCodes();
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        d.answer(dialogs::Answer::Ok);
+        click(f, "abrir");
+        typeAndLeave(f, "ose", "1");
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(0);
+        typeAndLeave(f, "setor", "1");
+        child<QLineEdit>(f, "grupo")->setText(QStringLiteral("77"));
+        child<QLineEdit>(f, "desc")->setText(QStringLiteral("RUIDO"));
+        child<QComboBox>(f, "tip2")->setCurrentIndex(4);
+        d.clear();
+        f.IncluirClick();
+        QCOMPARE(d.texts(), QStringList{"Defeito não encontrado"});
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
+        QCOMPARE(text(f, "grupo"), QStringLiteral("77"));
+    }
+
+    // A stored line is taken back, or a defect judged, only while the number field shows the
+    // order loaded: a number typed over without leaving the field, or emptied, changes nothing,
+    // says why and keeps the line in its grid.
+    void linhaDaOrdemQueATelaMostra_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("mensagem");
+        const QString excluido = QStringLiteral(
+            "Atenção !  A tela não mostra a Ordem de Serviço consultada (10). Nada foi excluído.");
+        QTest::newRow("defeito, outro número") << "defeito"
+                                               << "12" << excluido;
+        QTest::newRow("serviço, número apagado") << "servico"
+                                                 << "" << excluido;
+        QTest::newRow("julgamento, outro número")
+            << "julgamento"
+            << "12"
+            << "Atenção !  A tela não mostra a Ordem de Serviço consultada (10). Nada foi "
+               "alterado.";
+    }
+    void linhaDaOrdemQueATelaMostra() {
+        QFETCH(QString, acao);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, mensagem);
+        setParameters(db(), {});
+        for (const int n : {10, 12}) {
+            ordemGravada(db(), "001", n, "A", QDate(2024, 3, 9));
+            db::execute(db(),
+                        "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
+                        "D_DEF) VALUES (?, 1, '01', '02', 3, 'FREIO', 'P', 0)",
+                        {n});
+            db::execute(db(),
+                        "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_DFI, E_HKM, "
+                        "E_HEX, E_ZER, E_TOL) VALUES (?, '010', 'X', 3, ?, ?, 0, 0, 'N', 'N')",
+                        {n, QDate(2024, 3, 9), QDate(2024, 3, 9)});
+        }
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "10");
+        child<QLineEdit>(f, "ose")->setText(mostrado);
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        if (acao == u"defeito")
+            f.removeLine(0, 0);
+        else if (acao == u"servico")
+            f.removeLine(1, 0);
+        else
+            f.judgeDefect(0, QStringLiteral("I"));
+        QCOMPARE(d.texts(), QStringList{mensagem});
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI WHERE D_NAT = 'P'"), 2);
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
+        QCOMPARE(f.order().defects.size(), 1);
+        QCOMPARE(f.order().services.size(), 1);
+    }
+
     // Automatic numbering: leaving the number at 0 proposes the next of every company with
     // today's date and time; "&Abrir" checks the header, asks, and writes the number shown.
     void abertura() {
@@ -285,7 +384,7 @@ private slots:
         setParameters(db(), {});
         ServiceRecord s = fixture::servico("050", "R");
         s.S_TET = Fixed::fromDouble(teto);
-        QVERIFY(!maintenance::insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
         if (comPlano)
             db::execute(db(), "UPDATE MANKMSER SET K_KM = 12000");
         else
@@ -313,7 +412,7 @@ private slots:
     void associatedServices() {
         setParameters(db(), {});
         for (const char* c : {"010", "011", "012"})
-            QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!fixture::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
         QVERIFY(associateService(db(), "010", "011"));
         QVERIFY(associateService(db(), "010", "012"));
         ScriptedDialogs d;
@@ -353,7 +452,7 @@ private slots:
         QFETCH(bool, minimo);
         setParameters(db(), {});
         for (const char* c : {"010", "011", "012", "013", "014", "015", "016"})
-            QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!fixture::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
         for (const char* c : {"011", "012", "013", "014", "015", "016"})
             QVERIFY(associateService(db(), "010", QString::fromLatin1(c)));
         ScriptedDialogs d;
@@ -424,7 +523,7 @@ private slots:
     // a defect line stored, judged and taken back, and the closing.
     void passosGravadosNaBarraDeStatus() {
         defectCodes();
-        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok); // the opening
         d.answer(dialogs::Answer::Ok); // the defect taken back
@@ -556,7 +655,7 @@ private slots:
         QFETCH(bool, serviceAfter);
         QFETCH(bool, asks);
         defectCodes();
-        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok); // the opening
         TT_dig_serv2a f(db());
@@ -646,7 +745,7 @@ private slots:
         ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
         db::execute(db(), "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP) "
                           "VALUES (41, '011', 'SERVICO 011', 3)");
-        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        QVERIFY(!fixture::incluiServico(db(), fixture::servico("010")));
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
@@ -681,7 +780,7 @@ private slots:
         setParameters(db(), {});
         ServiceRecord s = fixture::servico("010");
         s.S_ZKM = "S";
-        QVERIFY(!maintenance::insertService(db(), s));
+        QVERIFY(!fixture::incluiServico(db(), s));
         db::execute(db(), "UPDATE MANKMSER SET K_KM = 9000, K_EXE = 3");
         ScriptedDialogs d;
         TT_dig_serv2a f(db());

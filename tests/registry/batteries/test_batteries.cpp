@@ -25,6 +25,8 @@ private slots:
     void vehicleField_data();
     void vehicleField();
     void alterationKeepsTheSeries();
+    void writeRefusesWhatTheExitsRefuse_data();
+    void writeRefusesWhatTheExitsRefuse();
     void pickerList_data();
     void pickerList();
 
@@ -105,6 +107,8 @@ void TestBatteries::conditionRules() {
     QFETCH(QString, side);
     QFETCH(QString, field);
     QFETCH(QString, message);
+    db::execute(db(), QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON) VALUES "
+                                     "('001', '12', 'A')"));
     Battery b = battery(QStringLiteral("7"), condition);
     b.B_CA = vehicle;
     b.B_PO = side;
@@ -170,6 +174,79 @@ void TestBatteries::alterationKeepsTheSeries() {
     QVERIFY(!after.B_DA.isValid());
 }
 
+// What the supplier's and the vehicle's exits refuse, the write refuses again against what it
+// writes, whatever path filled the field: an unknown supplier, a vehicle not there or not active.
+// An alteration checks only what it writes: a vehicle sold since the battery was stored stays.
+void TestBatteries::writeRefusesWhatTheExitsRefuse_data() {
+    QTest::addColumn<bool>("alteration");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<QString>("field"); // empty: written
+    QTest::addColumn<QString>("message");
+    for (const bool alteration : {false, true}) {
+        const char* op = alteration ? "alteration" : "inclusion";
+        QTest::addRow("%s, unknown supplier", op) << alteration << "A-0099"
+                                                  << "10"
+                                                  << "forn"
+                                                  << "Atenção !  Fornecedor não encontrado";
+        QTest::addRow("%s, sold vehicle", op) << alteration << "A-0012"
+                                              << "30"
+                                              << "carro"
+                                              << "Veículo não encontra-se Ativo";
+        QTest::addRow("%s, missing vehicle", op) << alteration << "A-0012"
+                                                 << "50"
+                                                 << "carro"
+                                                 << "Veículo não encontrado";
+        QTest::addRow("%s, known supplier, active vehicle", op) << alteration << "A-0012"
+                                                                << "10"
+                                                                << ""
+                                                                << "";
+    }
+    QTest::newRow("alteration keeping a vehicle sold since") << true << "A-0012"
+                                                             << "30*"
+                                                             << ""
+                                                             << "";
+}
+
+void TestBatteries::writeRefusesWhatTheExitsRefuse() {
+    QFETCH(bool, alteration);
+    QFETCH(QString, supplier);
+    QFETCH(QString, vehicle);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    fixture::seedCatalogues(db());
+    for (const auto& [car, con] : {std::pair{"10", "A"}, std::pair{"30", "V"}})
+        db::execute(
+            db(), QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON) VALUES ('001', ?, ?)"),
+            {QString::fromLatin1(car), QString::fromLatin1(con)});
+    const bool kept = vehicle.endsWith(u'*');
+    Battery stored = battery(QStringLiteral("7"), QStringLiteral("2"));
+    stored.B_FO = QStringLiteral("A-0012");
+    stored.B_CA = kept ? QStringLiteral("30") : QStringLiteral("10");
+    if (alteration)
+        db::execute(db(),
+                    QStringLiteral("INSERT INTO MANBATER (B_EM, B_NO, B_CO, B_FO, B_CA, B_MA) "
+                                   "VALUES ('001', ?, '2', ?, ?, 'MOURA')"),
+                    {normaliseBatteryNumber(stored.B_NO), stored.B_FO, stored.B_CA});
+    Battery b = stored;
+    b.B_FO = supplier;
+    b.B_CA = kept ? stored.B_CA : vehicle;
+    b.B_MA = QStringLiteral("HELIAR");
+    const auto refused =
+        alteration ? alterBattery(db(), company, stored, b) : includeBattery(db(), company, b);
+    QVERIFY(!db().inTransaction());
+    if (field.isEmpty()) {
+        QCOMPARE(refused, std::nullopt);
+        QCOMPARE(findBattery(db(), company, QStringLiteral("7"))->B_MA, QStringLiteral("HELIAR"));
+        return;
+    }
+    QCOMPARE(refused, (Refusal{field, message}));
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANBATER")),
+             alteration ? 1 : 0);
+    if (alteration)
+        QCOMPARE(findBattery(db(), company, QStringLiteral("7"))->B_MA, QStringLiteral("MOURA"));
+}
+
 void TestBatteries::pickerList_data() {
     QTest::addColumn<int>("condition");
     QTest::addColumn<int>("column");
@@ -190,6 +267,11 @@ void TestBatteries::pickerList() {
         const char* ma;
         const char* ca;
     } rows[] = {{"1", "0", "B", "20"}, {"2", "3", "C", ""}, {"3", "0", "A", "10"}};
+    for (const char* car : {"10", "20"})
+        db::execute(db(),
+                    QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON) VALUES "
+                                   "('001', ?, 'A')"),
+                    {QString::fromLatin1(car)});
     for (const Row& r : rows) {
         Battery b = battery(QString::fromLatin1(r.no), QString::fromLatin1(r.co));
         b.B_MA = QString::fromLatin1(r.ma);

@@ -1,4 +1,5 @@
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
@@ -44,6 +45,8 @@ private slots:
     void dateUnderEachDisplayFormat();
     void cancelledConfirmations();
     void deletion();
+    void actsOnTheBatteryLoaded_data();
+    void actsOnTheBatteryLoaded();
     void supplierShownOnLookUp();
 
     void pickerReturnsIntoTheRegistry();
@@ -309,6 +312,42 @@ void TestBatteryForm::deletion() {
     form.ExcluirClick();
     QCOMPARE(dialogs_->texts(),
              (QStringList{QStringLiteral("Você Confirma a Exclusão ?"), ::AlreadyDeleted}));
+}
+
+// "&Excluir" and "&Alterar" act on the battery the form loaded, by the keys it shows: a number
+// typed over without leaving the field (as when the button is pressed by its Alt letter), a
+// number emptied, or the company switched elsewhere since the load, writes nothing and says why;
+// the form keeps what it shows.
+void TestBatteryForm::actsOnTheBatteryLoaded_data() {
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
+                           QStringLiteral("o registro consultado"), number("9"),
+                           QStringLiteral("7"), QStringLiteral("001"));
+}
+
+void TestBatteryForm::actsOnTheBatteryLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    battery(company, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MOURA"));
+    battery(company, QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("HELIAR"));
+    battery(QStringLiteral("002"), QStringLiteral("9"), QStringLiteral("0"),
+            QStringLiteral("MOURA"));
+    TT_cad_bateria form(db());
+    form.show();
+    typeAndLeave(form, "seq", QStringLiteral("9"));
+    child<QLineEdit>(form, "marca")->setText(QStringLiteral("ZETA"));
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(form, "seq")->setText(shown);
+    dialogs_->answer(dialogs::Answer::Ok);
+    button == u"excluir" ? form.ExcluirClick() : form.AlterarClick();
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QStringLiteral("ZETA"));
+    QCOMPARE(findBattery(db(), company, QStringLiteral("9"))->B_MA, QStringLiteral("MOURA"));
+    QCOMPARE(findBattery(db(), company, QStringLiteral("7"))->B_MA, QStringLiteral("HELIAR"));
+    QCOMPARE(findBattery(db(), QStringLiteral("002"), QStringLiteral("9"))->B_MA,
+             QStringLiteral("MOURA"));
 }
 
 // The look-up runs the supplier exit: the name is shown; a missing supplier is refused.

@@ -1,4 +1,5 @@
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
@@ -37,6 +38,8 @@ private slots:
     void cleanup();
 
     void includeLookUpAlterDelete();
+    void actsOnTheComponentLoaded_data();
+    void actsOnTheComponentLoaded();
     void measuresFollowTheType_data();
     void measuresFollowTheType();
     void validationAfterConfirmation_data();
@@ -97,7 +100,7 @@ void TestComponentForm::store(const QString& owner, const QString& code, int con
     Component c;
     c.M_COD = code;
     c.M_CON = condition;
-    c.M_MAR = brand;
+    c.M_MAR = QStringLiteral("001");
     c.M_TIP = QStringLiteral("01");
     c.M_FOR = QStringLiteral("A-0012");
     c.M_ALM = QStringLiteral("001");
@@ -177,6 +180,40 @@ void TestComponentForm::includeLookUpAlterDelete() {
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
     QCOMPARE(rows(), 0);
+}
+
+// "&Excluir" and "&Alterar" act on the component the form loaded, by the keys it shows: a code
+// typed over without leaving the field, a code emptied, or the company switched elsewhere since
+// the load, writes nothing and says why; the form keeps what it shows.
+void TestComponentForm::actsOnTheComponentLoaded_data() {
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
+                           QStringLiteral("o registro consultado"), QStringLiteral("AB1"),
+                           QStringLiteral("AB2"), QStringLiteral("001"));
+}
+
+void TestComponentForm::actsOnTheComponentLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    store(company, QStringLiteral("AB1"), 0);
+    store(company, QStringLiteral("AB2"), 0);
+    store(QStringLiteral("002"), QStringLiteral("AB1"), 0);
+    TT_cad_componente form(db());
+    form.show();
+    typeAndLeave(form, "codi", QStringLiteral("AB1"));
+    child<TIntEdit>(form, "ano")->setValue(2030);
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(form, "codi")->setText(shown);
+    dialogs_->answer(dialogs::Answer::Ok);
+    button == u"excluir" ? form.ExcluirClick() : form.AlterarClick();
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(child<TIntEdit>(form, "ano")->value(), 2030);
+    QCOMPARE(rows(), 3);
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANMOTOR WHERE M_ANO = "
+                                                 "2030")),
+             0);
 }
 
 // An engine type opens the measures and names their tab; other types, and no type, hide them.

@@ -25,6 +25,8 @@ private slots:
     void stockItemLinkedOnce_data();
     void stockItemLinkedOnce();
     void vehicleOfAnyCompanyOrCondition();
+    void writeRefusesWhatTheExitsRefuse_data();
+    void writeRefusesWhatTheExitsRefuse();
     void pickerList();
 
 private:
@@ -36,6 +38,7 @@ private:
         c.M_MAR = QStringLiteral("001");
         c.M_TIP = QStringLiteral("01");
         c.M_FOR = QStringLiteral("A-0012");
+        c.M_ALM = QStringLiteral("001");
         return c;
     }
 };
@@ -43,6 +46,13 @@ private:
 void TestComponents::init() {
     t_ = std::make_unique<fixture::CheckedDb>();
     fixture::seedCatalogues(db());
+    // The items the tests link, kept in warehouse 001.
+    for (const char* item : {"01-02-0003", "01-02-0004"}) {
+        db::execute(db(), QStringLiteral("INSERT INTO ESTMATER (M_CO, M_DE) VALUES (?, 'FILTRO')"),
+                    {QString::fromLatin1(item)});
+        db::execute(db(), QStringLiteral("INSERT INTO ESTITEM (IE_AL, IE_CO) VALUES ('001', ?)"),
+                    {QString::fromLatin1(item)});
+    }
 }
 
 void TestComponents::cleanup() {
@@ -60,6 +70,8 @@ void TestComponents::typeItemsMarkEngines() {
 void TestComponents::includeAndFindRoundTrip() {
     Component c = valid(QStringLiteral(" ab12 "));
     QCOMPARE(normaliseComponentCode(c.M_COD), QStringLiteral("AB12"));
+    db::execute(db(), QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON) VALUES ('001', "
+                                     "'12', 'A')"));
     c.M_CON = 1;
     c.M_CAR = QStringLiteral("12");
     c.M_COM = QDate(2023, 5, 6);
@@ -203,14 +215,98 @@ void TestComponents::vehicleOfAnyCompanyOrCondition() {
     QCOMPARE(checkComponentVehicle(db(), QStringLiteral(" 12")), QStringLiteral("12      "));
     QCOMPARE(checkComponentVehicle(db(), QStringLiteral("13")), std::nullopt);
     QCOMPARE(checkComponentVehicle(db(), QStringLiteral("  ")), QString());
-    db::execute(
-        db(), QStringLiteral("INSERT INTO ESTMATER (M_CO, M_DE) VALUES ('01-02-0003', 'FILTRO')"));
-    db::execute(db(),
-                QStringLiteral("INSERT INTO ESTITEM (IE_AL, IE_CO) VALUES ('001', '01-02-0003')"));
     QCOMPARE(warehouseItemDescription(db(), QStringLiteral("001"), QStringLiteral("01-02-0003")),
              QStringLiteral("FILTRO"));
     QCOMPARE(warehouseItemDescription(db(), QStringLiteral("002"), QStringLiteral("01-02-0003")),
              std::nullopt);
+}
+
+// What the brand's, the supplier's, the vehicle's and the item's exits refuse, the write refuses
+// again against what it writes, whatever path filled the field (the first tab shows the field).
+// An alteration checks only what it writes: a brand gone from its catalogue since stays.
+void TestComponents::writeRefusesWhatTheExitsRefuse_data() {
+    QTest::addColumn<bool>("alteration");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field"); // empty: written
+    QTest::addColumn<QString>("message");
+    for (const bool alteration : {false, true}) {
+        const char* op = alteration ? "alteration" : "inclusion";
+        QTest::addRow("%s, unknown brand", op) << alteration << "M_MAR"
+                                               << "999"
+                                               << "marc"
+                                               << "Marca de Componente não encontrada";
+        QTest::addRow("%s, unknown supplier", op) << alteration << "M_FOR"
+                                                  << "A-0099"
+                                                  << "forn"
+                                                  << "Atenção !  Fornecedor não encontrado";
+        QTest::addRow("%s, missing vehicle", op) << alteration << "M_CAR"
+                                                 << "50"
+                                                 << "car"
+                                                 << "Veículo não encontrado";
+        QTest::addRow("%s, unknown item", op) << alteration << "M_MAT"
+                                              << "01-02-0009"
+                                              << "mat"
+                                              << "Atenção !  Item de Estoque não encontrado";
+        QTest::addRow("%s, item of another warehouse", op)
+            << alteration << "M_ALM"
+            << "002"
+            << "mat"
+            << "Atenção !  Item de Estoque não encontrado";
+        QTest::addRow("%s, all known", op) << alteration << "M_CAR"
+                                           << "12"
+                                           << ""
+                                           << "";
+    }
+    QTest::newRow("alteration keeping a brand gone since") << true << "M_MAR*"
+                                                           << "999"
+                                                           << ""
+                                                           << "";
+}
+
+void TestComponents::writeRefusesWhatTheExitsRefuse() {
+    QFETCH(bool, alteration);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    db::execute(db(), QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON) VALUES ('002', "
+                                     "'12', 'S')"));
+    Component stored = valid(QStringLiteral("C1"));
+    stored.M_MAT = QStringLiteral("01-02-0003");
+    if (alteration)
+        QCOMPARE(includeComponent(db(), QStringLiteral("001"), stored), std::nullopt);
+    const bool kept = column.endsWith(u'*');
+    if (kept) {
+        db::execute(db(), QStringLiteral("UPDATE MANMOTOR SET M_MAR = ?"), {value});
+        stored = *findComponent(db(), QStringLiteral("001"), QStringLiteral("C1"));
+    }
+    Component c = stored;
+    c.M_NF = QStringLiteral("NF-9");
+    if (column == u"M_MAR")
+        c.M_MAR = value;
+    else if (column == u"M_FOR")
+        c.M_FOR = value;
+    else if (column == u"M_CAR")
+        c.M_CAR = value;
+    else if (column == u"M_MAT")
+        c.M_MAT = value;
+    else if (column == u"M_ALM")
+        c.M_ALM = value;
+    const auto refused = alteration ? alterComponent(db(), QStringLiteral("001"), stored, c)
+                                    : includeComponent(db(), QStringLiteral("001"), c);
+    QVERIFY(!db().inTransaction());
+    if (field.isEmpty()) {
+        QCOMPARE(refused, std::nullopt);
+        QCOMPARE(findComponent(db(), QStringLiteral("001"), QStringLiteral("C1"))->M_NF,
+                 QStringLiteral("NF-9"));
+        return;
+    }
+    QCOMPARE(refused, (Refusal{field, message, 0}));
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANMOTOR")),
+             alteration ? 1 : 0);
+    if (alteration)
+        QCOMPARE(findComponent(db(), QStringLiteral("001"), QStringLiteral("C1"))->M_NF, QString());
 }
 
 void TestComponents::pickerList() {

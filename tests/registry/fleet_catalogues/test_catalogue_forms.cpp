@@ -10,6 +10,7 @@
 #include "registry/fleet_catalogues/body_picture.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/shared/form_parts.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
 
@@ -58,6 +59,8 @@ private slots:
     void registryCycle_data();
     void registryCycle();
     void duplicateKeyKeepsTheForm();
+    void actsOnTheRecordLoaded_data();
+    void actsOnTheRecordLoaded();
     void typedFieldsStayUntilLetGo();
     void negativeTyresRefused();
     void engineFlagFixedOnceIncluded();
@@ -82,6 +85,37 @@ void TestCatalogueForms::init() {
 
 void TestCatalogueForms::cleanup() {
     g_.reset();
+}
+
+// "&Excluir" and "&Alterar" act on the record the code's exit loaded: a code typed over without
+// leaving the field (the button pressed by its Alt letter) or emptied writes nothing, says why and
+// keeps the form; neither record changes.
+void TestCatalogueForms::actsOnTheRecordLoaded_data() {
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}},
+                           QStringLiteral("o registro consultado"), QStringLiteral("001"),
+                           QStringLiteral("2"));
+}
+
+void TestCatalogueForms::actsOnTheRecordLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    for (const char* code : {"001", "002"})
+        db::execute(db(),
+                    QStringLiteral("INSERT INTO MANFREIO (F_EM, F_CO, F_DE) VALUES ('001', ?, ?)"),
+                    {QString::fromLatin1(code), QStringLiteral("FREIO ") + code});
+    CatalogueForm f(brakeForm(), db());
+    f.show();
+    typeAndLeave(f, "Ecodi", QStringLiteral("1"));
+    QCOMPARE(buttons(f), QStringLiteral("011"));
+    setDescription(f, QStringLiteral("OUTRO"));
+    f.codeField()->setText(shown);
+    g_->dialogs.answer(dialogs::Answer::Ok);
+    button == u"excluir" ? f.ExcluirClick() : f.AlterarClick();
+    QCOMPARE(g_->dialogs.texts(), QStringList{message});
+    QCOMPARE(description(f), QStringLiteral("OUTRO"));
+    QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANFREIO")), 2);
+    QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANFREIO WHERE F_DE = 'OUTRO'")), 0);
 }
 
 void TestCatalogueForms::registryCycle_data() {

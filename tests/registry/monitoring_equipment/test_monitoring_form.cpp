@@ -1,5 +1,6 @@
 #include "scripted_dialogs.h"
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
 
@@ -35,6 +36,8 @@ private slots:
     void cleanup();
 
     void lookUpIncludeAlterDelete();
+    void actsOnTheUnitLoaded_data();
+    void actsOnTheUnitLoaded();
     void listOrdersAndDoubleClick();
     void allocationPanelSingleUnit();
     void allocationPanelCameras();
@@ -142,6 +145,35 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
 }
 
 // Title clicks reorder the list (the condition shows as a word); a double click loads the unit.
+// "Alterar" and "&Excluir" act on the unit the code's exit loaded: a code typed over without
+// leaving the field, or emptied, writes nothing and says why; the form keeps what it shows.
+void TestMonitoringForm::actsOnTheUnitLoaded_data() {
+    // "Alterar" is the include button's caption for a unit found.
+    fixture::loadedKeyRows({{"excluir", true}, {"incluir", false}},
+                           QStringLiteral("o registro consultado"), QStringLiteral("000007"),
+                           QStringLiteral("8"));
+}
+
+void TestMonitoringForm::actsOnTheUnitLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    unit(MonitoringKindId::Gps, QStringLiteral("000007"), QStringLiteral("SETE"));
+    unit(MonitoringKindId::Gps, QStringLiteral("000008"), QStringLiteral("OITO"));
+    MonitoringRegisterForm form(MonitoringKindId::Gps, db());
+    form.show();
+    typeAndLeave(form, "cod", QStringLiteral("7"));
+    child<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
+    child<QLineEdit>(form, "cod")->setText(shown);
+    d().answer(dialogs::Answer::Yes);
+    button == u"excluir" ? form.ExcluirClick() : form.IncluirClick();
+    QCOMPARE(d().texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(form, "mar")->text(), QStringLiteral("NOVA"));
+    const MonitoringKind& gps = monitoringKind(MonitoringKindId::Gps);
+    QCOMPARE(findUnit(db(), gps, "7")->brand, QStringLiteral("SETE"));
+    QCOMPARE(findUnit(db(), gps, "8")->brand, QStringLiteral("OITO"));
+}
+
 void TestMonitoringForm::listOrdersAndDoubleClick() {
     unit(MonitoringKindId::Dvr, QStringLiteral("1"), QStringLiteral("ZETA"));
     unit(MonitoringKindId::Dvr, QStringLiteral("2"), QStringLiteral("ALFA"));

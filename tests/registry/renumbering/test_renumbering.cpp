@@ -173,6 +173,8 @@ private slots:
 
     void formFlow();
     void formRefusesTakenNumber();
+    void formActsOnTheVehicleLookedUp_data();
+    void formActsOnTheVehicleLookedUp();
 
 private:
     // One transfer over every seeded table, shared by the row checks.
@@ -516,6 +518,45 @@ void TestRenumbering::formRefusesTakenNumber() {
     transfer->click();
     QCOMPARE(d.texts(), QStringList{TransferNumberMissing});
     QCOMPARE(fixture::child<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
+}
+
+// The transfer moves the vehicle the old number's exit looked up, whose plate and chassis the
+// panels show: an old number typed over without leaving the field, emptied, or the company
+// switched elsewhere since, moves nothing and says why.
+void TestRenumbering::formActsOnTheVehicleLookedUp_data() {
+    QTest::addColumn<QString>("shown"); // the number typed over; "001": the company switched
+    QTest::addColumn<QString>("message");
+    const QString notShown = "Atenção !  A tela não mostra o veículo consultado (" +
+                             OldCode.trimmed() + "). Nada foi alterado.";
+    QTest::newRow("another number") << "300" << notShown;
+    QTest::newRow("number emptied") << "" << notShown;
+    QTest::newRow("company switched")
+        << "001"
+        << "Atenção !  A empresa mudou para 001: o veículo consultado (" + OldCode.trimmed() +
+               ") é da empresa " + Source + ". Nada foi alterado.";
+}
+
+void TestRenumbering::formActsOnTheVehicleLookedUp() {
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    ScriptedDialogs& d = *session_->dialogs;
+    addVehicle(db(), Source, QStringLiteral("300"));
+    TT_i_troca form(db());
+    form.show();
+    fixture::typeAndLeave(form, "car", OldCode);
+    auto* todas2 = fixture::child<QComboBox>(form, "todas2");
+    todas2->setCurrentIndex(todas2->findText(Target, Qt::MatchStartsWith));
+    fixture::typeAndLeave(form, "car2", QStringLiteral("777"));
+    if (shown == u"001")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        fixture::child<QLineEdit>(form, "car")->setText(shown);
+    d.clear();
+    fixture::child<QPushButton>(form, "incluir")->click();
+    QCOMPARE(d.texts(), QStringList{message});
+    QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_EMP"),
+                                   QStringLiteral("C_COD = '777'")),
+             QStringList());
 }
 
 DARVO_TEST(TestRenumbering)

@@ -161,6 +161,23 @@ void TestVehicles::inclusionRefusedByValidation_data() {
     QTest::newRow("engine type") << "C_TIP"
                                  << ""
                                  << "mot_tip" << 6 << "Obrigatório informar o Tipo do Motor";
+    // What the exits refuse, the write refuses again whatever path filled the field.
+    QTest::newRow("chassis supplier unknown")
+        << "C_CFO"
+        << "A-0099"
+        << "cha_for" << 1 << "Atenção !  Fornecedor não encontrado";
+    QTest::newRow("body supplier unknown")
+        << "C_AFO"
+        << "000099"
+        << "car_for" << 2 << "Atenção !  Fornecedor não encontrado";
+    QTest::newRow("stock item unknown")
+        << "P_MAT3"
+        << "01-02-0009"
+        << "mat3" << 7 << "Atenção !  Item de Estoque não encontrado";
+    QTest::newRow("stock item not zero-filled")
+        << "P_MAT8"
+        << "01-02-3   "
+        << "mat8" << 7 << "Atenção !  Item de Estoque não encontrado";
 }
 
 void TestVehicles::inclusionRefusedByValidation() {
@@ -172,9 +189,12 @@ void TestVehicles::inclusionRefusedByValidation() {
     fixture::addService(db(), QStringLiteral("010"));
     Vehicle v = fixture::validVehicle(QStringLiteral("55"));
     const std::pair<const char*, QString Vehicle::*> members[] = {
-        {"C_CMA", &Vehicle::C_CMA}, {"C_AMA", &Vehicle::C_AMA}, {"C_MFE", &Vehicle::C_MFE},
-        {"C_MTR", &Vehicle::C_MTR}, {"C_CFO", &Vehicle::C_CFO}, {"C_AFO", &Vehicle::C_AFO},
-        {"C_MAR", &Vehicle::C_MAR}, {"C_TIP", &Vehicle::C_TIP}};
+        {"C_CMA", &Vehicle::C_CMA},  {"C_AMA", &Vehicle::C_AMA}, {"C_MFE", &Vehicle::C_MFE},
+        {"C_MTR", &Vehicle::C_MTR},  {"C_CFO", &Vehicle::C_CFO}, {"C_AFO", &Vehicle::C_AFO},
+        {"C_MAR", &Vehicle::C_MAR},  {"C_TIP", &Vehicle::C_TIP}, {"P_MAT3", &Vehicle::P_MAT3},
+        {"P_MAT8", &Vehicle::P_MAT8}};
+    db::execute(db(),
+                QStringLiteral("INSERT INTO ESTMATER (M_CO, M_DE) VALUES ('01-02-0003', 'OLEO')"));
     for (const auto& [name, member] : members)
         if (column == QLatin1String(name))
             v.*member = value;

@@ -53,6 +53,8 @@ private slots:
     void exclusionRefusals();
     void failedExclusionKeepsEverything();
     void exclusionForm();
+    void procedureActsOnTheVehicleLookedUp_data();
+    void procedureActsOnTheVehicleLookedUp();
 
 private:
     std::unique_ptr<fixture::FormSession> session_;
@@ -410,6 +412,60 @@ void TestConditionExclusion::exclusionForm() {
     QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
     QVERIFY(radio(form, "condicao0")->isChecked());
     QVERIFY(!fixture::enabled(form, "exclusao"));
+}
+
+// The exclusion and the condition change act on the vehicle the fleet number's exit looked up,
+// whose plate and chassis the panels show: a number typed over without leaving the field (the
+// button pressed by its Alt letter), a number emptied, or the company switched elsewhere since,
+// writes nothing and says why.
+void TestConditionExclusion::procedureActsOnTheVehicleLookedUp_data() {
+    QTest::addColumn<bool>("exclusion");
+    QTest::addColumn<QString>("shown"); // the number typed over; "002": the company switched
+    QTest::addColumn<QString>("message");
+    for (const bool exclusion : {true, false}) {
+        const char* form = exclusion ? "exclusion" : "condition";
+        const QString nothing = exclusion ? QStringLiteral(" Nada foi excluído.")
+                                          : QStringLiteral(" Nada foi alterado.");
+        const QString notShown =
+            "Atenção !  A tela não mostra o veículo consultado (500)." + nothing;
+        QTest::addRow("%s, another number", form) << exclusion << "600" << notShown;
+        QTest::addRow("%s, number emptied", form) << exclusion << "" << notShown;
+        QTest::addRow("%s, company switched", form)
+            << exclusion << "002"
+            << "Atenção !  A empresa mudou para 002: o veículo consultado (500) é da empresa 001." +
+                   nothing;
+    }
+}
+
+void TestConditionExclusion::procedureActsOnTheVehicleLookedUp() {
+    QFETCH(bool, exclusion);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    ScriptedDialogs& d = *session_->dialogs;
+    const QString condition = exclusion ? QStringLiteral("V") : QStringLiteral("A");
+    vehicle(Company, Code, condition);
+    vehicle(Company, QStringLiteral("600"), condition);
+    vehicle(QStringLiteral("002"), QStringLiteral("700"), condition);
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_COD = '500' WHERE C_COD = '700'"));
+    std::unique_ptr<QDialog> form;
+    if (exclusion)
+        form = std::make_unique<TT_i_excluir>(db());
+    else
+        form = std::make_unique<TT_i_venda>(db());
+    form->show();
+    fixture::typeAndLeave(*form, "car", Code);
+    if (!exclusion)
+        fixture::child<TDataEdit>(*form, "sop")->setDate(QDate(2024, 3, 1));
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        fixture::child<QLineEdit>(*form, "car")->setText(shown);
+    d.clear();
+    fixture::child<QPushButton>(*form, exclusion ? "exclusao" : "transferir")->click();
+    QCOMPARE(d.texts(), QStringList{message});
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE C_CON = ?"),
+                            {condition}),
+             3);
 }
 
 DARVO_TEST(TestConditionExclusion)

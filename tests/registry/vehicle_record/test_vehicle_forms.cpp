@@ -2,6 +2,7 @@
 #include "form_driver.h"
 #include "form_ground.h"
 #include "scripted_dialogs.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -58,6 +59,8 @@ private slots:
     void inclusionValidationAndCancel();
     void alterationKeepsHiddenCharacteristic();
     void deletion();
+    void actsOnTheVehicleLoaded_data();
+    void actsOnTheVehicleLoaded();
     void trailerMessages();
     void supplierCodeFilledByMask_data();
     void supplierCodeFilledByMask();
@@ -418,6 +421,54 @@ void TestVehicleForms::deletion() {
                                                  "'100'")),
              0);
     QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QString());
+}
+
+// "&Excluir", "&Alterar" and the deletion of a document act on the vehicle the form loaded, by
+// the fleet number it shows: a number typed over without leaving the field, a number emptied,
+// or the company switched elsewhere since the load, writes nothing and says why.
+void TestVehicleForms::actsOnTheVehicleLoaded_data() {
+    fixture::loadedKeyRows({{"excluir", true}, {"alterar", false}, {"docs_excluir", true}},
+                           QStringLiteral("o registro consultado"), QStringLiteral("100"),
+                           QStringLiteral("200"), QStringLiteral("001"));
+}
+
+void TestVehicleForms::actsOnTheVehicleLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    store(QStringLiteral("001"), QStringLiteral("100"));
+    store(QStringLiteral("001"), QStringLiteral("200"));
+    db::execute(db(), QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (1, 'CRLV')"));
+    for (const char* car : {"100", "200"})
+        db::execute(db(),
+                    QStringLiteral("INSERT INTO MANIMAGE_DOC (ID_EMP, ID_COD, ID_SEQ, ID_TIP) "
+                                   "VALUES ('001', ?, 1, 1)"),
+                    {QString::fromLatin1(car)});
+    TT_cad_veic f(db());
+    f.show();
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
+    child<QLineEdit>(f, "cor")->setText(QStringLiteral("ROXO"));
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(f, "Ecodi")->setText(shown);
+    dialogs_->answer(dialogs::Answer::Ok);
+    if (button == u"excluir") {
+        f.ExcluirClick();
+    } else if (button == u"alterar") {
+        f.AlterarClick();
+    } else {
+        child<QTableView>(f, "DBGrid5")->selectRow(0);
+        f.docs_excluirClick();
+    }
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(f, "cor")->text(), QStringLiteral("ROXO"));
+    QVERIFY(vehicleExists(db(), QStringLiteral("100")));
+    QVERIFY(vehicleExists(db(), QStringLiteral("200")));
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE C_COR = "
+                                                 "'ROXO'")),
+             0);
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANIMAGE_DOC")), 2);
 }
 
 void TestVehicleForms::trailerMessages() {

@@ -1,5 +1,6 @@
 #include "scripted_dialogs.h"
 #include "shared/form_fixture.h"
+#include "shared/loaded_key_rows.h"
 #include "shared/registry_fixture.h"
 #include "shared/rows_fixture.h"
 #include "test_registry.h"
@@ -41,6 +42,8 @@ private slots:
     void listingPages();
     void checklistPagesAndPdf();
     void formRegisterAndLists();
+    void formActsOnTheEquipmentLoaded_data();
+    void formActsOnTheEquipmentLoaded();
     void formServicesPanel();
     void formPrintPanel();
 
@@ -263,6 +266,41 @@ void TestWorkshop::formRegisterAndLists() {
     form.ExcluirClick();
     QCOMPARE(findEquipment(db(), company, 3), std::nullopt);
     QCOMPARE(sequences(3), QStringList());
+}
+
+// "Alterar" and "&Excluir" act on the equipment the code's exit loaded: a code typed over without
+// leaving the field, a code emptied, or the company switched elsewhere since the load writes
+// nothing and says why; the form keeps what it shows.
+void TestWorkshop::formActsOnTheEquipmentLoaded_data() {
+    // "Alterar" is the include button's caption for an equipment found.
+    fixture::loadedKeyRows({{"excluir", true}, {"incluir", false}},
+                           QStringLiteral("o registro consultado"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("001"));
+}
+
+void TestWorkshop::formActsOnTheEquipmentLoaded() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    equipment(3, QStringLiteral("ELEVADOR"));
+    equipment(4, QStringLiteral("PRENSA"));
+    equipment(3, QStringLiteral("COMPRESSOR"), QStringLiteral("002"));
+    TT_cad_equipamentos form(db());
+    form.show();
+    typeAndLeave(form, "cod", QStringLiteral("3"));
+    child<QLineEdit>(form, "des")->setText(QStringLiteral("NOVA"));
+    if (shown == u"002")
+        QVERIFY(Session::instance().switchCompany(shown));
+    else
+        child<QLineEdit>(form, "cod")->setText(shown);
+    d().answer(dialogs::Answer::Yes);
+    button == u"excluir" ? form.ExcluirClick() : form.IncluirClick();
+    QCOMPARE(d().texts(), QStringList{message});
+    QCOMPARE(child<QLineEdit>(form, "des")->text(), QStringLiteral("NOVA"));
+    QCOMPARE(findEquipment(db(), company, 3)->description, QStringLiteral("ELEVADOR"));
+    QCOMPARE(findEquipment(db(), company, 4)->description, QStringLiteral("PRENSA"));
+    QCOMPARE(findEquipment(db(), QStringLiteral("002"), 3)->description,
+             QStringLiteral("COMPRESSOR"));
 }
 
 // The services panel: a loaded service edited and "&Incluir"-ed is added as a new one; the

@@ -70,26 +70,28 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
             registry::openCataloguePicker(spec, this, c, std::move(t), database());
         };
     };
+    // Every pick leaves the keyboard where it was.
+    const lookups::Focus& stays = lookups::Unchanged;
     const struct {
         QLineEdit* field;
         QPushButton* button;
     } buttons[] = {
-        {car1_, lookupButton<registry::TT_con_veic>(car1_, QStringLiteral("O"), veic, car1_)},
-        {car2_, lookupButton<registry::TT_con_veic>(car2_, QStringLiteral("P"), veic, car2_)},
-        {mot1_, lookupButton<lookups::TT_con_func>(mot1_, QStringLiteral("M"), func, mot1_)},
-        {mot2_, lookupButton<lookups::TT_con_func>(mot2_, QStringLiteral("N"), func, mot2_)},
-        {lin1_, lookupButton<lookups::TT_con_linh>(lin1_, QStringLiteral("D"), linh, lin1_)},
-        {lin2_, lookupButton<lookups::TT_con_linh>(lin2_, QStringLiteral("E"), linh, lin2_)},
+        {car1_, lookupButton<registry::TT_con_veic>(car1_, QStringLiteral("O"), veic, stays)},
+        {car2_, lookupButton<registry::TT_con_veic>(car2_, QStringLiteral("P"), veic, stays)},
+        {mot1_, lookupButton<lookups::TT_con_func>(mot1_, QStringLiteral("M"), func, stays)},
+        {mot2_, lookupButton<lookups::TT_con_func>(mot2_, QStringLiteral("N"), func, stays)},
+        {lin1_, lookupButton<lookups::TT_con_linh>(lin1_, QStringLiteral("D"), linh, stays)},
+        {lin2_, lookupButton<lookups::TT_con_linh>(lin2_, QStringLiteral("E"), linh, stays)},
         {set1_, lookupButton(set1_, QStringLiteral("Consulta Setores"),
-                             catalogue(::maintenance::sectorPicker(), QStringLiteral("H")), set1_)},
+                             catalogue(::maintenance::sectorPicker(), QStringLiteral("H")), stays)},
         {set2_, lookupButton(set2_, QStringLiteral("Consulta Setores"),
-                             catalogue(::maintenance::sectorPicker(), QStringLiteral("I")), set2_)},
+                             catalogue(::maintenance::sectorPicker(), QStringLiteral("I")), stays)},
         {gru1_, lookupButton(gru1_, QStringLiteral("Consulta Grupos"),
-                             catalogue(::maintenance::groupPicker(), QStringLiteral("H")), gru1_)},
+                             catalogue(::maintenance::groupPicker(), QStringLiteral("H")), stays)},
         {gru2_, lookupButton(gru2_, QStringLiteral("Consulta Grupos"),
-                             catalogue(::maintenance::groupPicker(), QStringLiteral("I")), gru2_)},
-        {ser1_, lookupButton<::maintenance::TT_con_serv>(ser1_, QStringLiteral("G"), serv, ser1_)},
-        {ser2_, lookupButton<::maintenance::TT_con_serv>(ser2_, QStringLiteral("H"), serv, ser2_)},
+                             catalogue(::maintenance::groupPicker(), QStringLiteral("I")), stays)},
+        {ser1_, lookupButton<::maintenance::TT_con_serv>(ser1_, QStringLiteral("G"), serv, stays)},
+        {ser2_, lookupButton<::maintenance::TT_con_serv>(ser2_, QStringLiteral("H"), serv, stays)},
     };
     for (const auto& b : buttons) {
         int row = 0, column = 0, rs = 0, cs = 0;
@@ -122,6 +124,7 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
     acao_->addItems({QStringLiteral("< todas >"), QStringLiteral("T - Troca"),
                      QStringLiteral("V - Verificação")});
     acao->addWidget(acao_);
+    acao->addStretch();
     body()->addLayout(acao);
 
     setFirstField(dat1_);

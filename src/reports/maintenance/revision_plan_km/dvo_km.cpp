@@ -66,7 +66,7 @@ Tdvo_km::Tdvo_km(db::Database& db, QWidget* parent)
     selServicos_->setObjectName(QStringLiteral("sel_servicos"));
     selServicos_->setSortingEnabled(true);
     selServicos_->setMaximumHeight(60);
-    g->addWidget(selServicos_, 2, 2, 1, 2);
+    g->addWidget(selServicos_, 2, 2, 1, 3);
     connect(static_cast<EditControl*>(selCod_), &EditControl::exited, this, &Tdvo_km::selCodExit);
     connect(selServicos_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { delete item; });
@@ -83,6 +83,9 @@ Tdvo_km::Tdvo_km(db::Database& db, QWidget* parent)
     apr_->setObjectName(QStringLiteral("apr"));
     apr_->addItems({QStringLiteral("Ultima Execução"), QStringLiteral("Modelo da Carroceria")});
     g->addWidget(apr_, 3, 3);
+    // The room left goes to a last column, under the list: the fields' columns are no wider than
+    // their fields, so the captions' columns would take it.
+    g->setColumnStretch(4, 1);
     auto* ultima = new QGroupBox(this);
     auto* u = new QGridLayout(ultima);
     u->addWidget(new QLabel(QStringLiteral("Última atualização de Km:"), ultima), 0, 0);

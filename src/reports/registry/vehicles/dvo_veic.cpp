@@ -203,6 +203,7 @@ void Tdvo_veic::buildStructurePage(QWidget* page) {
     connect(avancar, &QPushButton::clicked, this, [this] { voltarClick(1); });
     orientacao_ = combo(page, QStringLiteral("orientacao"),
                         {QStringLiteral("Retrato"), QStringLiteral("Paisagem")}, 0);
+    arrows->addStretch();
     arrows->addWidget(new QLabel(QStringLiteral("Orientação:"), page));
     arrows->addWidget(orientacao_);
     grid->addLayout(arrows, 2, 1);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/refusal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A deletion or an alteration acts on the record a form loaded only while the form still shows
+// it: the keys on the screen (a key typed over and not left, a field emptied by a refused date)
+// and the current company (switched elsewhere since the load) must still be those the record was
+// read by. Otherwise nothing is written and the form says why, before any question is asked.
+// No widgets here.
+
+enum class KeyAction { Deletion, Alteration, Storing };
+
+// The keys of a record: the company it was read in (empty where records belong to no company:
+// then not compared) and its keys as the form shows them, compared and named without outer
+// blanks.
+struct ShownKeys {
+    QString company;
+    QStringList keys;
+};
+
+// A date key as the form shows it; blank when the field holds no date.
+QString dateKey(const QDate& date);
+
+// What a form calls its record when it has no name of its own.
+inline const QString RecordLookedUp = QStringLiteral("o registro consultado");
+
+// Nothing when `shown` names the record `loaded`; otherwise the refusal, on `field`. `what` is
+// what the form calls the record, article first ("o abastecimento consultado"); the message names
+// it by the keys loaded. A company switched is told apart from keys that changed, and none
+// loaded names nothing.
+std::optional<Refusal> refuseUnlessShown(const std::optional<ShownKeys>& loaded,
+                                         const ShownKeys& shown, KeyAction action,
+                                         const QString& what, const QString& field = {});
