@@ -139,6 +139,40 @@ std::optional<qint64> wholeNumber(const Cell& c, int maxDigits) {
     return n;
 }
 
+// A number of a text of digits with an optional '-' and decimal point, at most fourteen whole
+// digits and four decimals (well within Fixed's range); nothing for anything else (an exponent,
+// NaN, more decimals, which Fixed rounds).
+std::optional<Fixed> plainNumber(const Cell& c) {
+    const char* p = c.text;
+    const char* const end = c.text + c.size;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    qint64 whole = 0;
+    int digits = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        whole = whole * 10 + (*p - '0');
+    if (digits == 0 || digits > 14)
+        return std::nullopt;
+    qint64 fraction = 0;
+    int decimals = 0;
+    if (p != end && *p == '.') {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++decimals) {
+            if (decimals == Fixed::Decimals)
+                return std::nullopt;
+            fraction = fraction * 10 + (*p - '0');
+        }
+        if (decimals == 0)
+            return std::nullopt;
+    }
+    if (p != end)
+        return std::nullopt;
+    for (int k = decimals; k < Fixed::Decimals; ++k)
+        fraction *= 10;
+    const qint64 raw = whole * Fixed::Scale + fraction;
+    return Fixed::fromRaw(negative ? -raw : raw);
+}
+
 // A forward-only read on PostgreSQL. Outside a transaction it runs as a plain statement on the
 // connection, its rows streamed one at a time (libpq's single-row mode): planned as any statement
 // (parallel workers included), in bounded memory. Before anything else runs on the connection
@@ -160,9 +194,7 @@ public:
     }
     ~ForwardResult() override { close(); }
 
-    // Text value `i` of the row in hand, trailing blanks removed. A text equal to one of the last
-    // few of its column is that one, shared: codes and letters repeat row after row, and each
-    // text made costs more than the comparisons.
+    // Text value `i` of the row in hand, trailing blanks removed.
     std::optional<QString> text(int i) const override {
         Cell c;
         if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Text)
@@ -173,26 +205,7 @@ public:
         int n = c.size;
         while (n > 0 && c.text[n - 1] == ' ')
             --n;
-        // Up to eight bytes and their count are the text itself; a longer one is compared whole.
-        quint64 head = 0;
-        if (n >= 8)
-            std::memcpy(&head, c.text, sizeof head);
-        else
-            for (int j = 0; j < n; ++j)
-                head |= quint64(uchar(c.text[j])) << (8 * j);
-        RecentText* recent = &recent_[size_t(i) * Recent];
-        for (int k = 0; k < Recent; ++k) {
-            const RecentText& r = recent[k];
-            if (r.size == n && r.head == head && (n <= 8 || sameText(r.text, c.text, n)))
-                return r.text;
-        }
-        QString made = QString::fromUtf8(c.text, n);
-        if (n > 0) {
-            quint8& next = nextRecent_[size_t(i)];
-            recent[next] = {made, head, n};
-            next = quint8((next + 1) % Recent);
-        }
-        return made;
+        return QString::fromUtf8(c.text, n);
     }
 
     std::optional<QDate> date(int i) const override {
@@ -219,6 +232,46 @@ public:
             return 0;
         // A number well within Fixed's range, which a larger one may leave.
         return wholeNumber(c, kind == Kind::Integer ? 19 : 14);
+    }
+
+    std::optional<Fixed> number(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c) || !c.text)
+            return std::nullopt;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Integer && kind != Kind::Numeric)
+            return std::nullopt;
+        return plainNumber(c);
+    }
+
+    bool appendText(int i, QString& out) const override {
+        Cell c;
+        if (!streamedCell(i, &c))
+            return false;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Text && kind != Kind::Integer)
+            return false;
+        if (!c.text)
+            return true;
+        // A whole number's text is its digits, as the driver's number reads.
+        int n = c.size;
+        while (kind == Kind::Text && n > 0 && c.text[n - 1] == ' ')
+            --n;
+        // Most texts are short and ASCII, whose bytes are their characters: widened where they go,
+        // which costs less than setting out Qt's conversion; any other is converted.
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        char16_t* to = reinterpret_cast<char16_t*>(out.data()) + at;
+        for (int j = 0; j < n; ++j) {
+            const auto byte = uchar(c.text[j]);
+            if (byte >= 0x80) {
+                out.truncate(at);
+                out.append(QString::fromUtf8(c.text, n));
+                break;
+            }
+            to[j] = byte;
+        }
+        return true;
     }
 
     // Another statement is about to run on the connection.
@@ -353,8 +406,6 @@ private:
             PQclear(std::exchange(row_, nullptr));
             PQclear(std::exchange(lookahead_, nullptr));
             cells_.clear();
-            recent_.clear();
-            nextRecent_.clear();
             kept_.clear();
             keptAt_ = 0;
             failure_ = QSqlError();
@@ -532,8 +583,6 @@ private:
             f.setPrecision(precision);
             record_.append(f);
         }
-        recent_.assign(types_.size() * Recent, RecentText{});
-        nextRecent_.assign(types_.size(), 0);
     }
 
     // The next row, wherever the phase keeps it; false at the end (failure_ tells a failure that
@@ -655,19 +704,6 @@ private:
         if (size_t(i) >= cells_.size())
             return false;
         *out = cells_[size_t(i)];
-        return true;
-    }
-
-    // Whether `kept` is the text of these bytes. As many characters as bytes: a text of ASCII,
-    // which these bytes are too when they equal its characters one by one (a text with other
-    // letters is never taken for a kept one).
-    static bool sameText(const QString& kept, const char* text, int size) {
-        if (kept.size() != size)
-            return false;
-        const QChar* k = kept.constData();
-        for (int j = 0; j < size; ++j)
-            if (k[j].unicode() != uchar(text[j]))
-                return false;
         return true;
     }
 
@@ -809,16 +845,6 @@ private:
     // the next of them starts.
     std::vector<Oid> types_;
     std::vector<Kind> kinds_;
-    // The last texts made of each column, Recent a column, and where the next goes: each with
-    // its first eight bytes (in a number) and their count.
-    struct RecentText {
-        QString text;
-        quint64 head = 0;
-        int size = -1;
-    };
-    static constexpr int Recent = 8;
-    mutable std::vector<RecentText> recent_;
-    mutable std::vector<quint8> nextRecent_;
     PGresult* row_ = nullptr;
     PGresult* lookahead_ = nullptr;
     PGconn* streamConnection_ = nullptr; // while Streaming

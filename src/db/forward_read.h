@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fixed.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -40,6 +42,13 @@ public:
     virtual std::optional<QString> text(int column) const = 0;
     virtual std::optional<QDate> date(int column) const = 0;
     virtual std::optional<qint64> integer(int column) const = 0;
+    // The text the reader makes of value `column` (db::toText: a text without its trailing
+    // blanks, a whole number's digits) put at the end of `out`, without a text of its own; false,
+    // with nothing put, for a value of another type or outside the row.
+    virtual bool appendText(int column, QString& out) const = 0;
+    // A whole or decimal number of at most four decimals, as Fixed reads it; nothing for NULL and
+    // anything else.
+    virtual std::optional<Fixed> number(int column) const = 0;
 
 protected:
     ~StreamedRow() = default;

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <charconv>
 
 namespace db {
 
@@ -168,6 +169,11 @@ QString Query::text(int column) const {
     return toText(q_->value(column));
 }
 
+void Query::appendText(int column, QString& out) const {
+    if (!streamed_ || !streamed_->appendText(column, out))
+        db::appendText(out, q_->value(column));
+}
+
 QVariant Query::value(const QString& name) const {
     db_.freeConnection(q_->result());
     return q_->value(name);
@@ -201,6 +207,10 @@ qint64 Query::integer(int column) const {
         if (const std::optional<qint64> n = streamed_->integer(column))
             return *n;
     return toInteger(q_->value(column));
+}
+
+std::optional<Fixed> Query::number(int column) const {
+    return streamed_ ? streamed_->number(column) : std::nullopt;
 }
 
 qint64 Query::integer(const QString& name) const {
@@ -288,6 +298,30 @@ QString toText(const QVariant& value) {
         --n;
     s.truncate(n);
     return s;
+}
+
+void appendText(QString& out, const QVariant& value) {
+    if (value.isNull())
+        return;
+    // A whole number's digits go straight in, as QVariant::toString writes them.
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        char digits[24];
+        const qlonglong n = type == QMetaType::Int
+                                ? *static_cast<const int*>(value.constData())
+                                : *static_cast<const qlonglong*>(value.constData());
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(QLatin1StringView(digits, end - digits));
+        return;
+    }
+    QString made;
+    const QString& text = type == QMetaType::QString
+                              ? *static_cast<const QString*>(value.constData())
+                              : (made = value.toString());
+    QStringView kept(text);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    out.append(kept);
 }
 
 QString likeCaseInsensitive(const QString& column) {

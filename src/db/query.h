@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -61,12 +62,18 @@ public:
     // reads as empty.
     QString text(int column) const;
     QString text(const QString& name) const;
+    // The same text put at the end of `out`: in place when the rows stream.
+    void appendText(int column, QString& out) const;
     Fixed fixed(int column, int scale = Fixed::Decimals) const;
     Fixed fixed(const QString& name, int scale = Fixed::Decimals) const;
     QDate date(int column) const;
     QDate date(const QString& name) const;
     qint64 integer(int column) const;
     qint64 integer(const QString& name) const;
+    // A number read in place when the rows stream, exactly as fixed() reads it; nothing for NULL,
+    // a value that is no plain number of at most four decimals, or rows that do not stream: the
+    // value is then to be read.
+    std::optional<Fixed> number(int column) const;
     bool isNull(int column) const { return q_->isNull(column); }
 
     // Qt's own query: whatever is done with it may run statements on the connection.
@@ -99,6 +106,8 @@ bool isoDate(const QString& s, int* y, int* m, int* d);
 bool isoDate(QLatin1StringView s, int* y, int* m, int* d);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
+// The same text put at the end of `out`, a text's or a whole number's without a text of its own.
+void appendText(QString& out, const QVariant& value);
 // A whole number; NULL and empty read as zero, numeric values are rounded half away from zero.
 qint64 toInteger(const QVariant& value);
 

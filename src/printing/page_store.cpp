@@ -244,27 +244,6 @@ void PageStore::addItem(const QRectF& rect, int style, const PendingCount& count
     ++pageItems_;
 }
 
-int PageStore::addShape(Shape shape) {
-    shapes_.push_back(std::move(shape));
-    return int(shapes_.size()) - 1;
-}
-
-void PageStore::addShaped(int shape, double left, double top, const QString* const* texts) {
-    const size_t n = shapes_[size_t(shape)].styles.size();
-    qsizetype bytes = PageWriter::MaxVarint + 1 + 2 * PageWriter::Real;
-    for (size_t k = 0; k < n; ++k)
-        bytes += PageWriter::room(*texts[k]);
-    PageWriter w(room(bytes));
-    w.varint(quint64(shape));
-    w.byte(Shaped);
-    w.real(left);
-    w.real(top);
-    for (size_t k = 0; k < n; ++k)
-        w.text(*texts[k]);
-    at_ = w.end();
-    pageItems_ += qsizetype(n);
-}
-
 void PageStore::endPage() {
     if (!page_)
         return;
@@ -370,23 +349,6 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
     for (qsizetype i = 0; i < count; ++i) {
         const auto style = int(in.varint());
         const quint8 flags = in.byte();
-        if (flags & Shaped) {
-            if (style < 0 || size_t(style) >= shapes_.size() ||
-                shapes_[size_t(style)].styles.empty())
-                throw std::runtime_error("damaged page");
-            const Shape& shape = shapes_[size_t(style)];
-            const double left = in.real();
-            const double top = in.real();
-            for (size_t k = 0; k < shape.styles.size(); ++k) {
-                const QRectF& r = shape.rects[k];
-                // As the layout placed them: the same sums, the same places.
-                page->items.append(
-                    PageItem{QRectF(left + r.x(), top + r.y(), r.width(), r.height()), in.text(),
-                             styles_.at(shape.styles[k])});
-            }
-            i += qsizetype(shape.styles.size()) - 1;
-            continue;
-        }
         if (style < 0 || style >= styles_.size())
             throw std::runtime_error("damaged page");
         QRectF rect = last.value(style);

@@ -53,17 +53,6 @@ public:
     void addItem(const QRectF& rect, int style, const QString& text);
     // An item whose text waits for the page count: `count.item` is not read.
     void addItem(const QRectF& rect, int style, const PendingCount& count);
-    // A band's items as the store keeps their styles and places once for every placement of the
-    // band that leaves them as they are: each placement is then written as the band's corner and
-    // the items' texts.
-    struct Shape {
-        std::vector<int> styles;
-        std::vector<QRectF> rects; // from the band's top left corner
-    };
-    // The shape's place in the table of shapes.
-    int addShape(Shape shape);
-    // The shape's items with their band's corner at (left, top), and their texts in order.
-    void addShaped(int shape, double left, double top, const QString* const* texts);
     // Items written on the page begun so far.
     qsizetype itemsOnPage() const { return pageItems_; }
     void endPage();
@@ -116,8 +105,7 @@ private:
         HasWidth = 4,
         HasHeight = 8,
         WaitsForCount = 16,
-        WithNumber = 32,
-        Shaped = 64 // a band's items in one of the shapes
+        WithNumber = 32
     };
     // The item's style and the parts of its place that differ from those it is read against,
     // written at `at`; where they end.
@@ -137,7 +125,6 @@ private:
     std::unique_ptr<QTemporaryFile> file_;
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
-    std::vector<Shape> shapes_;
     // The entries of each name, a chain from the latest: the entry of the name's latest plus one,
     // and for each entry the one before it of the same name (-1: none), by place in `styles_`.
     QHash<QString, int> lastNamed_;

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cstring>
 
 namespace printing::report {
 
@@ -44,12 +43,6 @@ QString keyText(const QVariant& v) {
         --n;
     s.truncate(n);
     return s;
-}
-
-// The very same place, bit for bit (QRectF's own comparison lets places a little apart pass).
-bool samePlace(const QRectF& a, const QRectF& b) {
-    static_assert(sizeof(QRectF) == 4 * sizeof(double));
-    return std::memcmp(&a, &b, sizeof(QRectF)) == 0;
 }
 
 bool isBody(BandKind k) {
@@ -94,38 +87,7 @@ private:
         // back to one of a few.
         std::vector<QList<int>> seen;
         std::vector<qsizetype> fieldAt; // where the item's field was in the last row's fields
-        // The band's items as they were placed, each such set entered in the store as a shape:
-        // a placement that finds its items as one of them writes the shape's corner and texts.
-        struct Seen {
-            int shape = -1;
-            // Each item's visibility and place, as they were.
-            struct Placed {
-                QRectF rect;
-                bool visible;
-            };
-            std::vector<Placed> items;
-            // The tops and heights of the shape's items, to find whether each is drawn whole
-            // where the band goes.
-            std::vector<std::pair<double, double>> spans;
-        };
-        std::vector<Seen> shapes;
-        // A band with an item that waits for the page count, or whose hooks move its items
-        // into more places than are kept, is written item by item.
-        bool unshaped = false;
     };
-    // The shape the band's items are in as they stand (entered when new), or none.
-    const BandCache::Seen* shapeOf(const Band& band, BandCache& cache);
-    // Whether every item of the shape, its band at `top`, is drawn whole above `foot`: as the
-    // items are placed one by one, none left out nor cut.
-    static bool whole(const BandCache::Seen& seen, double top, double foot) {
-        for (const auto& [y, height] : seen.spans) {
-            const double itemTop = top + y;
-            if (itemTop > foot + 1e-6 || itemTop + height > foot)
-                return false;
-        }
-        return true;
-    }
-    static constexpr size_t ShapesKept = 8;
     // The item's text: a caption as the item holds it, any other made into `made`.
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The place in the store's table of the style of the band's item as it stands: the one it
@@ -172,8 +134,6 @@ private:
     quint64 rowSerial_ = 0;
     quint64 fieldsSerial_ = ~quint64(0);
     QDateTime printedAt_;
-    // The texts made for a band's items as it is placed whole, kept to be made again.
-    std::vector<QString> made_;
 };
 
 QStringList Layouter::keysOf(const Row& row) const {
@@ -411,24 +371,6 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
     // Without stretching items every item is as tall as it was made.
     const double* const heights = itemHeights.isEmpty() ? nullptr : itemHeights.constData();
     const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
-    // A band placed as it was before, clear of the foot, is written as its shape: most bands
-    // repeat row after row with only their texts changed.
-    if (!heights && stylesKept && !cache.unshaped)
-        if (const BandCache::Seen* seen = shapeOf(band, cache); seen && whole(*seen, top, foot)) {
-            // The texts of the visible items, those made here each in a text of its own.
-            QVarLengthArray<const QString*, 256> texts;
-            if (made_.size() < size_t(n))
-                made_.resize(size_t(n));
-            for (qsizetype i = 0; i < n; ++i) {
-                const Item& item = items[i];
-                if (item.visible)
-                    texts.append(item.kind == ItemKind::Label
-                                     ? &item.text
-                                     : &resolve(item, pageIndex, fieldAt[i], made_[size_t(i)]));
-            }
-            store_->addShaped(seen->shape, left, top, texts.constData());
-            return;
-        }
     for (qsizetype i = 0; i < n; ++i) {
         const Item& item = items[i];
         if (!item.visible)
@@ -454,55 +396,6 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         else
             store_->addItem(rect, style, resolve(item, pageIndex, fieldAt[i], made));
     }
-}
-
-const Layouter::BandCache::Seen* Layouter::shapeOf(const Band& band, BandCache& cache) {
-    const qsizetype n = band.items.size();
-    const Item* const items = band.items.constData();
-    // Without hooks nothing changes the band's items: its one shape is theirs.
-    const bool hooked = band.beforePrint || band.afterPrint;
-    for (const BandCache::Seen& seen : cache.shapes) {
-        if (!hooked)
-            return &seen;
-        const BandCache::Seen::Placed* const placed = seen.items.data();
-        qsizetype i = 0;
-        while (i < n && items[i].visible == placed[i].visible &&
-               (!items[i].visible || samePlace(items[i].rect, placed[i].rect)))
-            ++i;
-        if (i == n)
-            return &seen;
-    }
-    if (cache.shapes.size() >= ShapesKept) {
-        cache.unshaped = true;
-        return nullptr;
-    }
-    BandCache::Seen seen;
-    PageStore::Shape shape;
-    seen.items.reserve(size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const Item& item = items[i];
-        seen.items.push_back({item.rect, item.visible});
-        if (!item.visible)
-            continue;
-        if (item.kind == ItemKind::System &&
-            (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages)) {
-            cache.unshaped = true;
-            return nullptr;
-        }
-        int& style = cache.style[size_t(i)];
-        if (style < 0)
-            style = styleOf(band, i, cache, true);
-        shape.styles.push_back(style);
-        shape.rects.push_back(item.rect);
-        seen.spans.emplace_back(item.rect.y(), item.rect.height());
-    }
-    if (shape.styles.empty()) {
-        cache.unshaped = true;
-        return nullptr;
-    }
-    seen.shape = store_->addShape(std::move(shape));
-    cache.shapes.push_back(std::move(seen));
-    return &cache.shapes.back();
 }
 
 int Layouter::styleOf(const Band& band, qsizetype index, BandCache& cache, bool kept) {

@@ -6,56 +6,35 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
-#include <charconv>
 
 namespace ui {
 
 RowsModel::RowsModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent)
     , columns_(std::move(columns)) {
-    for (const Column& c : std::as_const(columns_))
+    for (const Column& c : std::as_const(columns_)) {
         formatted_ << (c.format || c.text || c.source >= 0 ? formattedCount_++ : -1);
-}
-
-namespace {
-
-// The value's text as db::toText gives it, appended without a copy of its own.
-void appendKey(QString& texts, const QVariant& value) {
-    if (value.isNull())
-        return;
-    // A whole number is written straight into the block, as QVariant::toString writes it.
-    const int type = value.metaType().id();
-    if (type == QMetaType::Int || type == QMetaType::LongLong) {
-        char digits[24];
-        const qlonglong n = type == QMetaType::Int
-                                ? *static_cast<const int*>(value.constData())
-                                : *static_cast<const qlonglong*>(value.constData());
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        texts.append(QLatin1StringView(digits, end - digits));
-        return;
+        valuesShown_ = valuesShown_ || c.background;
     }
-    QString made;
-    const QString& text = type == QMetaType::QString
-                              ? *static_cast<const QString*>(value.constData())
-                              : (made = value.toString());
-    QStringView kept(text);
-    while (kept.endsWith(u' '))
-        kept.chop(1);
-    texts.append(kept);
+    valuesShown_ = valuesShown_ || formattedCount_ > 0;
 }
-
-} // namespace
 
 void RowsModel::append(TextBlock& block, const QVariantList& row) const {
     const int count = int(row.size());
     for (int c = 0; c < block.width; ++c) {
         if (c < count)
-            appendKey(block.texts, row.at(c));
+            db::appendText(block.texts, row.at(c));
         block.ends << int(block.texts.size());
     }
+    appendShown(block, row);
+}
+
+void RowsModel::appendShown(TextBlock& block, const QVariantList& row) const {
+    const int count = int(row.size());
     for (int c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_.at(c);
         if (column.background) {
@@ -118,34 +97,30 @@ void RowsModel::setRows(const db::Rows& rows) {
 void RowsModel::fill(db::Database& db, const db::ListRequest& request) {
     TextBlock block = emptyBlock();
     db::Rows values;
-    db::forEachRow(db, request, [&](const QVariantList& row) {
-        block.width = int(row.size());
-        append(block, row);
+    db::Query q(db);
+    db::runForward(q, request);
+    block.width = int(q.raw().record().count());
+    // Each key is read into the block in place; a row of values is made only for the columns that
+    // show something else, and for a form that reads the values back.
+    QVariantList row;
+    if (valuesShown_ || keepValues_)
+        row.resize(block.width);
+    while (q.next()) {
+        for (int c = 0; c < block.width; ++c) {
+            q.appendText(c, block.texts);
+            block.ends << int(block.texts.size());
+        }
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = q.value(c);
+        appendShown(block, row);
         if (keepValues_)
             values << row;
-    });
+    }
+    // No row, no values: as a list set empty.
+    if (block.rows == 0)
+        block.width = 0;
     values_ = std::move(values);
     take(std::move(block));
-}
-
-QStringView RowsModel::piece(int index) const {
-    const int begin = index > 0 ? ends_.at(index - 1) : 0;
-    return QStringView(texts_).mid(begin, ends_.at(index) - begin);
-}
-
-QStringView RowsModel::keyView(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= width_)
-        return {};
-    return piece(row * (width_ + formattedCount_) + column);
-}
-
-QStringView RowsModel::shown(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_.size())
-        return {};
-    const int slot = formatted_.at(column);
-    if (slot < 0)
-        return keyView(row, column);
-    return piece(row * (width_ + formattedCount_) + width_ + slot);
 }
 
 void RowsModel::setCellForeground(int row, int column, const QColor& colour) {
@@ -249,7 +224,7 @@ public:
     template <typename Measure> int width(QStringView text, const Measure& measure) {
         if (slots_.isEmpty() || count_ >= MaxTexts)
             clear();
-        const auto hash = quint32(qHash(text));
+        const quint32 hash = hashOf(text);
         const qsizetype mask = slots_.size() - 1;
         Slot* table = slots_.data();
         for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
@@ -270,6 +245,14 @@ public:
     }
 
 private:
+    // FNV-1a over the characters: a few instructions a character, where Qt's seeded hash of a
+    // short text cost as much as the rest of its look-up.
+    static quint32 hashOf(QStringView text) {
+        quint32 h = 2166136261u;
+        for (const QChar c : text)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
     struct Slot {
         quint32 hash = 0;
         int width = 0;

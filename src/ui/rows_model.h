@@ -52,8 +52,16 @@ public:
     const db::Rows& values() const { return values_; }
     // The text a cell shows; empty outside the table.
     QString text(int row, int column) const { return shown(row, column).toString(); }
-    // The same, valid until the rows change.
-    QStringView shown(int row, int column) const;
+    // The same, valid until the rows change. Inline: a grid's columns are fitted to the texts of
+    // every row.
+    QStringView shown(int row, int column) const {
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_.size())
+            return {};
+        const int slot = formatted_.at(column);
+        if (slot < 0)
+            return keyView(row, column);
+        return piece(row * (width_ + formattedCount_) + width_ + slot);
+    }
     // The stored value as text; empty outside the rows' values.
     QString key(int row, int column) const { return keyView(row, column).toString(); }
 
@@ -89,12 +97,22 @@ private:
     // takes no memory from the system and gives none back.
     TextBlock emptyBlock();
     void append(TextBlock& block, const QVariantList& row) const;
+    // The texts of the formatted columns and the colours of the row's cells, after its keys.
+    void appendShown(TextBlock& block, const QVariantList& row) const;
     void take(TextBlock&& block);
-    QStringView piece(int index) const;
-    QStringView keyView(int row, int column) const;
+    QStringView piece(int index) const {
+        const int begin = index > 0 ? ends_.at(index - 1) : 0;
+        return QStringView(texts_).sliced(begin, ends_.at(index) - begin);
+    }
+    QStringView keyView(int row, int column) const {
+        if (row < 0 || row >= rows_ || column < 0 || column >= width_)
+            return {};
+        return piece(row * (width_ + formattedCount_) + column);
+    }
     QList<Column> columns_;
     QList<int> formatted_; // per column, its place among the formatted ones; -1 when plain
     int formattedCount_ = 0;
+    bool valuesShown_ = false; // a column's text or colour is made of the row's values
     QString texts_;
     QList<int> ends_;
     int rows_ = 0;

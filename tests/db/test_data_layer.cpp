@@ -1525,8 +1525,15 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
     // Whole or not, rounded half away from zero.
     const QVariantList decimals{"5",        "-12345.6789",      "0.5", "-0.5", "2.5",
                                 QVariant(), "99999999999.9999", "-7"};
-    const QVariantList numbers{
-        "12345678901234", "-12345678901234", "123456789012345", "0", QVariant(), "-7", "7.5"};
+    const QVariantList numbers{"12345678901234",
+                               "-12345678901234",
+                               "123456789012345",
+                               "0",
+                               QVariant(),
+                               "-7",
+                               "7.5",
+                               "0.0001",
+                               "-1.23456"};
     const struct {
         const char* name;
         const char* type;
@@ -1545,7 +1552,8 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
 
 // The typed readers (text, date, integer) of a read forward only give what they make of the plain
 // read's values, row after row, whether the rows stream or were kept when another statement ran;
-// a text read stays what it was when later rows differ. NULL and empty texts stay apart.
+// a text read stays what it was when later rows differ. NULL and empty texts stay apart. A text
+// put after another is the text read; a number read in place, when there is one, is the value's.
 void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
     QFETCH(QString, type);
     QFETCH(QVariantList, values);
@@ -1576,6 +1584,13 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
         const QDate gotDate = forward.date(0);
         const qint64 wantNumber = plain.integer(0);
         const qint64 gotNumber = forward.integer(0);
+        QString appended = QStringLiteral("<");
+        forward.appendText(0, appended);
+        QCOMPARE(appended, u'<' + got);
+        if (const std::optional<Fixed> inPlace = forward.number(0)) {
+            QVERIFY(!values.at(row).isNull());
+            QCOMPARE(inPlace->raw(), forward.fixed(0).raw());
+        }
         QVERIFY2((!sameText || (got == want && got.isNull() == want.isNull())) &&
                      gotDate == wantDate && gotNumber == wantNumber,
                  qPrintable(QStringLiteral("row %1 (%2): \"%3\"%4, %5, %6; expected \"%7\"%8, "

@@ -384,27 +384,46 @@ private slots:
     }
 
     // A list read straight into the grid shows and returns what the same list fetched as values
-    // does; a second list replaces the first whole.
+    // does, whether a column shows a text made of the values or every column its key; a second
+    // list replaces the first whole.
+    void listReadInPlace_data() {
+        QTest::addColumn<bool>("formatted");
+        QTest::addColumn<bool>("keepValues");
+        QTest::newRow("keys only") << false << false;
+        QTest::newRow("a formatted column") << true << false;
+        QTest::newRow("values kept") << false << true;
+    }
     void listReadInPlace() {
+        QFETCH(bool, formatted);
+        QFETCH(bool, keepValues);
         TestDb t;
         const auto format = [](const QVariant& v) { return u'<' + db::toText(v) + u'>'; };
-        const QList<ui::RowsModel::Column> columns{{QStringLiteral("A")},
-                                                   {QStringLiteral("B"), format}};
+        QList<ui::RowsModel::Column> columns{{QStringLiteral("A")}, {QStringLiteral("B")}};
+        if (formatted)
+            columns[1].format = format;
+        // Texts with blanks at their end and letters beyond ASCII, NULL, whole and decimal
+        // numbers (a round one too, whose key is the double's text).
         const db::ListRequest request{
-            QStringLiteral("SELECT 'AB  ', NULL, 12 UNION ALL SELECT 'X', 'Y  ', 3"), {}};
+            QStringLiteral("SELECT 'AB  ', NULL, 12, CAST(12.50 AS NUMERIC(9,2)) UNION ALL "
+                           "SELECT 'ação ', 'Y  ', 3, CAST(100000 AS NUMERIC(9,2))"),
+            {}};
         ui::RowsModel read(columns);
+        read.keepValues(keepValues);
         read.fill(t.db(), request);
         ui::RowsModel fetched(columns);
-        fetched.setRows(db::fetch(t.db(), request));
+        const db::Rows rows = db::fetch(t.db(), request);
+        fetched.setRows(rows);
         QCOMPARE(read.rowCount(), 2);
-        QCOMPARE(read.valueCount(), 3);
+        QCOMPARE(read.valueCount(), 4);
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 4; ++c) {
                 QCOMPARE(read.text(r, c), fetched.text(r, c));
                 QCOMPARE(read.key(r, c), fetched.key(r, c));
             }
+        QCOMPARE(read.values(), keepValues ? rows : db::Rows());
         QCOMPARE(read.text(0, 0), QStringLiteral("AB"));
-        QCOMPARE(read.text(1, 1), QStringLiteral("<Y>"));
+        QCOMPARE(read.key(1, 0), QStringLiteral("ação"));
+        QCOMPARE(read.text(1, 1), formatted ? QStringLiteral("<Y>") : QStringLiteral("Y"));
         read.fill(t.db(), {QStringLiteral("SELECT 'W'"), {}});
         QCOMPARE(read.rowCount(), 1);
         QCOMPARE(read.valueCount(), 1);

@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -633,64 +634,16 @@ bool smallWhole(const QVariant& value, qint64* n) {
     return *n > -1000000000 && *n < 1000000000;
 }
 
-// Puts the cells' texts at the end of the sheet's buffer through a pointer, into room made a few
-// thousand characters at a time: a sheet puts some sixty short texts a vehicle, too many to
-// append one at a time. While it writes, the buffer's end holds room not yet written; the buffer
-// holds the texts alone once the writer goes.
-class CellWriter {
-public:
-    explicit CellWriter(QString& texts)
-        : texts_(texts) {
-        grow(0);
-    }
-    ~CellWriter() { settle(); }
-    CellWriter(const CellWriter&) = delete;
-    CellWriter& operator=(const CellWriter&) = delete;
-
-    qsizetype size() const { return at_ - texts_.constData(); }
-    void put(const QChar* text, qsizetype n) {
-        if (end_ - at_ < n)
-            grow(n);
-        std::copy_n(text, n, at_);
-        at_ += n;
-    }
-    void put(const QString& text) { put(text.constData(), text.size()); }
-    // A whole number's digits.
-    void putDigits(qint64 n) {
-        char16_t digits[20];
-        qsizetype at = std::size(digits);
-        for (quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
-             at == std::size(digits) || rest > 0; rest /= 10)
-            digits[--at] = char16_t(u'0' + rest % 10);
-        if (n < 0)
-            digits[--at] = u'-';
-        put(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
-    }
-    // A number through its mask, made in a text of its own kept from one number to the next.
-    void putMasked(const controls::NumberMask& mask, Fixed value) {
-        masked_.truncate(0);
-        mask.appendTo(masked_, value);
-        put(masked_);
-    }
-
-private:
-    static constexpr qsizetype Chunk = 4096;
-    void settle() { texts_.truncate(size()); }
-    void grow(qsizetype n) {
-        const qsizetype used = at_ ? size() : texts_.size();
-        texts_.resize(used + std::max(n, Chunk));
-        at_ = texts_.data() + used;
-        end_ = texts_.data() + texts_.size();
-    }
-    QString& texts_;
-    QChar* at_ = nullptr;
-    QChar* end_ = nullptr;
-    QString masked_;
-};
+// A whole number's digits put at the end of `out`.
+void appendDigits(QString& out, qint64 n) {
+    char digits[20];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(QLatin1StringView(digits, end - digits));
+}
 
 // A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
 // date has four digits of year; false for anything else.
-bool putUsualDate(CellWriter& out, const QDate& date, bool usualDates) {
+bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
     int y = 0, m = 0, d = 0;
     if (!usualDates || !date.isValid())
         return false;
@@ -702,15 +655,40 @@ bool putUsualDate(CellWriter& out, const QDate& date, bool usualDates) {
         char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
         char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
         char16_t(u'0' + y % 10)};
-    out.put(reinterpret_cast<const QChar*>(text), 10);
+    out.append(reinterpret_cast<const QChar*>(text), 10);
+    return true;
+}
+
+// The cell of a whole number put at the end of `out`: its word or its tick.
+void appendWord(QString& out, const Derived& derived, qint64 n) {
+    if (derived.tick)
+        out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
+    else if (n - derived.first >= 0 && n - derived.first < derived.words.size())
+        out += derived.words.at(n - derived.first);
+}
+
+// The cell of a number put at the end of `out`: its digits or its mask, its word or its tick;
+// false, with nothing put, for a number that no word names.
+bool appendNumber(QString& out, const SheetCell& c, Fixed f) {
+    qint64 n = 0;
+    if (!c.derived) {
+        if (c.digits && smallWhole(f, &n))
+            appendDigits(out, n);
+        else
+            c.mask->appendTo(out, f);
+        return true;
+    }
+    if (!smallWhole(f, &n))
+        return false;
+    appendWord(out, *c.derived, n);
     return true;
 }
 
 // The cell's text put at the end of `out`, from the value as the driver gives it, for a cell
-// that putCell does not read itself. The usual values (whole codes, numbers) are written straight
-// in, as the sheet has some sixty a vehicle; anything else is kept and shown as every output
-// shows it.
-void putShown(CellWriter& out, const SheetCell& c, const QVariant& value) {
+// that appendCell does not read itself. The usual values (whole codes, numbers) are written
+// straight in, as the sheet has some sixty a vehicle; anything else is kept and shown as every
+// output shows it.
+void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
     const int typeId = value.typeId();
     const QString* const text =
         typeId == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
@@ -724,9 +702,9 @@ void putShown(CellWriter& out, const SheetCell& c, const QVariant& value) {
         if (c.type == u'N' && typeId != QMetaType::QDate && (!text || Fixed::parse(*text, &f))) {
             qint64 n = 0;
             if (c.digits && (text ? smallWhole(f, &n) : smallWhole(value, &n)))
-                out.putDigits(n);
+                appendDigits(out, n);
             else
-                out.putMasked(*c.mask, text ? f : number(value));
+                c.mask->appendTo(out, text ? f : number(value));
             return;
         }
     } else if (c.type == u'N' && !c.derived->labels) {
@@ -734,29 +712,35 @@ void putShown(CellWriter& out, const SheetCell& c, const QVariant& value) {
         if (value.isNull())
             return;
         if (smallWhole(value, &n)) {
-            if (c.derived->tick)
-                out.put(n == 0 ? QStringLiteral("sim") : QStringLiteral("não"));
-            else if (n - c.derived->first >= 0 && n - c.derived->first < c.derived->words.size())
-                out.put(c.derived->words.at(n - c.derived->first));
+            appendWord(out, *c.derived, n);
             return;
         }
-    } else if (c.derived->labels && c.type == u'C' && text && !value.isNull()) {
-        // Looked up by the code's characters where they are, not by a trimmed copy.
-        const QStringView code = QStringView(*text).trimmed();
-        out.put(c.derived->labels->value(QString::fromRawData(code.data(), code.size())));
-        return;
     }
-    out.put(shownAsKept(c, kept(value, c.type)));
+    out += shownAsKept(c, kept(value, c.type));
 }
 
-// The cell's text put at the end of `out`, from the row in hand: a text or a usual date read as
-// the data layer reads it (in place, when the rows stream), anything else from the driver's value.
-void putCell(CellWriter& out, const SheetCell& c, const db::Query& q, bool usualDates) {
+// The cell's text put at the end of `out`, from the row in hand: a text, a description's code, a
+// number or a usual date read as the data layer reads it (in place, when the rows stream), anything
+// else from the driver's value. `code` holds a description's code while it is looked up.
+void appendCell(QString& out, const SheetCell& c, const db::Query& q, bool usualDates,
+                QString& code) {
     const int at = int(c.at);
-    if (!c.derived && c.type == u'C')
-        out.put(q.text(at));
-    else if (c.derived || c.type != u'D' || !putUsualDate(out, q.date(at), usualDates))
-        putShown(out, c, q.value(at));
+    if (c.type == u'C' && !c.derived) {
+        q.appendText(at, out);
+        return;
+    }
+    if (c.type == u'C' && c.derived->labels) {
+        code.truncate(0);
+        q.appendText(at, code);
+        const QStringView key = QStringView(code).trimmed();
+        out += c.derived->labels->value(QString::fromRawData(key.data(), key.size()));
+        return;
+    }
+    if (c.type == u'N' && !(c.derived && c.derived->labels))
+        if (const std::optional<Fixed> f = q.number(at); f && appendNumber(out, c, *f))
+            return;
+    if (c.derived || c.type != u'D' || !appendUsualDate(out, q.date(at), usualDates))
+        appendShown(out, c, q.value(at));
 }
 
 QString staticText(const char16_t* text) {
@@ -968,18 +952,16 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
     auto texts = std::make_shared<CellTexts>();
     texts->columns = names.size();
-    {
-        CellWriter out(texts->texts);
-        while (s.q.next()) {
-            if (!garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem) ||
-                !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final))
-                continue;
-            for (const SheetCell& c : cells) {
-                putCell(out, c, s.q, usualDates);
-                texts->ends.push_back(out.size());
-            }
-            ++texts->rows;
+    QString code;
+    while (s.q.next()) {
+        if (!garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem) ||
+            !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final))
+            continue;
+        for (const SheetCell& c : cells) {
+            appendCell(texts->texts, c, s.q, usualDates, code);
+            texts->endCell();
         }
+        ++texts->rows;
     }
     // Each field of the detail shows its value's text, put there by the detail's hook.
     QList<std::pair<qsizetype, qsizetype>> items;
