@@ -1525,15 +1525,9 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
     // Whole or not, rounded half away from zero.
     const QVariantList decimals{"5",        "-12345.6789",      "0.5", "-0.5", "2.5",
                                 QVariant(), "99999999999.9999", "-7"};
-    const QVariantList numbers{"12345678901234",
-                               "-12345678901234",
-                               "123456789012345",
-                               "0",
-                               QVariant(),
-                               "-7",
-                               "7.5",
-                               "0.0001",
-                               "-1.23456"};
+    const QVariantList numbers{
+        "12345678901234", "-12345678901234", "123456789012345", "0", QVariant(), "-7", "7.5",
+        "0.0001",         "-1.23456"};
     const struct {
         const char* name;
         const char* type;
