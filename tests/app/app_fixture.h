@@ -78,6 +78,12 @@ inline void resetState() {
 
 namespace fixture {
 
+// A control as a failure names it: its objectName, else its class.
+inline QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
 // The main window as a user meets it: fields are typed into and left with Tab.
 struct Desk {
     explicit Desk(db::Database& db)

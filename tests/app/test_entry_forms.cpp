@@ -35,10 +35,7 @@ namespace {
 
 using fixture::settle;
 
-QString nameOf(const QWidget* w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                     : w->objectName();
-}
+using fixture::nameOf;
 
 // A registered form open as the menu opens it, company 001 current on 16/12/2026, over a main
 // window that `makeOwner` makes (a plain one when not given).

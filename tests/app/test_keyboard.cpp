@@ -68,10 +68,7 @@ namespace test_keyboard {
 
 namespace {
 
-QString nameOf(const QWidget* w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                     : w->objectName();
-}
+using fixture::nameOf;
 
 using fixture::settle;
 
