@@ -123,12 +123,23 @@ struct Desk {
 
 } // namespace fixture
 
+#include "app/form_registry.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 
+#include <QStandardPaths>
 #include <memory>
 
 namespace fixture {
+
+// The menu's forms registered and a garage for them, the program's files kept out of the user's.
+inline std::unique_ptr<TestDb> formsGarage() {
+    QStandardPaths::setTestModeEnabled(true);
+    app::registerForms();
+    auto t = std::make_unique<TestDb>();
+    garage(t->db());
+    return t;
+}
 
 // AB logged in to company 001 of the garage, dialogs answered from a script.
 struct LoggedIn {

@@ -2,7 +2,6 @@
 // by its Alt letter acts on what the field in hand shows; quitting over typed values asks; Enter
 // walks the fields and opens nothing.
 
-#include "app/form_registry.h"
 #include "app/main_menu.h"
 #include "app/menu_princ.h"
 #include "app_fixture.h"
@@ -24,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -128,12 +126,7 @@ class TestEntryForms : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        app::registerForms();
-        garage_ = std::make_unique<TestDb>();
-        fixture::garage(garage_->db());
-    }
+    void initTestCase() { garage_ = fixture::formsGarage(); }
     void cleanupTestCase() { garage_.reset(); }
     void cleanup() { Clock::setFixed({}); }
 

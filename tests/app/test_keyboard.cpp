@@ -51,7 +51,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -494,12 +493,7 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        app::registerForms();
-        garage_ = std::make_unique<TestDb>();
-        fixture::garage(garage_->db());
-    }
+    void initTestCase() { garage_ = fixture::formsGarage(); }
     void cleanupTestCase() {
         garage_.reset();
         demo_.reset();
