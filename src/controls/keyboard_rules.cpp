@@ -116,6 +116,12 @@ bool editingACell(const QWidget* w) {
     return false;
 }
 
+// A check box or a radio button: a choice made, not an action.
+bool isChoice(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && b->isCheckable() && !qobject_cast<const QPushButton*>(w);
+}
+
 // A control that Enter moves on from: a field, a combo, a spin box, a check box, a radio button, a
 // list or a row of tabs, unless it answers Enter itself or is a cell's editor.
 QWidget* movesOnByEnter(QObject* watched) {
@@ -129,13 +135,11 @@ QWidget* movesOnByEnter(QObject* watched) {
     // A data-entry control hands Enter to its form first, then moves on itself.
     if (answersEnter(w) || qobject_cast<EditControl*>(w))
         return nullptr;
-    const auto* b = qobject_cast<const QAbstractButton*>(w);
-    const bool choice = b && b->isCheckable() && !qobject_cast<const QPushButton*>(w);
     // A list that does not answer Enter is there to be read, a row of tabs to turn pages: Enter
     // goes on from them too.
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                    qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-                   qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w) || choice
+                   qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w) || isChoice(w)
                ? w
                : nullptr;
 }
@@ -144,12 +148,10 @@ QWidget* movesOnByEnter(QObject* watched) {
 // combo, a spin box, a check box, a radio button, a text box, a list that answers Enter), never
 // the company chooser, which the program sets for itself, nor a row of tabs or a chart.
 bool enterLandsOn(const QWidget* w) {
-    const auto* b = qobject_cast<const QAbstractButton*>(w);
     const bool kind = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
                       qobject_cast<const QAbstractSpinBox*>(w) ||
                       qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-                      qobject_cast<const QAbstractItemView*>(w) ||
-                      (b && b->isCheckable() && !qobject_cast<const QPushButton*>(w));
+                      qobject_cast<const QAbstractItemView*>(w) || isChoice(w);
     return kind && takesInput(w) && !formrules::notTyped(w);
 }
 
