@@ -61,3 +61,9 @@ std::optional<Refusal> refuseUnlessShown(const std::optional<ShownKeys>& loaded,
                                   named(what, loaded->keys) + u'.' + nothingDone(action)};
     return std::nullopt;
 }
+
+Refusal changedElsewhere(KeyAction action, const QString& field) {
+    return Refusal{field, QStringLiteral("O registro foi alterado ou excluído em outra estação; "
+                                         "consulte-o novamente.") +
+                              nothingDone(action)};
+}

@@ -36,3 +36,8 @@ inline const QString RecordLookedUp = QStringLiteral("o registro consultado");
 std::optional<Refusal> refuseUnlessShown(const std::optional<ShownKeys>& loaded,
                                          const ShownKeys& shown, KeyAction action,
                                          const QString& what, const QString& field = {});
+
+// The refusal of an alteration or a deletion whose record is no longer stored as the form loaded
+// it: changed, deleted, or deleted and entered again under the same keys at another workstation.
+// The write reads the stored row again under its locks and compares it with the one loaded.
+Refusal changedElsewhere(KeyAction action, const QString& field = {});

@@ -19,6 +19,8 @@ class TestShownKeys : public QObject {
 private slots:
     void refusesWhatTheFormNoLongerShows_data();
     void refusesWhatTheFormNoLongerShows();
+    void changedElsewhereSaysWhatWasNotDone_data();
+    void changedElsewhereSaysWhatWasNotDone();
 };
 
 void TestShownKeys::refusesWhatTheFormNoLongerShows_data() {
@@ -73,6 +75,24 @@ void TestShownKeys::refusesWhatTheFormNoLongerShows() {
         return;
     QCOMPARE(r->message, message);
     QCOMPARE(r->field, QStringLiteral("car"));
+}
+
+void TestShownKeys::changedElsewhereSaysWhatWasNotDone_data() {
+    QTest::addColumn<KeyAction>("action");
+    QTest::addColumn<QString>("nothingDone");
+    QTest::newRow("deletion") << KeyAction::Deletion << "Nada foi excluído.";
+    QTest::newRow("alteration") << KeyAction::Alteration << "Nada foi alterado.";
+    QTest::newRow("storing") << KeyAction::Storing << "Nada foi gravado.";
+}
+
+void TestShownKeys::changedElsewhereSaysWhatWasNotDone() {
+    QFETCH(KeyAction, action);
+    QFETCH(QString, nothingDone);
+    const Refusal r = changedElsewhere(action, "car");
+    QCOMPARE(r.message, "O registro foi alterado ou excluído em outra estação; consulte-o "
+                        "novamente. " +
+                            nothingDone);
+    QCOMPARE(r.field, QStringLiteral("car"));
 }
 
 DARVO_TEST(TestShownKeys)
