@@ -58,6 +58,7 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
                 (void)model.data(model.index(r, c), Qt::DisplayRole);
                 (void)model.data(model.index(r, c), Qt::ForegroundRole);
             }
+        bench::output::keepCells(model);
     };
     for (const bool withDefects : {true, false}) {
         // The form's own statements: the descriptions, the list in its order and the counters.

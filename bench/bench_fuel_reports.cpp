@@ -286,9 +286,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     d.condicao = VehicleCondition::All;
     const auto dailyText = [&] {
         daily_consumption::writeText(db, d, spool + QStringLiteral("/diario"));
+        bench::output::keepFile(spool + QStringLiteral("/diario"));
     };
     pairs.time(QStringLiteral("diário, texto (023)"), dailyText, ownReadsOf(db, dailyText));
-    const auto dailyGraphic = [&] { (void)reports::layOut(daily_consumption::graphic(db, d)); };
+    const auto dailyGraphic = [&] {
+        (void)bench::output::laidOut(daily_consumption::graphic(db, d));
+    };
     pairs.time(QStringLiteral("diário, composição gráfica"), dailyGraphic,
                ownReadsOf(db, dailyGraphic));
 
@@ -301,7 +304,10 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // Consolidated, one grouped row per vehicle code; the deviation filter reads the standards.
     pairs.time(
         QStringLiteral("consumo por carro, texto (010)"),
-        [&] { vehicle_consumption::writeText(db, m, spool + QStringLiteral("/med")); },
+        [&] {
+            vehicle_consumption::writeText(db, m, spool + QStringLiteral("/med"));
+            bench::output::keepFile(spool + QStringLiteral("/med"));
+        },
         together({reading(db,
                           QStringLiteral("SELECT '', A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), "
                                          "SUM(A_HID), SUM(A_FRE), MIN(CASE WHEN A_HIN > 0 THEN "
@@ -407,7 +413,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cs.consolidar = true;
     cs.condicao = VehicleCondition::All;
     cs.levels = {1, 0, 5};
-    const auto statistics = [&] { (void)reports::layOut({period_consumption::graphic(db, cs)}); };
+    const auto statistics = [&] {
+        (void)bench::output::laidOut({period_consumption::graphic(db, cs)});
+    };
     pairs.time(QStringLiteral("estatística de consumo por período (3 níveis)"), statistics,
                ownReadsOf(db, statistics));
     consumption_chart::Params ch;
@@ -440,7 +448,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // the shift rows in date order, and the drivers.
     pairs.time(
         QStringLiteral("km por motorista, resumo gráfico"),
-        [&] { (void)reports::layOut({driver_km_per_litre::summary(db, km)}); },
+        [&] { (void)bench::output::laidOut({driver_km_per_litre::summary(db, km)}); },
         together(
             {reading(db, vehiclesWithChassis),
              reading(db,
@@ -463,7 +471,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // are and the employees.
     pairs.time(
         QStringLiteral("km por motorista, detalhado gráfico"),
-        [&] { (void)reports::layOut({driver_km_per_litre::detailed(db, km)}); },
+        [&] { (void)bench::output::laidOut({driver_km_per_litre::detailed(db, km)}); },
         together(
             {reading(db,
                      QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
@@ -482,7 +490,10 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // they come and the company's staff.
     pairs.time(
         QStringLiteral("km por motorista, texto (321)"),
-        [&] { driver_km_per_litre::writeText(db, km, spool + QStringLiteral("/km_mot")); },
+        [&] {
+            driver_km_per_litre::writeText(db, km, spool + QStringLiteral("/km_mot"));
+            bench::output::keepFile(spool + QStringLiteral("/km_mot"));
+        },
         together(
             {reading(db, QStringLiteral("SELECT C_COD, C_CMA, C_MO FROM MANCARRO JOIN MANCHASS ON "
                                         "C_CO = C_CMA WHERE C_CON = 'A' ORDER BY C_EMP")),
@@ -507,7 +518,10 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const operational_km::Params cp{from, lastDay, true, bench::session()};
     pairs.time(
         QStringLiteral("km operacional x real, texto (775)"),
-        [&] { operational_km::writeText(db, cp, spool + QStringLiteral("/compara")); },
+        [&] {
+            operational_km::writeText(db, cp, spool + QStringLiteral("/compara"));
+            bench::output::keepFile(spool + QStringLiteral("/compara"));
+        },
         together({reading(db,
                           QStringLiteral("SELECT A_CAR, SUM(A_HKM) FROM MANABAST WHERE A_DAT >= "
                                          "? AND A_DAT <= ? GROUP BY A_CAR"),
@@ -524,7 +538,10 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     el.dat2 = lastDay;
     pairs.time(
         QStringLiteral("diesel por linha, texto (328)"),
-        [&] { line_consumption::writeText(db, el, spool + QStringLiteral("/linha")); },
+        [&] {
+            line_consumption::writeText(db, el, spool + QStringLiteral("/linha"));
+            bench::output::keepFile(spool + QStringLiteral("/linha"));
+        },
         together(
             {reading(db, QStringLiteral("SELECT L_EMP, L_COD, L_DES FROM RECLINHA WHERE L_LIS = "
                                         "0 ORDER BY L_EMP, L_COD")),
@@ -552,7 +569,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         QStringLiteral("km por litro por linha (gravação e composição)"),
         [&] {
             line_km_per_litre::fill(db, ml);
-            (void)reports::layOut({line_km_per_litre::graphic(db, ml)});
+            (void)bench::output::laidOut({line_km_per_litre::graphic(db, ml)});
         },
         together(
             {reading(db, QStringLiteral("SELECT L_COD, L_DES FROM RECLINHA WHERE L_EMP = ?"),
@@ -591,7 +608,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cm.boxes.fill(true);
     const auto monthly = [&] {
         const chassis_monthly::FleetTotals fleet = chassis_monthly::fill(db, cm);
-        (void)reports::layOut({chassis_monthly::graphic(db, cm, fleet)});
+        (void)bench::output::laidOut({chassis_monthly::graphic(db, cm, fleet)});
     };
     pairs.time(QStringLiteral("consumo mensal por chassi"), monthly,
                together({ownReadsOf(db, monthly),
@@ -602,7 +619,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
-    const auto dieselPerMonth = [&] { (void)reports::layOut({monthly_diesel::graphic(db, cd)}); };
+    const auto dieselPerMonth = [&] {
+        (void)bench::output::laidOut({monthly_diesel::graphic(db, cd)});
+    };
     pairs.time(QStringLiteral("diesel por mês por veículo"), dieselPerMonth,
                ownReadsOf(db, dieselPerMonth));
     diesel_year_comparison::Params dc;
@@ -612,7 +631,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     dc.consolidar = true;
     const auto dieselConsumed = [&] {
         diesel_year_comparison::fill(db, dc);
-        (void)reports::layOut(
+        (void)bench::output::laidOut(
             {diesel_year_comparison::graphic(db, bench::session().company, year)});
     };
     pairs.time(QStringLiteral("diesel consumido em dois anos"), dieselConsumed,

@@ -148,7 +148,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     pairs.time(
         QStringLiteral("serviços executados, texto (014)"),
-        [&] { executed_services::writeText(db, m, spool + QStringLiteral("/mov")); }, byOrderRead);
+        [&] {
+            executed_services::writeText(db, m, spool + QStringLiteral("/mov"));
+            bench::output::keepFile(spool + QStringLiteral("/mov"));
+        },
+        byOrderRead);
     m.tipo = executed_services::SortOrder::Date;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
@@ -173,7 +177,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     pairs.time(
         QStringLiteral("serviços executados, gráfico"),
-        [&] { (void)reports::layOut({executed_services::layout(db, m)}); }, layoutRead);
+        [&] { (void)bench::output::laidOut({executed_services::layout(db, m)}); }, layoutRead);
     if (!chosen(QStringLiteral("revisões a gerar, texto (034)")))
         return;
 
@@ -288,7 +292,10 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     pn.consolidar = true;
     inTurn(
         QStringLiteral("solicitações, resumido (019)"), nullptr,
-        [&] { request_defects::writeText(db, pn, spool + QStringLiteral("/pane")); },
+        [&] {
+            request_defects::writeText(db, pn, spool + QStringLiteral("/pane"));
+            bench::output::keepFile(spool + QStringLiteral("/pane"));
+        },
         [&] {
             // The report's statement and order, and the two catalogues of its summary.
             rows = bareRead(db,
@@ -394,6 +401,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         [&] {
             request_history::gerar(db, p2);
             request_history::writeText(db, p2, spool + QStringLiteral("/pane2"));
+            bench::output::keepFile(spool + QStringLiteral("/pane2"));
         },
         analyticBare);
 
@@ -403,8 +411,10 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         pairs.time(name, program, bench::ownReadsOf(db, program));
     };
     service_index::Params ix{from, lastDay, fromText, lastText, true, true, bench::session()};
-    againstOwnReads(QStringLiteral("índice de serviços (831)"),
-                    [&] { service_index::writeText(db, ix, spool + QStringLiteral("/indice")); });
+    againstOwnReads(QStringLiteral("índice de serviços (831)"), [&] {
+        service_index::writeText(db, ix, spool + QStringLiteral("/indice"));
+        bench::output::keepFile(spool + QStringLiteral("/indice"));
+    });
 
     // The occurrences with their breakdown type, in the report's statement and order.
     const auto occurrenceRead = [&] {
@@ -423,11 +433,15 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     oc.consolidar = true;
     inTurn(
         QStringLiteral("ocorrências de pane (591)"), nullptr,
-        [&] { breakdown_list::writeText(db, oc, spool + QStringLiteral("/ocor")); },
+        [&] {
+            breakdown_list::writeText(db, oc, spool + QStringLiteral("/ocor"));
+            bench::output::keepFile(spool + QStringLiteral("/ocor"));
+        },
         occurrenceRead);
     breakdown_summary::Params rp{from, lastDay, fromText, lastText, true, true, bench::session()};
     againstOwnReads(QStringLiteral("resumo dos defeitos (020)"), [&] {
         breakdown_summary::writeText(db, rp, spool + QStringLiteral("/resumo"));
+        bench::output::keepFile(spool + QStringLiteral("/resumo"));
     });
 
     // The revision efficacy reads in the one SELECT a hand would write (per active vehicle its
@@ -439,7 +453,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         revision_efficacy::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
                                      bench::session()};
         againstOwnReads(QStringLiteral("eficácia de revisão"),
-                        [&] { (void)reports::layOut({revision_efficacy::layout(db, ef)}); });
+                        [&] { (void)bench::output::laidOut({revision_efficacy::layout(db, ef)}); });
     }
 
     order_and_worked_hours::Params co{from, lastDay, fromText, lastText, false,           {},
@@ -496,7 +510,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         QStringLiteral("horas O/S x frequência"), &hoursRows,
         [&] {
             order_and_worked_hours::gerarComparativo(db, co);
-            (void)reports::layOut({order_and_worked_hours::layout(db, co)});
+            (void)bench::output::laidOut({order_and_worked_hours::layout(db, co)});
         },
         hoursBare);
 
@@ -558,7 +572,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         QStringLiteral("projeção de km (mês de horário)"),
         [&] {
             ceiling_projection::fill(db, vn);
-            (void)reports::layOut({ceiling_projection::layout(db, vn)});
+            (void)bench::output::laidOut({ceiling_projection::layout(db, vn)});
         },
         projectionBare);
 }

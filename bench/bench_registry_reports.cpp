@@ -90,7 +90,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
                 p.dat1 = from;
                 p.dat2 = lastDay;
                 p.lay = lay;
-                (void)reports::layOut({vehicle_cost::layout(db, p)});
+                (void)bench::output::laidOut({vehicle_cost::layout(db, p)});
             }
         return;
     }
@@ -104,7 +104,8 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
         p.lay = lay;
         pairs.time(
             QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1),
-            [&] { (void)reports::layOut({vehicle_cost::layout(db, p)}); }, perVehicleBare(lay));
+            [&] { (void)bench::output::laidOut({vehicle_cost::layout(db, p)}); },
+            perVehicleBare(lay));
     }
 
     // Maintenance cost by periods: three periods of four months, every company's vehicles.
@@ -117,7 +118,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
             from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
     pairs.time(
         QStringLiteral("custo de manutenção, 3 períodos (ano)"),
-        [&] { (void)reports::layOut({maintenance_cost::layout(db, m)}); },
+        [&] { (void)bench::output::laidOut({maintenance_cost::layout(db, m)}); },
         [&] {
             // The stock issues that count as maintenance cost in each period, then every
             // company's vehicles but the support fleet, with their chassis.
@@ -145,7 +146,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     pairs.time(
         QStringLiteral("custo por tipo/modelo de frota (mês)"),
         [&] {
-            (void)reports::layOut(
+            (void)bench::output::laidOut(
                 {fleet_cost::layout(db, {month, year, QString(), bench::session()})});
         },
         // The price periods and stock divisions, the fleet's combinations, the company's fuel
@@ -179,7 +180,7 @@ void benchFleetSummary(const QString& server, db::Database& db) {
     p.session = bench::session();
     p.condicao = u'T';
     p.consolidar = true;
-    const auto layOut = [&] { (void)reports::layOut(fleet_age::layouts(db, p)); };
+    const auto layOut = [&] { (void)bench::output::laidOut(fleet_age::layouts(db, p)); };
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SUMMARY_LOOPS"); loops > 0) {
         for (int i = 0; i < loops; ++i)
             layOut();
@@ -432,9 +433,12 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
             shown << f;
     const auto writeText = [&] {
         vehicle_listing::writeText(db, p, spool + QStringLiteral("/veiculos"));
+        bench::output::keepFile(spool + QStringLiteral("/veiculos"));
     };
-    const auto layOutColumns = [&] { (void)reports::layOut({vehicle_listing::layout(db, p)}); };
-    const auto layOutSheet = [&] { (void)reports::layOut({vehicle_listing::sheet(db, p)}); };
+    const auto layOutColumns = [&] {
+        (void)bench::output::laidOut({vehicle_listing::layout(db, p)});
+    };
+    const auto layOutSheet = [&] { (void)bench::output::laidOut({vehicle_listing::sheet(db, p)}); };
     // DARVO_BENCH_SHEET_LOOPS: the full sheet only, that many times, for a profiler.
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SHEET_LOOPS"); loops > 0) {
         for (int i = 0; i < loops; ++i)
@@ -499,7 +503,11 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
     qint64 rows = 0;
     bench::Pairs(server, db)
         .time(
-            QStringLiteral("consulta de veículos, preenchimento"), [&] { picker.TitleClick(0); },
+            QStringLiteral("consulta de veículos, preenchimento"),
+            [&] {
+                picker.TitleClick(0);
+                bench::output::keepCells(*picker.model());
+            },
             [&] { return rows = bareRead(db, request->sql, {request->values.at(0)}); }, 51);
     if (bench::chosen(QStringLiteral("consulta de veículos, preenchimento")) &&
         picker.model()->rowCount() != rows)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bench_output.h"
 #include "bench_servers.h"
+#include "core/clock.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "reports/base/report_query.h"
@@ -174,6 +176,12 @@ public:
         if (statements)
             std::printf("%-11s   statements a run: program %llu, bare %llu\n", qPrintable(server_),
                         programStatements, bareStatements);
+        // DARVO_BENCH_OUTPUT: what the program gives, once more, to compare builds.
+        if (!output::folder().isEmpty()) {
+            output::begin(server_, name);
+            program();
+            output::end();
+        }
     }
 
 private:
@@ -199,6 +207,9 @@ inline int garageBenchMain(
         std::fprintf(stderr, "database error: %s\n", qPrintable(message));
     });
     const garage::Size size = benchmarkGarage(options.divisor(cli));
+    // Outputs kept to be compared show the same moment whenever they are made.
+    if (!output::folder().isEmpty())
+        Clock::setFixed(QDateTime(size.lastDay, QTime(12, 0)));
     std::printf("garage: %d companies, %d vehicles, %d days; %s\n", size.companies, size.vehicles,
                 size.days, what);
     std::printf("each pair timed in turn, medians of its rounds: SQLite by the thread's processor "
