@@ -238,8 +238,10 @@ public:
         Cell c;
         if (!streamedCell(i, &c) || !c.text)
             return std::nullopt;
+        // A NUMERIC the driver would give as a double is read from it, as Fixed reads a double.
         const Kind kind = kinds_[size_t(i)];
-        if (kind != Kind::Integer && kind != Kind::Numeric)
+        if (kind != Kind::Integer &&
+            (kind != Kind::Numeric || numericalPrecisionPolicy() != QSql::HighPrecision))
             return std::nullopt;
         return plainNumber(c);
     }

@@ -184,6 +184,9 @@ QString Query::text(const QString& name) const {
 }
 
 Fixed Query::fixed(int column, int scale) const {
+    if (streamed_)
+        if (const std::optional<Fixed> f = streamed_->number(column))
+            return f->rounded(scale);
     return Fixed::fromVariant(q_->value(column), scale);
 }
 

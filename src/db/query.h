@@ -64,6 +64,7 @@ public:
     QString text(const QString& name) const;
     // The same text put at the end of `out`: in place when the rows stream.
     void appendText(int column, QString& out) const;
+    // In place when the rows stream and the value is a plain number (see number()).
     Fixed fixed(int column, int scale = Fixed::Decimals) const;
     Fixed fixed(const QString& name, int scale = Fixed::Decimals) const;
     QDate date(int column) const;

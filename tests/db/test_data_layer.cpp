@@ -1482,6 +1482,7 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("doubles");
     // Texts that repeat a recent one of their column, after more than a few others between,
     // differ from one in a ninth byte only, carry letters beyond ASCII, blanks at either end or
     // a tab at the end; empty and NULL.
@@ -1525,9 +1526,10 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
     // Whole or not, rounded half away from zero.
     const QVariantList decimals{"5",        "-12345.6789",      "0.5", "-0.5", "2.5",
                                 QVariant(), "99999999999.9999", "-7"};
+    // More digits than a double holds, within those read in place.
     const QVariantList numbers{
-        "12345678901234", "-12345678901234", "123456789012345", "0", QVariant(), "-7", "7.5",
-        "0.0001",         "-1.23456"};
+        "12345678901234", "-12345678901234", "123456789012345",    "0", QVariant(), "-7", "7.5",
+        "0.0001",         "-1.23456",        "12345678901234.5678"};
     const struct {
         const char* name;
         const char* type;
@@ -1541,17 +1543,23 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
     for (const auto& c : cases)
         for (const bool kept : {false, true})
             QTest::addRow("%s, %s", c.name, kept ? "rows kept" : "rows streamed")
-                << QString::fromLatin1(c.type) << c.values << kept;
+                << QString::fromLatin1(c.type) << c.values << kept << false;
+    // Numbers as a list reads them: the driver's double.
+    for (const bool kept : {false, true})
+        QTest::addRow("numeric as doubles, %s", kept ? "rows kept" : "rows streamed")
+            << QStringLiteral("NUMERIC") << numbers << kept << true;
 }
 
 // The typed readers (text, date, integer) of a read forward only give what they make of the plain
 // read's values, row after row, whether the rows stream or were kept when another statement ran;
 // a text read stays what it was when later rows differ. NULL and empty texts stay apart. A text
-// put after another is the text read; a number read in place, when there is one, is the value's.
+// put after another is the text read; a number, read in place or not, is what Fixed makes of the
+// driver's value.
 void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
     QFETCH(QString, type);
     QFETCH(QVariantList, values);
     QFETCH(bool, kept);
+    QFETCH(bool, doubles);
     db::Database& d = t_->db();
     db::execute(d, QStringLiteral("CREATE TABLE tv (id INTEGER PRIMARY KEY, x %1)").arg(type));
     for (int i = 0; i < values.size(); ++i)
@@ -1561,7 +1569,10 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
     plain.exec(sql);
     Query forward(d);
     db::forwardOnly(forward);
+    if (doubles)
+        forward.raw().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     forward.exec(sql);
+    const bool number = type.startsWith(u"NUMERIC");
     // A NUMERIC comes forward only as its decimal text, the plain read's through a double.
     const bool sameText = !type.startsWith(u"NUMERIC");
     QStringList plainTexts, forwardTexts;
@@ -1583,8 +1594,10 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
         QCOMPARE(appended, u'<' + got);
         if (const std::optional<Fixed> inPlace = forward.number(0)) {
             QVERIFY(!values.at(row).isNull());
-            QCOMPARE(inPlace->raw(), forward.fixed(0).raw());
+            QCOMPARE(inPlace->raw(), Fixed::fromVariant(forward.value(0)).raw());
         }
+        if (number)
+            QCOMPARE(forward.fixed(0).raw(), Fixed::fromVariant(forward.value(0)).raw());
         QVERIFY2((!sameText || (got == want && got.isNull() == want.isNull())) &&
                      gotDate == wantDate && gotNumber == wantNumber,
                  qPrintable(QStringLiteral("row %1 (%2): \"%3\"%4, %5, %6; expected \"%7\"%8, "
