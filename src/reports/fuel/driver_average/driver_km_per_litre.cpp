@@ -156,30 +156,27 @@ struct Fuel {
                                      "A_CAR, A_DAT"));
             q.bind(p.dat).bind(p.dat2).exec();
             // The rows of one company's vehicle mostly follow each other: its look-up is kept.
-            // Companies and codes are found by their texts as read (blank-padded on some
-            // servers), each trimmed once.
-            QHash<QString, QString> companies;
-            QHash<QString, int> numbers; // -1: no registry row
-            QString emp, car, model;
+            // Company and code are read into texts kept from row to row (`e`, `c`), compared
+            // with the last ones and trimmed only when they change.
+            QString e, c, emp, car, model;
             int number = -1;
             bool looked = false;
             while (q.next()) {
-                const QString e = q.raw().value(0).toString(), c = q.raw().value(1).toString();
+                e.truncate(0);
+                q.appendText(0, e);
+                c.truncate(0);
+                q.appendText(1, c);
                 if (!looked || e != emp || c != car) {
-                    emp = e;
-                    car = c;
-                    auto company = companies.find(e);
-                    if (company == companies.end())
-                        company = companies.insert(e, e.trimmed());
-                    auto code = numbers.find(c);
-                    if (code == numbers.end())
-                        code = numbers.insert(c, f.number(c.trimmed()));
+                    std::swap(e, emp);
+                    std::swap(c, car);
+                    const QString company = emp.trimmed();
+                    const int code = f.number(car.trimmed());
                     number = -1;
-                    if (*code >= 0)
-                        for (const Registered& r : byNumber[size_t(*code)])
-                            if (r.emp == *company) {
+                    if (code >= 0)
+                        for (const Registered& r : byNumber[size_t(code)])
+                            if (r.emp == company) {
                                 if (r.counted) {
-                                    number = *code;
+                                    number = code;
                                     model = r.model;
                                 }
                                 break;
@@ -188,8 +185,7 @@ struct Fuel {
                 }
                 if (number < 0)
                     continue;
-                order.push_back(
-                    {db::toDate(q.raw().value(2)).toJulianDay(), number, int(read.size())});
+                order.push_back({q.date(2).toJulianDay(), number, int(read.size())});
                 read.push_back({{q.fixed(3), q.fixed(4)}, model, 0, number});
             }
         }
@@ -230,39 +226,42 @@ DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
     q.prepare(QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? AND "
                              "T_DAT <= ?"));
     q.bind(p.dat).bind(p.dat2).exec();
-    // Drivers and vehicles are found by their texts as read (blank-padded on some servers), each
-    // trimmed once; a day's rows, and a vehicle's, mostly follow each other, so the last look-ups
-    // are kept.
+    // Drivers and vehicles are read into texts kept from row to row (`d`, `c`) and found by them,
+    // each trimmed once; a day's rows, and a vehicle's, mostly follow each other, so the last
+    // look-ups are kept.
     std::vector<std::vector<int>> lists;
     QHash<QString, int> listOf;  // a driver's code as read
     QHash<QString, int> drivers; // trimmed
     QHash<QString, int> numbers; // a vehicle code as read -> its number, -1 when unregistered
-    QString driver, car;
+    QString d, c, driver, car;
     int list = -1, number = -1, date = -1;
     qint64 julian = 0;
     bool looked = false;
     while (q.next()) {
-        const QString d = q.raw().value(0).toString(), c = q.raw().value(1).toString();
-        const qint64 when = db::toDate(q.raw().value(2)).toJulianDay();
+        d.truncate(0);
+        q.appendText(0, d);
+        c.truncate(0);
+        q.appendText(1, c);
+        const qint64 when = q.date(2).toJulianDay();
         if (!looked || d != driver) {
-            driver = d;
-            auto known = listOf.constFind(d);
+            std::swap(d, driver);
+            auto known = listOf.constFind(driver);
             if (known == listOf.cend()) {
-                const QString trimmed = d.trimmed();
+                const QString trimmed = driver.trimmed();
                 auto same = drivers.constFind(trimmed);
                 if (same == drivers.cend()) {
                     same = drivers.insert(trimmed, int(lists.size()));
                     lists.emplace_back();
                 }
-                known = listOf.insert(d, *same);
+                known = listOf.insert(driver, *same);
             }
             list = *known;
         }
         if (!looked || c != car) {
-            car = c;
-            auto known = numbers.constFind(c);
+            std::swap(c, car);
+            auto known = numbers.constFind(car);
             if (known == numbers.cend())
-                known = numbers.insert(c, fuel.number(c.trimmed()));
+                known = numbers.insert(car, fuel.number(car.trimmed()));
             number = *known;
         }
         if (!looked || when != julian) {
