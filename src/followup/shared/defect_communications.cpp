@@ -24,24 +24,25 @@ namespace {
 
 // The texts of a column that takes a few values row after row (the company, the letters, the
 // defect codes): a row takes the copy kept of an equal text, so that a year's list holds a few
-// copies of each rather than one a row.
+// copies of each rather than one a row. The value is read into a text kept for it and compared
+// there: a text equal to a kept one is never made.
 class RepeatedTexts {
 public:
-    QString operator()(QString text) {
-        if (text.isEmpty())
-            return text;
-        // The data layer may hand the kept copy itself, which needs no comparison.
+    QString operator()(const db::Query& q, int column) {
+        read_.truncate(0);
+        q.appendText(column, read_);
+        if (read_.isEmpty())
+            return q.isNull(column) ? QString() : QStringLiteral("");
         for (const QString& v : seen_)
-            if (v.constData() == text.constData() && v.size() == text.size())
+            if (v == read_)
                 return v;
-        for (const QString& v : seen_)
-            if (v == text)
-                return v;
-        seen_[next_++ % seen_.size()] = text;
-        return text;
+        const QString made(read_.constData(), read_.size());
+        seen_[next_++ % seen_.size()] = made;
+        return made;
     }
 
 private:
+    QString read_;
     std::array<QString, 8> seen_;
     unsigned next_ = 0;
 };
@@ -57,24 +58,24 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
     std::array<RepeatedTexts, 4> defect, complement;
     while (q.next()) {
         Communication& c = out.emplaceBack();
-        c.CD_EMP = company(q.text(0));
+        c.CD_EMP = company(q, 0);
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
         c.CD_HOR = q.text(3);
         c.CD_MOT = q.text(4);
         c.CD_CAR = q.text(5);
-        c.CD_VAGO = vago(q.text(6));
-        c.CD_OK = ok(q.text(7));
-        c.CD_STA = sta(q.text(8));
+        c.CD_VAGO = vago(q, 6);
+        c.CD_OK = ok(q, 7);
+        c.CD_STA = sta(q, 8);
         for (int i = 0; i < 4; ++i) {
-            c.CD_DE[i] = defect[i](q.text(9 + i));
-            c.CD_COMP[i] = complement[i](q.text(13 + i));
+            c.CD_DE[i] = defect[i](q, 9 + i);
+            c.CD_COMP[i] = complement[i](q, 13 + i);
             c.CD_TEXTO[i] = q.text(17 + i);
         }
         c.CD_OS_NUM = q.integer(21);
         c.CD_OS_DAT = q.date(22);
-        c.CD_OS_OBS2 = obs(q.text(23));
-        c.CD_TERMINAL = terminal(q.text(24));
+        c.CD_OS_OBS2 = obs(q, 23);
+        c.CD_TERMINAL = terminal(q, 24);
     }
     return out;
 }
