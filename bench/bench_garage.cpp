@@ -206,11 +206,7 @@ void printImport(Server& server, const ImportFigures& f, const ImportRun& run) {
     printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.lines, f.bareMsecs});
     std::printf("%-11s %-36s %10s %10s %10s\n", "", "import lines (program / bare)", "rows",
                 "program", "bare");
-    printRatio(server.name(),
-               QStringLiteral("importação, relógio %1%2")
-                   .arg(run.heldClock ? QStringLiteral("parado") : QStringLiteral("real"),
-                        run.warmUp ? QString() : QStringLiteral(", sem preparo")),
-               f.lines, double(f.programMsecs), double(f.bareMsecs));
+    printRatio(server.name(), run.pair(), f.lines, double(f.programMsecs), double(f.bareMsecs));
     if (server.name() == u"SQLite")
         printRatio(server.name(), QStringLiteral("importação (CPU)"), f.lines,
                    double(f.programCpuMsecs), double(f.bareCpuMsecs));

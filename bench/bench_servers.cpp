@@ -20,6 +20,14 @@
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <utility>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
+#endif
 
 namespace bench {
 
@@ -158,6 +166,27 @@ qint64 median(const std::function<void()>& work) {
     }
     std::sort(t.begin(), t.end());
     return t.at(1);
+}
+
+CountedSide::CountedSide(QByteArray label) {
+    if (qEnvironmentVariableIntValue("DARVO_BENCH_PROFILE") <= 0)
+        return;
+    label_ = std::move(label);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+}
+
+void CountedSide::end() {
+    if (label_.isEmpty())
+        return;
+    CALLGRIND_DUMP_STATS_AT(label_.constData());
+    CALLGRIND_STOP_INSTRUMENTATION;
+    label_.clear();
+}
+
+QString serverName(const db::Database& db) {
+    return db.dialect() == db::Dialect::Postgres ? QStringLiteral("PostgreSQL")
+                                                 : QStringLiteral("SQLite");
 }
 
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,

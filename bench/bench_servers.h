@@ -110,6 +110,24 @@ struct Timed {
 };
 // The median of three runs of `work`, in microseconds.
 qint64 median(const std::function<void()>& work);
+// Under callgrind (DARVO_BENCH_PROFILE set, callgrind started with --instr-atstart=no): the
+// instructions between its making and end() go to a dump named `label` ("program <server>
+// <pair>" or "bare <server> <pair>"), as Pairs names the sides of a report; the dumps of a name
+// add up. Nothing without DARVO_BENCH_PROFILE.
+class CountedSide {
+public:
+    explicit CountedSide(QByteArray label);
+    ~CountedSide() { end(); }
+    CountedSide(const CountedSide&) = delete;
+    CountedSide& operator=(const CountedSide&) = delete;
+    void end();
+
+private:
+    QByteArray label_; // empty once ended, or when not profiling
+};
+// "SQLite" or "PostgreSQL", as the tables name the server of `db`.
+QString serverName(const db::Database& db);
+
 // The program and its bare side timed in turn, `rounds` rounds, the side that starts a round
 // changing from round to round (bare, program, program, bare, bare, ...), and the median of each
 // side in microseconds: a burst of load then moves both alike, and neither side always meets the

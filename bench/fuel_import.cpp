@@ -114,6 +114,8 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         std::vector<qint64> commits;
         auto next = f.commitsAt.cbegin();
         int accepted = 0;
+        bench::CountedSide counted("program " +
+                                   (bench::serverName(db) + u' ' + run.pair()).toUtf8());
         QElapsedTimer t;
         t.start();
         const qint64 cpu = bench::threadMsecs();
@@ -130,6 +132,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
             accepted = import.acceptedCount();
         });
         const Timed taken{t.elapsed(), bench::threadMsecs() - cpu};
+        counted.end();
         Clock::setFixed({});
         // Each transaction moves the epoch at its start and end; less the refusals' store.
         f.programTransactions += qint64(db.epoch() - epoch) / 2 - 1;
@@ -182,6 +185,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         const QDate comp = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
         const RowsWritten before = rowsWritten(db);
+        bench::CountedSide counted("bare " + (bench::serverName(db) + u' ' + run.pair()).toUtf8());
         QElapsedTimer t, batchAge;
         t.start();
         const qint64 cpu = bench::threadMsecs();
@@ -230,6 +234,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         if (!follow)
             f.commitsAt = commits;
         const Timed taken{t.elapsed(), bench::threadMsecs() - cpu};
+        counted.end();
         f.bareRows = bench::rowsTouched(shown, n);
         f.bareMicroseconds = bench::timePerUnit(shown, n);
         f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), n);
@@ -278,4 +283,10 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
     f.programCpuMsecs = whole(programCpuPerLine);
     f.bareCpuMsecs = whole(bareCpuPerLine);
     return f;
+}
+
+QString ImportRun::pair() const {
+    return QStringLiteral("importação, relógio %1%2")
+        .arg(heldClock ? QStringLiteral("parado") : QStringLiteral("real"),
+             warmUp ? QString() : QStringLiteral(", sem preparo"));
 }

@@ -42,6 +42,10 @@ struct ImportRun {
     // import's own rule (500 lines, or a quarter of a second of its clock) and the other side
     // commits where it did.
     std::vector<qint64> commitsAt;
+
+    // The pair's name in the tables: "importação, relógio real", "..., relógio parado", with
+    // ", sem preparo" without the warm-up.
+    QString pair() const;
 };
 
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank

@@ -22,6 +22,14 @@ using bench::threadMsecs;
 
 using bench::Timed;
 
+using bench::serverName;
+
+// The pair's name in the tables, by the size of its transactions.
+QString pair(int perTransaction) {
+    return perTransaction == 1 ? QStringLiteral("lançamento, 1 transação cada")
+                               : QStringLiteral("lançamento, lotes de 1000");
+}
+
 // The fuelling `i` of a run: vehicles in turn, one fuelling of each a day, from `first` on.
 fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
                         const QDate& first, int seq) {
@@ -173,6 +181,8 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         const RowsWritten before = rowsWritten(db);
         const quint64 statements = db.statementCount();
         const quint64 prepared = db.preparedCount();
+        bench::CountedSide counted("program " +
+                                   (serverName(db) + u' ' + pair(perTransaction)).toUtf8());
         QElapsedTimer t;
         t.start();
         const qint64 cpu = threadMsecs();
@@ -191,6 +201,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         if (batch)
             batch->commit();
         const Timed taken{t.elapsed(), threadMsecs() - cpu};
+        counted.end();
         Clock::setFixed({});
         // Told for one transaction each, as the entry saves.
         if (perTransaction == 1) {
@@ -262,6 +273,8 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         const RowsWritten before = rowsWritten(db);
         for (bench::BareStatement* s : statements)
             s->reset();
+        bench::CountedSide counted("bare " +
+                                   (serverName(db) + u' ' + pair(perTransaction)).toUtf8());
         QElapsedTimer t;
         t.start();
         const qint64 cpu = threadMsecs();
@@ -292,6 +305,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
                 db.handle().commit();
         }
         const Timed taken{t.elapsed(), threadMsecs() - cpu};
+        counted.end();
         if (perTransaction == 1) {
             const std::vector<const bench::BareStatement*> shown(statements.begin(),
                                                                  statements.end());
