@@ -139,6 +139,23 @@ std::optional<qint64> wholeNumber(const Cell& c, int maxDigits) {
     return n;
 }
 
+// The size of a value without its trailing blanks: a CHAR column comes padded to its width,
+// looked at eight bytes at a time.
+int withoutTrailingBlanks(const Cell& c) {
+    constexpr quint64 Blanks = 0x2020202020202020;
+    int n = c.size;
+    while (n >= 8) {
+        quint64 eight;
+        std::memcpy(&eight, c.text + n - 8, sizeof eight);
+        if (eight != Blanks)
+            break;
+        n -= 8;
+    }
+    while (n > 0 && c.text[n - 1] == ' ')
+        --n;
+    return n;
+}
+
 // A number of a text of digits with an optional '-' and decimal point, at most fourteen whole
 // digits and four decimals (well within Fixed's range); nothing for anything else (an exponent,
 // NaN, more decimals, which Fixed rounds).
@@ -202,10 +219,7 @@ public:
         if (!c.text)
             return QString();
         // Trailing blanks are single bytes in UTF-8 as in the text made of it.
-        int n = c.size;
-        while (n > 0 && c.text[n - 1] == ' ')
-            --n;
-        return QString::fromUtf8(c.text, n);
+        return QString::fromUtf8(c.text, withoutTrailingBlanks(c));
     }
 
     std::optional<QDate> date(int i) const override {
@@ -215,10 +229,10 @@ public:
         if (!c.text)
             return QDate();
         // "yyyy-mm-dd"; a year beyond four digits, BC or infinity go the driver's way.
-        int y = 0, m = 0, d = 0;
-        if (c.size != 10 || !isoDate(QLatin1StringView(c.text, c.size), &y, &m, &d))
+        const QDate d = c.size == 10 ? isoDate(QLatin1StringView(c.text, c.size)) : QDate();
+        if (!d.isValid())
             return std::nullopt;
-        return QDate(y, m, d);
+        return d;
     }
 
     std::optional<qint64> integer(int i) const override {
@@ -256,9 +270,7 @@ public:
         if (!c.text)
             return true;
         // A whole number's text is its digits, as the driver's number reads.
-        int n = c.size;
-        while (kind == Kind::Text && n > 0 && c.text[n - 1] == ' ')
-            --n;
+        const int n = kind == Kind::Text ? withoutTrailingBlanks(c) : c.size;
         // Most texts are short and ASCII, whose bytes are their characters: widened where they go,
         // which costs less than setting out Qt's conversion; any other is converted.
         const qsizetype at = out.size();
@@ -699,8 +711,10 @@ private:
         if (i < 0 || size_t(i) >= types_.size())
             return false;
         if (row_) {
-            *out = PQgetisnull(row_, 0, i) ? Cell{}
-                                           : Cell{PQgetvalue(row_, 0, i), PQgetlength(row_, 0, i)};
+            // Only an empty value may be NULL: a report reads every value of every row.
+            const int size = PQgetlength(row_, 0, i);
+            *out =
+                size == 0 && PQgetisnull(row_, 0, i) ? Cell{} : Cell{PQgetvalue(row_, 0, i), size};
             return true;
         }
         if (size_t(i) >= cells_.size())

@@ -237,33 +237,38 @@ qint64 toInteger(const QVariant& value) {
 
 namespace {
 
-template <typename Text> bool isoDateOf(const Text& s, int* y, int* m, int* d) {
-    const auto digits = [&s](qsizetype from, qsizetype count) {
-        int n = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = s.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
+template <typename Text> QDate isoDateOf(const Text& s) {
     if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return false;
-    *y = digits(0, 4);
-    *m = digits(5, 2);
-    *d = digits(8, 2);
-    return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
+        return {};
+    unsigned digit[10];
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        digit[i] = unsigned(s.at(i).unicode()) - unsigned(u'0');
+        if (digit[i] > 9)
+            return {};
+    }
+    const int y = int(digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3]);
+    const int m = int(digit[5] * 10 + digit[6]), d = int(digit[8] * 10 + digit[9]);
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+        return {};
+    // Its Julian day as QDate counts it (the Gregorian calendar, proleptic), without the
+    // calendar's look-ups: reports read a date on each of hundreds of thousands of rows.
+    const int a = (14 - m) / 12;
+    const qint64 years = y + 4800 - a;
+    const int months = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * months + 2) / 5 + 365 * years + years / 4 - years / 100 +
+                                years / 400 - 32045);
 }
 
 } // namespace
 
-bool isoDate(const QString& s, int* y, int* m, int* d) {
-    return isoDateOf(s, y, m, d);
+QDate isoDate(QStringView s) {
+    return isoDateOf(s);
 }
 
-bool isoDate(QLatin1StringView s, int* y, int* m, int* d) {
-    return isoDateOf(s, y, m, d);
+QDate isoDate(QLatin1StringView s) {
+    return isoDateOf(s);
 }
 
 QDate toDate(const QVariant& value) {
@@ -274,12 +279,10 @@ QDate toDate(const QVariant& value) {
         return value.toDate();
     case QMetaType::QDateTime:
         return value.toDateTime().date();
-    case QMetaType::QString: {
-        int y = 0, m = 0, d = 0;
-        if (isoDate(*static_cast<const QString*>(value.constData()), &y, &m, &d))
-            return QDate(y, m, d);
+    case QMetaType::QString:
+        if (const QDate d = isoDate(*static_cast<const QString*>(value.constData())); d.isValid())
+            return d;
         break;
-    }
     default:
         break;
     }

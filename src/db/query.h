@@ -100,11 +100,11 @@ private:
 // usual "yyyy-mm-dd" text (as SQLite keeps dates) is read in place, without copies: reports read
 // a date on each of hundreds of thousands of rows.
 QDate toDate(const QVariant& value);
-// The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
-// this calendar, read digit by digit; false for anything else.
-bool isoDate(const QString& s, int* y, int* m, int* d);
+// The date of a text that starts as the usual "yyyy-mm-dd" and makes a date of this calendar,
+// read digit by digit; an invalid date for anything else.
+QDate isoDate(QStringView s);
 // The same of a server's text.
-bool isoDate(QLatin1StringView s, int* y, int* m, int* d);
+QDate isoDate(QLatin1StringView s);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
 // The same text put at the end of `out`, a text's or a whole number's without a text of its own.
