@@ -114,6 +114,8 @@ private:
     PageStore* store_ = nullptr;
     enum class Stage { Start, Rows, Done } stage_ = Stage::Start;
     std::optional<Row> next_;
+    qsizetype pulled_ = 0;    // rows taken from the source
+    qsizetype rowIndex_ = -1; // the current row's place among them
     QStringList previousKeys_;
     // Of every page: no hook changes the page setup, and the paper's size is found through a
     // look-up of its own each time it is asked.
@@ -151,12 +153,15 @@ bool Layouter::step(PageStore& store) {
     switch (stage_) {
     case Stage::Start:
         next_ = rows_ ? rows_() : std::nullopt;
+        pulled_ = next_ ? 1 : 0;
         if (!next_ && !r_.printIfEmpty) {
             stage_ = Stage::Done;
             return false;
         }
-        if (next_)
+        if (next_) {
             setCurrent(*next_);
+            rowIndex_ = 0;
+        }
         startPage();
         stage_ = Stage::Rows;
         return true;
@@ -175,7 +180,10 @@ bool Layouter::step(PageStore& store) {
 void Layouter::row() {
     const qsizetype levels = r_.groups.size();
     setCurrent(*next_);
+    rowIndex_ = pulled_ - 1;
     next_ = rows_();
+    if (next_)
+        ++pulled_;
     const QStringList keys = keysOf(current_);
     qsizetype changed = 0;
     if (!previousKeys_.isEmpty())
@@ -272,6 +280,7 @@ bool Layouter::fixed(Band& band) {
     if (!band.enabled)
         return false;
     BandEvent ev{band, current_, pageNumber()};
+    ev.rowIndex = rowIndex_;
     if (band.beforePrint)
         band.beforePrint(ev);
     if (!ev.print)
@@ -287,6 +296,7 @@ void Layouter::body(Band& band, bool forceNewPage) {
     if (!band.enabled)
         return;
     BandEvent ev{band, current_, pageNumber() + (breakPending_ && pageHasBody_ ? 1 : 0)};
+    ev.rowIndex = rowIndex_;
     ev.newPageBefore = band.newPageBefore || forceNewPage;
     if (band.beforePrint)
         band.beforePrint(ev);
@@ -313,6 +323,7 @@ void Layouter::body(Band& band, bool forceNewPage) {
     columnHasBody_ = columnHasBody_ || (!empty && isBody(band.kind));
     if (band.afterPrint) {
         BandEvent after{band, current_, pageNumber()};
+        after.rowIndex = rowIndex_;
         band.afterPrint(after);
         ev.newPageAfter = ev.newPageAfter || after.newPageAfter;
     }

@@ -163,6 +163,9 @@ struct BandEvent {
     bool print = true;
     bool newPageBefore = false;
     bool newPageAfter = false;
+    // The place of the run's row among those its source gave, from 0 (a sub-detail's band: its
+    // master's); -1 before the first.
+    qsizetype rowIndex = -1;
 
     QVariant value(const QString& field) const { return rowValue(row, field); }
     // The named item of the band; throws std::invalid_argument when there is none.

@@ -5,8 +5,6 @@
 namespace reports {
 
 namespace {
-const QString RowPlace = QStringLiteral("linha");
-
 QList<printing::report::ReportRun> runsOf(const Composite& runs) {
     QList<printing::report::ReportRun> list;
     for (const LayoutRun& r : runs)
@@ -16,15 +14,17 @@ QList<printing::report::ReportRun> runsOf(const Composite& runs) {
 } // namespace
 
 printing::report::RowSource rowPlaces(qsizetype count) {
+    // Rows of no field, which cost nothing to make: the layout counts them (BandEvent::rowIndex).
     return [count, next = qsizetype(0)]() mutable -> std::optional<printing::report::Row> {
         if (next >= count)
             return std::nullopt;
-        return printing::report::Row{{RowPlace, next++}};
+        ++next;
+        return printing::report::Row();
     };
 }
 
 qsizetype rowPlace(const printing::report::BandEvent& e) {
-    return qsizetype(e.value(RowPlace).toLongLong());
+    return e.rowIndex;
 }
 
 printing::report::BandHook fillCells(std::shared_ptr<const CellTexts> cells,

@@ -20,7 +20,7 @@ struct LayoutRun {
 using Composite = QList<LayoutRun>;
 
 // The rows of a layout that keeps what it prints itself and fills its detail's cells through the
-// detail's hook: each row holds only its place among the `count` rows kept, from 0.
+// detail's hook: `count` rows that hold nothing but their place among them, from 0.
 printing::report::RowSource rowPlaces(qsizetype count);
 // The place of the row a band prints, in rows given by rowPlaces.
 qsizetype rowPlace(const printing::report::BandEvent& e);
