@@ -634,11 +634,13 @@ bool smallWhole(const QVariant& value, qint64* n) {
     return *n > -1000000000 && *n < 1000000000;
 }
 
-// A whole number's digits put at the end of `out`.
+// A whole number's digits put at the end of `out`, widened where they go.
 void appendDigits(QString& out, qint64 n) {
     char digits[20];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(QLatin1StringView(digits, end - digits));
+    const qsizetype at = out.size();
+    out.resize(at + (end - digits));
+    std::copy(digits, end, reinterpret_cast<char16_t*>(out.data()) + at);
 }
 
 // A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
@@ -953,9 +955,14 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     auto texts = std::make_shared<CellTexts>();
     texts->columns = names.size();
     QString code;
+    // The garage and the plate are read only for a filter that looks at them (garageIs and
+    // plateEndsIn pass every vehicle otherwise).
+    const bool byGarage = p.garagem == 0 || p.garagem == 1;
+    const bool byFinal = !p.final.trimmed().isEmpty();
     while (s.q.next()) {
-        if (!garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem) ||
-            !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final))
+        if ((byGarage &&
+             !garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem)) ||
+            (byFinal && !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final)))
             continue;
         for (const SheetCell& c : cells) {
             appendCell(texts->texts, c, s.q, usualDates, code);
