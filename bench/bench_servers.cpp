@@ -191,28 +191,36 @@ QString serverName(const db::Database& db) {
 
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
                       int rounds, bool threadTime) {
-    QList<qint64> p;
-    QList<qint64> b;
+    QList<qint64> p, b, pCpu, bCpu;
     const clockid_t clock = threadTime ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
-    const auto timed = [clock](const std::function<void()>& work) {
-        timespec start{}, end{};
+    const auto micros = [](const timespec& from, const timespec& to) {
+        return qint64(to.tv_sec - from.tv_sec) * 1000000 + (to.tv_nsec - from.tv_nsec) / 1000;
+    };
+    const auto timed = [&](const std::function<void()>& work, QList<qint64>& times,
+                           QList<qint64>& cpuTimes) {
+        timespec start{}, end{}, cpuStart{}, cpuEnd{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
         clock_gettime(clock, &start);
         work();
         clock_gettime(clock, &end);
-        return qint64(end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        times << micros(start, end);
+        cpuTimes << micros(cpuStart, cpuEnd);
     };
     for (int i = 0; i < rounds; ++i) {
         if (i % 2 == 0) {
-            b << timed(bare);
-            p << timed(program);
+            timed(bare, b, bCpu);
+            timed(program, p, pCpu);
         } else {
-            p << timed(program);
-            b << timed(bare);
+            timed(program, p, pCpu);
+            timed(bare, b, bCpu);
         }
     }
-    std::sort(p.begin(), p.end());
-    std::sort(b.begin(), b.end());
-    return {p.at(rounds / 2), b.at(rounds / 2)};
+    const auto median = [rounds](QList<qint64>& times) {
+        std::sort(times.begin(), times.end());
+        return times.at(rounds / 2);
+    };
+    return {median(p), median(b), median(pCpu), median(bCpu)};
 }
 
 BareRows::BareRows(db::Database& db, const QString& sql, const QVariantList& values) {
@@ -404,6 +412,15 @@ void printRow(const QString& server, const QString& report, qint64 rows, qint64 
                          QString::number(double(bare) / 1e6, 'f', 3).rightJustified(9) + u' ' +
                          ratio.rightJustified(7);
     std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void printClientShare(const QString& server, const SideBySide& t) {
+    std::printf("%-11s   client's processor time: program %.3f s of %.3f, bare %.3f s of %.3f; "
+                "ratio %.2f\n",
+                qPrintable(server), double(t.programCpu) / 1e6, double(t.program) / 1e6,
+                double(t.bareCpu) / 1e6, double(t.bare) / 1e6,
+                t.bareCpu > 0 ? double(t.programCpu) / double(t.bareCpu) : 0.0);
     std::fflush(stdout);
 }
 

@@ -134,9 +134,13 @@ QString serverName(const db::Database& db);
 // caches the other left. With `threadTime` both sides are timed by this thread's processor time
 // (work that runs all in this thread, as SQLite's does, and loses the processor more often the
 // longer it runs).
+// Timed by the clock, each side's median of this thread's processor time too: on PostgreSQL the
+// client's share of the side's time (the rest is the server's and the waits between them).
 struct SideBySide {
     qint64 program = 0;
     qint64 bare = 0;
+    qint64 programCpu = 0;
+    qint64 bareCpu = 0;
 };
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
                       int rounds = 3, bool threadTime = false);
@@ -201,6 +205,9 @@ qint64 rewriteStored(db::Database& db, const StoredRows& stored);
 void printHeading();
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
               qint64 bare);
+// Under a row timed by the clock: each side's processor time in this thread (the client's share)
+// and their ratio.
+void printClientShare(const QString& server, const SideBySide& t);
 // An active vehicle of a generated garage, as the fuel benchmarks post to it.
 struct ActiveVehicle {
     QString company;

@@ -173,6 +173,8 @@ public:
         const SideBySide t =
             sideBySide(programSide, bareSide, rounds, db_.dialect() == db::Dialect::Sqlite);
         printRow(server_, name, rows, t.program, t.bare);
+        if (db_.dialect() != db::Dialect::Sqlite)
+            printClientShare(server_, t);
         if (statements)
             std::printf("%-11s   statements a run: program %llu, bare %llu\n", qPrintable(server_),
                         programStatements, bareStatements);
