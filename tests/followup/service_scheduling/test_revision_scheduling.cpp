@@ -274,17 +274,21 @@ private slots:
         fixture::reserva(db, Hoje, "200", "010");
         fixture::reserva(db, Hoje.addDays(2), "100", "020");
         const QDate novo = Hoje.addDays(1);
-        QCOMPARE(
-            fixture::refusalText(reschedule(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
-            QStringLiteral("Veículo já agendado nesta data."));
-        QCOMPARE(reschedule(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
+        // A booking as the book lists it.
+        const auto listed = [&](const QDate& day, const char* vehicle, const char* service) {
+            return findBooking(db, "001", day, vehicle, service).value_or(BookEntry{});
+        };
+        QCOMPARE(fixture::refusalText(
+                     reschedule(db, "001", listed(Hoje, "100", "020"), Hoje.addDays(2), "F")),
+                 QStringLiteral("Veículo já agendado nesta data."));
+        QCOMPARE(reschedule(db, "001", listed(Hoje, "100", "010"), novo, "F"), std::nullopt);
         const QString sql = "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "
                             "A_DAT < ? ORDER BY A_DAT, A_CAR, A_SER";
         QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
                  (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
                               "2024-05-16|100|010|F|N", "2024-05-16|100|020|F|N"}));
-        QVERIFY(!deleteBooking(db, "001", {Hoje, "100", "030"}));
-        QVERIFY(deleteBooking(db, "001", {novo, "100", "020"}));
+        QVERIFY(deleteBooking(db, "001", listed(Hoje, "100", "030")));
+        QCOMPARE(deleteBooking(db, "001", listed(novo, "100", "020")), std::nullopt);
         QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
                  (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
                               "2024-05-16|100|010|F|N"}));

@@ -1,0 +1,301 @@
+// An alteration or deletion of a registry record acts on the record as it is stored now: one that
+// another workstation changed, deleted, or deleted and entered again since the form loaded it is
+// left as that workstation left it, and the form says why.
+
+#include "shared/form_fixture.h"
+#include "test_registry.h"
+#include "workstations.h"
+
+#include "core/shown_keys.h"
+#include "registry/batteries/batteries.h"
+#include "registry/batteries/cad_bateria.h"
+#include "registry/components/cad_componente.h"
+#include "registry/components/components.h"
+#include "registry/fleet_catalogues/catalogue_forms.h"
+#include "registry/monitoring_equipment/cad_monitoring.h"
+#include "registry/monitoring_equipment/monitoring.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/shared/vehicles.h"
+#include "registry/vehicle_record/cad_veic.h"
+#include "registry/workshop_equipment/cad_equipamentos.h"
+#include "registry/workshop_equipment/workshop.h"
+
+#include <QLineEdit>
+#include <QMap>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace test_changed_elsewhere {
+
+using namespace registry;
+using namespace fixture::drive;
+
+namespace {
+
+// A write that must go through, on whichever workstation: a refusal ends the test.
+void written(const std::optional<Refusal>& refused) {
+    if (refused)
+        throw std::runtime_error(refused->message.toStdString());
+}
+
+// A registry record as a form loads it, and how another workstation changes it.
+struct RecordKind {
+    std::function<std::unique_ptr<QWidget>(db::Database&)> open;
+    // Stores the record (the first workstation's, and the one entered again).
+    std::function<void(db::Database&)> store;
+    QString table, where, column; // the record's row and the column the form alters
+    QString codeField, code, editField;
+    QString alter = QStringLiteral("alterar");
+    dialogs::Answer yes = dialogs::Answer::Ok;
+};
+
+// A record of a fleet catalogue form, beside the rows every registry test has.
+RecordKind catalogueKind(const CatalogueFormSpec& spec, const QString& column) {
+    const Catalogue& c = *spec.catalogue;
+    const QString code = catalogueCode(c, QStringLiteral("9"));
+    RecordKind k;
+    k.open = [&spec](db::Database& db) { return std::make_unique<CatalogueForm>(spec, db); };
+    k.store = [&c, code, column](db::Database& db) {
+        CatalogueRecord r;
+        r.code = code;
+        for (const CatalogueField& f : c.fields)
+            if (f.kind == CatalogueField::Kind::Text && f.altered)
+                r.values.insert(f.column, QStringLiteral("X"));
+        r.values.insert(QStringLiteral("A_LOT"), qint64(40));
+        r.values.insert(QStringLiteral("A_ARE"), QVariant::fromValue(Fixed::fromInt(12)));
+        written(includeInCatalogue(db, c, r));
+    };
+    k.table = c.table;
+    k.where = c.codeColumn + QStringLiteral(" = '") + code + u'\'';
+    k.column = column;
+    k.codeField = QStringLiteral("Ecodi");
+    k.code = code;
+    k.editField = QStringLiteral("Edesc");
+    return k;
+}
+
+RecordKind monitoringKindOf(MonitoringKindId id) {
+    const MonitoringKind& m = monitoringKind(id);
+    RecordKind k;
+    k.open = [id](db::Database& db) { return std::make_unique<MonitoringRegisterForm>(id, db); };
+    k.store = [&m](db::Database& db) {
+        Unit u;
+        u.code = QStringLiteral("1");
+        u.brand = QStringLiteral("MARCA");
+        u.serial = QStringLiteral("S1");
+        written(includeUnit(db, m, u));
+    };
+    k.table = m.table;
+    k.where = m.column("COD") + QStringLiteral(" = '") + normaliseUnitCode(m, QStringLiteral("1")) +
+              u'\'';
+    k.column = m.column("MAR");
+    k.codeField = QStringLiteral("cod");
+    k.code = QStringLiteral("1");
+    k.editField = QStringLiteral("mar");
+    k.alter = QStringLiteral("incluir");
+    k.yes = dialogs::Answer::Yes;
+    return k;
+}
+
+const QMap<QString, RecordKind>& kinds() {
+    static const QMap<QString, RecordKind> all = [] {
+        QMap<QString, RecordKind> m;
+        m.insert(QStringLiteral("chassis"), catalogueKind(chassisForm(), QStringLiteral("C_MA")));
+        m.insert(QStringLiteral("body"), catalogueKind(bodyForm(), QStringLiteral("A_MA")));
+        m.insert(QStringLiteral("brake"), catalogueKind(brakeForm(), QStringLiteral("F_DE")));
+        m.insert(QStringLiteral("transmission"),
+                 catalogueKind(transmissionForm(), QStringLiteral("T_DE")));
+        m.insert(QStringLiteral("component type"),
+                 catalogueKind(componentTypeForm(), QStringLiteral("T_DE")));
+        m.insert(QStringLiteral("component brand"),
+                 catalogueKind(componentBrandForm(), QStringLiteral("M_DE")));
+        for (MonitoringKindId id :
+             {MonitoringKindId::Gps, MonitoringKindId::Dvr, MonitoringKindId::Camera,
+              MonitoringKindId::Extinguisher, MonitoringKindId::Brelum})
+            m.insert(monitoringKind(id).formName, monitoringKindOf(id));
+
+        RecordKind battery;
+        battery.open = [](db::Database& db) { return std::make_unique<TT_cad_bateria>(db); };
+        battery.store = [](db::Database& db) {
+            Battery b;
+            b.B_NO = QStringLiteral("9");
+            b.B_MA = QStringLiteral("MOURA");
+            written(includeBattery(db, QStringLiteral("001"), b));
+        };
+        battery.table = QStringLiteral("MANBATER");
+        battery.where =
+            QStringLiteral("B_EM = '001' AND B_NO = '") + normaliseBatteryNumber("9") + u'\'';
+        battery.column = QStringLiteral("B_MA");
+        battery.codeField = QStringLiteral("seq");
+        battery.code = QStringLiteral("9");
+        battery.editField = QStringLiteral("marca");
+        m.insert(QStringLiteral("battery"), battery);
+
+        RecordKind component;
+        component.open = [](db::Database& db) { return std::make_unique<TT_cad_componente>(db); };
+        component.store = [](db::Database& db) {
+            Component c;
+            c.M_COD = QStringLiteral("M1");
+            c.M_MAR = QStringLiteral("001");
+            c.M_TIP = QStringLiteral("01");
+            c.M_FOR = QStringLiteral("A-0012");
+            c.M_NF = QStringLiteral("NF1");
+            written(includeComponent(db, QStringLiteral("001"), c));
+        };
+        component.table = QStringLiteral("MANMOTOR");
+        component.where = QStringLiteral("M_EMP = '001' AND M_COD = 'M1'");
+        component.column = QStringLiteral("M_NF");
+        component.codeField = QStringLiteral("codi");
+        component.code = QStringLiteral("M1");
+        component.editField = QStringLiteral("nf");
+        m.insert(QStringLiteral("component"), component);
+
+        RecordKind vehicle;
+        vehicle.open = [](db::Database& db) { return std::make_unique<TT_cad_veic>(db); };
+        vehicle.store = [](db::Database& db) {
+            written(includeVehicle(db, fixture::validVehicle(QStringLiteral("10")),
+                                   QStringLiteral("001")));
+        };
+        vehicle.table = QStringLiteral("MANCARRO");
+        vehicle.where = QStringLiteral("C_COD = '10'");
+        vehicle.column = QStringLiteral("C_COR");
+        vehicle.codeField = QStringLiteral("Ecodi");
+        vehicle.code = QStringLiteral("10");
+        vehicle.editField = QStringLiteral("cor");
+        m.insert(QStringLiteral("vehicle"), vehicle);
+
+        RecordKind equipment;
+        equipment.open = [](db::Database& db) { return std::make_unique<TT_cad_equipamentos>(db); };
+        equipment.store = [](db::Database& db) {
+            written(includeEquipment(db, QStringLiteral("001"),
+                                     {7, QStringLiteral("PRENSA"), QStringLiteral("M"),
+                                      QStringLiteral("S"), QDate(), 0}));
+        };
+        equipment.table = QStringLiteral("MANEQUIPA_MASTER");
+        equipment.where = QStringLiteral("EM_EMP = '001' AND EM_COD = 7");
+        equipment.column = QStringLiteral("EM_DES");
+        equipment.codeField = QStringLiteral("cod");
+        equipment.code = QStringLiteral("7");
+        equipment.editField = QStringLiteral("des");
+        equipment.alter = QStringLiteral("incluir");
+        equipment.yes = dialogs::Answer::Yes;
+        m.insert(QStringLiteral("workshop equipment"), equipment);
+        return m;
+    }();
+    return all;
+}
+
+// What the other workstation does to the record after the first loaded it.
+enum class Meanwhile { Changed, Deleted, EnteredAgain };
+
+} // namespace
+
+class TestChangedElsewhere : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void actsOnTheRecordAsStored_data();
+    void actsOnTheRecordAsStored();
+
+private:
+    std::unique_ptr<fixture::FormSession> session_;
+    db::Database& db() { return session_->t->db(); }
+    // The record's row as it stands: how many there are and the altered column.
+    QString row(const RecordKind& k) {
+        db::Query q(db());
+        q.exec(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3")
+                   .arg(k.column, k.table, k.where));
+        q.next();
+        return QString::number(q.integer(0)) + u'|' + q.text(1);
+    }
+};
+
+void TestChangedElsewhere::init() {
+    session_ = std::make_unique<fixture::FormSession>();
+}
+
+void TestChangedElsewhere::cleanup() {
+    session_.reset();
+}
+
+// Every registry form that alters or deletes a record loaded by its code: each member of a family
+// that shares one base (the catalogues, the monitoring registers) at least where a record entered
+// again under its code would be deleted, the first of each family and every other form on every
+// path.
+void TestChangedElsewhere::actsOnTheRecordAsStored_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("deletion");
+    QTest::addColumn<int>("meanwhile");
+    const auto row = [](const QString& kind, bool deletion, Meanwhile m) {
+        static const char* const said[] = {"changed", "deleted", "entered again"};
+        QTest::addRow("%s, %s, %s", qPrintable(kind), deletion ? "deleted" : "altered",
+                      said[int(m)])
+            << kind << deletion << int(m);
+    };
+    const QStringList everyPath = {QStringLiteral("chassis"), QStringLiteral("TT_cad_gps"),
+                                   QStringLiteral("battery"), QStringLiteral("component"),
+                                   QStringLiteral("vehicle"), QStringLiteral("workshop equipment")};
+    for (const QString& kind : kinds().keys()) {
+        if (everyPath.contains(kind)) {
+            row(kind, false, Meanwhile::Changed);
+            row(kind, false, Meanwhile::Deleted);
+            row(kind, true, Meanwhile::Changed);
+        }
+        row(kind, true, Meanwhile::EnteredAgain);
+    }
+}
+
+void TestChangedElsewhere::actsOnTheRecordAsStored() {
+    QFETCH(QString, kind);
+    QFETCH(bool, deletion);
+    QFETCH(int, meanwhile);
+    const RecordKind& k = kinds().value(kind);
+    k.store(db());
+    const std::unique_ptr<QWidget> form = k.open(db());
+    form->show();
+    typeAndLeave(*form, k.codeField, k.code);
+    QVERIFY(enabled(*form, QStringLiteral("excluir")));
+
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2 = 'OUTRA' WHERE %3").arg(k.table, k.column, k.where);
+    const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2").arg(k.table, k.where);
+    const QStringList failed =
+        testsupport::onWorkstations(*session_->t, 1, [&](db::Database& other, int) {
+            switch (Meanwhile(meanwhile)) {
+            case Meanwhile::Changed:
+                db::execute(other, update);
+                break;
+            case Meanwhile::Deleted:
+                db::execute(other, remove);
+                break;
+            case Meanwhile::EnteredAgain:
+                db::execute(other, remove);
+                k.store(other);
+                db::execute(other, update);
+                break;
+            }
+        });
+    QCOMPARE(failed, QStringList());
+    const QString left = row(k);
+
+    session_->dialogs->answer(k.yes);
+    if (deletion) {
+        child<QAbstractButton>(*form, QStringLiteral("excluir"))->click();
+    } else {
+        child<QLineEdit>(*form, k.editField)->setText(QStringLiteral("DE A"));
+        child<QAbstractButton>(*form, k.alter)->click();
+    }
+    QCOMPARE(row(k), left);
+    QCOMPARE(session_->dialogs->lastText(),
+             changedElsewhere(deletion ? KeyAction::Deletion : KeyAction::Alteration).message);
+}
+
+DARVO_TEST(TestChangedElsewhere)
+
+} // namespace test_changed_elsewhere
+
+#include "test_changed_elsewhere.moc"
