@@ -766,6 +766,54 @@ private slots:
                      nothingDone);
     }
 
+    void actsOnTheBookingAsStored_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("nothingDone");
+        const QString deleted = changedElsewhere(KeyAction::Deletion).message;
+        const QString altered = changedElsewhere(KeyAction::Alteration).message;
+        for (const auto& [name, button, said] :
+             {std::tuple{"deletion", "Excluir", deleted},
+              std::tuple{"redefinition", "b_redefinir", altered}}) {
+            QTest::addRow("%s, redefined elsewhere", name)
+                << button << "UPDATE MANAGENDAMENTO SET A_SIT = 'F'" << said;
+            QTest::addRow("%s, converted elsewhere", name)
+                << button << "UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = 77" << said;
+            QTest::addRow("%s, deleted elsewhere", name)
+                << button << "DELETE FROM MANAGENDAMENTO" << said;
+        }
+    }
+    // A booking of the book changed at another workstation after the book listed it is left as
+    // that workstation left it, and the panel says why.
+    void actsOnTheBookingAsStored() {
+        QFETCH(QString, button);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, nothingDone);
+        fixture::FollowUp f;
+        auto& db = f.db();
+        bookable(db);
+        fixture::reserva(db, Hoje, "100", "010");
+        TT_dvo_agendamento form(db);
+        form.show();
+        fixture::typeAndLeave(form, "dat1", "15/05/2024");
+        fixture::typeAndLeave(form, "dat2", "16/05/2024");
+        auto* book = fixture::child<QTableView>(form, "DBGrid1");
+        book->setCurrentIndex(book->model()->index(0, 0));
+        form.DBGrid1DblClick();
+        fixture::click(form, "t3");
+        fixture::typeAndLeave(form, "dag", "17/05/2024");
+        QCOMPARE(testsupport::onWorkstations(
+                     *f.t, 1, [&](db::Database& other, int) { db::execute(other, meanwhile); }),
+                 QStringList());
+        const QString all =
+            QStringLiteral("SELECT A_DAT, A_SIT, A_OSE, A_NUM FROM MANAGENDAMENTO ORDER BY A_DAT");
+        const QStringList left = fixture::rows(db, all);
+        f.d().clear();
+        fixture::click(form, button);
+        QCOMPARE(fixture::rows(db, all), left);
+        QCOMPARE(f.d().lastText(), nothingDone);
+    }
+
     // The booking by keyboard alone: the form opens in the first date, so a date typed at once
     // is kept; "Processar" and "Gerar O/S" have Alt letters; after processing the keyboard is on
     // the due rows, Enter on one opens its booking, and Enter goes through the panel to

@@ -3,6 +3,7 @@
 // left as that workstation left it, and the form says why.
 
 #include "shared/form_fixture.h"
+#include "shared/rows_fixture.h"
 #include "test_registry.h"
 #include "workstations.h"
 
@@ -14,14 +15,21 @@
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/monitoring_equipment/cad_monitoring.h"
 #include "registry/monitoring_equipment/monitoring.h"
+#include "registry/renumbering/i_troca.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/vehicles.h"
+#include "registry/vehicle_exclusion/i_excluir.h"
 #include "registry/vehicle_record/cad_veic.h"
+#include "registry/vehicle_record/documents.h"
+#include "registry/vehicle_transfer/i_venda.h"
 #include "registry/workshop_equipment/cad_equipamentos.h"
 #include "registry/workshop_equipment/workshop.h"
+#include "ui/rows_grid.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -200,10 +208,33 @@ private slots:
 
     void actsOnTheRecordAsStored_data();
     void actsOnTheRecordAsStored();
+    void serviceDeletedOnlyAsListed();
+    void documentDeletedOnlyAsListed();
+    void procedureActsOnTheVehicleAsStored_data();
+    void procedureActsOnTheVehicleAsStored();
 
 private:
     std::unique_ptr<fixture::FormSession> session_;
     db::Database& db() { return session_->t->db(); }
+    // Runs `work` at another workstation, on a connection of its own.
+    void elsewhere(const std::function<void(db::Database&)>& work) {
+        QCOMPARE(testsupport::onWorkstations(*session_->t, 1,
+                                             [&](db::Database& other, int) { work(other); }),
+                 QStringList());
+    }
+    // The rows of `sql`, their columns as texts joined by "|".
+    QStringList rows(const QString& sql) {
+        db::Query q(db());
+        q.exec(sql);
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 5; ++i)
+                cells << q.text(i);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     // The record's row as it stands: how many there are and the altered column.
     QString row(const RecordKind& k) {
         db::Query q(db());
@@ -263,23 +294,21 @@ void TestChangedElsewhere::actsOnTheRecordAsStored() {
     const QString update =
         QStringLiteral("UPDATE %1 SET %2 = 'OUTRA' WHERE %3").arg(k.table, k.column, k.where);
     const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2").arg(k.table, k.where);
-    const QStringList failed =
-        testsupport::onWorkstations(*session_->t, 1, [&](db::Database& other, int) {
-            switch (Meanwhile(meanwhile)) {
-            case Meanwhile::Changed:
-                db::execute(other, update);
-                break;
-            case Meanwhile::Deleted:
-                db::execute(other, remove);
-                break;
-            case Meanwhile::EnteredAgain:
-                db::execute(other, remove);
-                k.store(other);
-                db::execute(other, update);
-                break;
-            }
-        });
-    QCOMPARE(failed, QStringList());
+    elsewhere([&](db::Database& other) {
+        switch (Meanwhile(meanwhile)) {
+        case Meanwhile::Changed:
+            db::execute(other, update);
+            break;
+        case Meanwhile::Deleted:
+            db::execute(other, remove);
+            break;
+        case Meanwhile::EnteredAgain:
+            db::execute(other, remove);
+            k.store(other);
+            db::execute(other, update);
+            break;
+        }
+    });
     const QString left = row(k);
 
     session_->dialogs->answer(k.yes);
@@ -292,6 +321,130 @@ void TestChangedElsewhere::actsOnTheRecordAsStored() {
     QCOMPARE(row(k), left);
     QCOMPARE(session_->dialogs->lastText(),
              changedElsewhere(deletion ? KeyAction::Deletion : KeyAction::Alteration).message);
+}
+
+// The services panel deletes the service the list gave it: one deleted and added again under its
+// sequence at another workstation meanwhile is another service, and stays.
+void TestChangedElsewhere::serviceDeletedOnlyAsListed() {
+    written(includeEquipment(db(), QStringLiteral("001"),
+                             {4, QStringLiteral("ELEVADOR"), {}, {}, QDate(), 0}));
+    for (const char* s : {"LUBRIFICAR", "AJUSTAR"})
+        QVERIFY(!addService(db(), QStringLiteral("001"), 4, QString::fromLatin1(s), 0).refusal);
+    TT_cad_equipamentos form(db());
+    form.show();
+    child<ui::RowsGrid>(form, QStringLiteral("consulta2"))->setCurrentRow(1);
+    form.consulta2DblClick();
+    elsewhere([](db::Database& other) {
+        db::execute(other, QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_SEQ = 2"));
+        written(
+            addService(other, QStringLiteral("001"), 4, QStringLiteral("TROCAR OLEO"), 3).refusal);
+    });
+    session_->dialogs->answer(dialogs::Answer::Yes);
+    child<QAbstractButton>(form, QStringLiteral("ser_ex"))->click();
+    QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANEQUIPA_DETALHES"),
+                                   QStringLiteral("ED_DES"), QStringLiteral("ED_COD = 4")),
+             (QStringList{"LUBRIFICAR", "TROCAR OLEO"}));
+    QCOMPARE(session_->dialogs->lastText(), changedElsewhere(KeyAction::Deletion).message);
+}
+
+// The vehicle record's "Excluir" of a document deletes the one listed: one deleted and stored
+// again under its sequence at another workstation meanwhile is another document, and stays.
+void TestChangedElsewhere::documentDeletedOnlyAsListed() {
+    QTemporaryDir dir;
+    const auto file = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            throw std::runtime_error("the file cannot be written");
+        return path;
+    };
+    const QString first = file("a.pdf", "%PDF-1.4 a");
+    const QString other = file("b.pdf", "%PDF-1.4 another document");
+    kinds().value(QStringLiteral("vehicle")).store(db());
+    db::execute(db(), QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (1, 'CRLV')"));
+    for (int seq = 1; seq <= 2; ++seq)
+        QCOMPARE(storeDocument(db(), QStringLiteral("001"), QStringLiteral("10"), 1, first), seq);
+    TT_cad_veic form(db());
+    form.show();
+    typeAndLeave(form, QStringLiteral("Ecodi"), QStringLiteral("10"));
+    child<ui::RowsGrid>(form, QStringLiteral("DBGrid5"))->setCurrentRow(1);
+    form.DBGrid5CellClick();
+    elsewhere([&](db::Database& station) {
+        db::execute(station, QStringLiteral("DELETE FROM MANIMAGE_DOC WHERE ID_SEQ = 2"));
+        if (storeDocument(station, QStringLiteral("001"), QStringLiteral("10"), 1, other) != 2)
+            throw std::runtime_error("not stored again under its sequence");
+    });
+    session_->dialogs->answer(dialogs::Answer::Ok);
+    form.docs_excluirClick();
+    QCOMPARE(documentBytes(db(), QStringLiteral("001"), QStringLiteral("10"), 2),
+             QByteArray("%PDF-1.4 another document"));
+    QCOMPARE(session_->dialogs->lastText(), changedElsewhere(KeyAction::Deletion).message);
+}
+
+// The fleet procedures act on the vehicle they found: one whose plate changed, that was deleted,
+// or deleted and entered again under its number at another workstation meanwhile is left as it
+// stands, and the form says why.
+void TestChangedElsewhere::procedureActsOnTheVehicleAsStored_data() {
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<int>("meanwhile");
+    for (const char* procedure : {"renumbering", "condition", "exclusion"})
+        for (const auto& [m, said] :
+             {std::pair{Meanwhile::Changed, "changed"}, std::pair{Meanwhile::Deleted, "deleted"},
+              std::pair{Meanwhile::EnteredAgain, "entered again"}})
+            QTest::addRow("%s, %s", procedure, said) << QString::fromLatin1(procedure) << int(m);
+}
+
+void TestChangedElsewhere::procedureActsOnTheVehicleAsStored() {
+    QFETCH(QString, procedure);
+    QFETCH(int, meanwhile);
+    const bool exclusion = procedure == u"exclusion";
+    const QString condition = exclusion ? QStringLiteral("V") : QStringLiteral("A");
+    const auto store = [&](db::Database& db, const QString& chassis) {
+        Vehicle v = fixture::validVehicle(QStringLiteral("500"));
+        v.C_CNU = chassis;
+        written(includeVehicle(db, v, QStringLiteral("001")));
+        db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_CON = ?"), {condition});
+    };
+    store(db(), QStringLiteral("CH-500"));
+    std::unique_ptr<QDialog> form;
+    QString button;
+    if (procedure == u"renumbering") {
+        form = std::make_unique<TT_i_troca>(db());
+        button = QStringLiteral("incluir");
+    } else if (exclusion) {
+        form = std::make_unique<TT_i_excluir>(db());
+        button = QStringLiteral("exclusao");
+    } else {
+        form = std::make_unique<TT_i_venda>(db());
+        button = QStringLiteral("transferir");
+    }
+    form->show();
+    typeAndLeave(*form, QStringLiteral("car"), QStringLiteral("500"));
+    if (procedure == u"renumbering")
+        typeAndLeave(*form, QStringLiteral("car2"), QStringLiteral("200"));
+    else if (!exclusion)
+        child<TDataEdit>(*form, QStringLiteral("sop"))->setDate(QDate(2024, 3, 1));
+    QVERIFY(enabled(*form, button));
+
+    elsewhere([&](db::Database& other) {
+        if (Meanwhile(meanwhile) == Meanwhile::Changed) {
+            db::execute(other, QStringLiteral("UPDATE MANCARRO SET C_PLA = 'OUT9999'"));
+            return;
+        }
+        db::execute(other, QStringLiteral("DELETE FROM MANKMSER"));
+        db::execute(other, QStringLiteral("DELETE FROM MANCARRO"));
+        if (Meanwhile(meanwhile) == Meanwhile::EnteredAgain)
+            store(other, QStringLiteral("CH-OUTRO"));
+    });
+    // Five columns, as rows() reads them.
+    const QString fleet =
+        QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CNU, C_CON FROM MANCARRO ORDER BY C_COD");
+    const QStringList left = rows(fleet);
+    session_->dialogs->clear();
+    child<QAbstractButton>(*form, button)->click();
+    QCOMPARE(rows(fleet), left);
+    QCOMPARE(session_->dialogs->lastText(),
+             changedElsewhere(exclusion ? KeyAction::Deletion : KeyAction::Alteration).message);
 }
 
 DARVO_TEST(TestChangedElsewhere)
