@@ -173,13 +173,9 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company, co
 
 std::optional<Refusal> deleteBattery(db::Database& db, const QString& company,
                                      const Battery& loaded) {
-    db::Transaction t(db);
-    if (auto r = refuseUnlessLoadedBattery(db, company, loaded, KeyAction::Deletion))
-        return r;
-    if (!deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(loaded.B_NO)))
-        return changedElsewhere(KeyAction::Deletion, QStringLiteral("seq"));
-    t.commit();
-    return std::nullopt;
+    return deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(loaded.B_NO), [&] {
+        return refuseUnlessLoadedBattery(db, company, loaded, KeyAction::Deletion);
+    });
 }
 
 std::optional<db::ListRequest> batteryList(const QString& company, int condition, int column) {

@@ -275,13 +275,9 @@ std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
 
 std::optional<Refusal> deleteComponent(db::Database& db, const QString& company,
                                        const Component& loaded) {
-    db::Transaction t(db);
-    if (auto r = refuseUnlessLoadedComponent(db, company, loaded, KeyAction::Deletion))
-        return r;
-    if (!deleteCompanyRow(db, Components, company, normaliseComponentCode(loaded.M_COD)))
-        return changedElsewhere(KeyAction::Deletion, QStringLiteral("codi"));
-    t.commit();
-    return std::nullopt;
+    return deleteCompanyRow(db, Components, company, normaliseComponentCode(loaded.M_COD), [&] {
+        return refuseUnlessLoadedComponent(db, company, loaded, KeyAction::Deletion);
+    });
 }
 
 db::ListRequest componentList(const QString& company, int condition, const QString& low,

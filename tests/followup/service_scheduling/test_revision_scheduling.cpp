@@ -56,6 +56,21 @@ Fixed km(int n) {
     return Fixed::fromInt(n);
 }
 
+// The book of 15 and 16/05/2024 listed, then (after `between`) its first booking opened in the
+// panel with "Finalizada" and 17/05/2024 chosen.
+void openFirstBooking(TT_dvo_agendamento& form, const std::function<void()>& between = {}) {
+    form.show();
+    fixture::typeAndLeave(form, "dat1", "15/05/2024");
+    fixture::typeAndLeave(form, "dat2", "16/05/2024");
+    if (between)
+        between();
+    auto* book = fixture::child<QTableView>(form, "DBGrid1");
+    book->setCurrentIndex(book->model()->index(0, 0));
+    form.DBGrid1DblClick();
+    fixture::click(form, "t3");
+    fixture::typeAndLeave(form, "dag", "17/05/2024");
+}
+
 } // namespace
 
 class TestRevisionScheduling : public QObject {
@@ -749,15 +764,7 @@ private slots:
                                            "BY A_EMP");
         const QStringList before = fixture::rows(db, all);
         TT_dvo_agendamento form(db);
-        form.show();
-        fixture::typeAndLeave(form, "dat1", "15/05/2024");
-        fixture::typeAndLeave(form, "dat2", "16/05/2024");
-        QVERIFY(Session::instance().switchCompany("002"));
-        auto* book = fixture::child<QTableView>(form, "DBGrid1");
-        book->setCurrentIndex(book->model()->index(0, 0));
-        form.DBGrid1DblClick();
-        fixture::click(form, "t3");
-        fixture::typeAndLeave(form, "dag", "17/05/2024");
+        openFirstBooking(form, [] { QVERIFY(Session::instance().switchCompany("002")); });
         fixture::click(form, button);
         QCOMPARE(fixture::rows(db, all), before);
         QCOMPARE(f.d().lastText(),
@@ -794,14 +801,7 @@ private slots:
         bookable(db);
         fixture::reserva(db, Hoje, "100", "010");
         TT_dvo_agendamento form(db);
-        form.show();
-        fixture::typeAndLeave(form, "dat1", "15/05/2024");
-        fixture::typeAndLeave(form, "dat2", "16/05/2024");
-        auto* book = fixture::child<QTableView>(form, "DBGrid1");
-        book->setCurrentIndex(book->model()->index(0, 0));
-        form.DBGrid1DblClick();
-        fixture::click(form, "t3");
-        fixture::typeAndLeave(form, "dag", "17/05/2024");
+        openFirstBooking(form);
         QCOMPARE(testsupport::onWorkstations(
                      *f.t, 1, [&](db::Database& other, int) { db::execute(other, meanwhile); }),
                  QStringList());

@@ -3,10 +3,10 @@
 // left as that workstation left it (and what its deletion would move back stays), and the form
 // says why.
 
+#include "elsewhere.h"
 #include "shared/followup_fixture.h"
 #include "test_registry.h"
 #include "ui/rows_grid.h"
-#include "workstations.h"
 
 #include "core/shown_keys.h"
 #include "followup/breakdowns/dig_ocor.h"
@@ -30,22 +30,17 @@
 #include <QTest>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace test_entries_changed_elsewhere {
 
 using namespace followup;
 using namespace fixture::drive;
+using testsupport::Meanwhile;
+using testsupport::written;
 
 namespace {
 
 const QDate Day(2024, 5, 15);
-
-// A write that must go through, on whichever workstation: a refusal ends the test.
-void written(const std::optional<Refusal>& refused) {
-    if (refused)
-        throw std::runtime_error(refused->message.toStdString());
-}
 
 // A follow-up entry as its form loads it, and how another workstation changes it.
 struct EntryKind {
@@ -54,7 +49,7 @@ struct EntryKind {
     std::function<void(db::Database&)> store;
     // Types the entry's keys and leaves them.
     std::function<void(QWidget&)> load;
-    QString table, where, column; // the entry's row and a column that tells it apart
+    testsupport::RecordRow row; // the entry's row and a column that tells it apart
     // What taking it back moved back (the engines), put as they stood before it was stored.
     QStringList undo = {};
     // Rows its deletion would move back: they must stay as they are.
@@ -96,9 +91,9 @@ const QMap<QString, EntryKind>& kinds() {
             written(includeOccurrence(db, QStringLiteral("001"), o));
         };
         breakdown.load = [](QWidget& form) { typeKeys(form, {{"cod", "12"}}); };
-        breakdown.table = QStringLiteral("MANOCORR");
-        breakdown.where = QStringLiteral("B_EMP = '001' AND B_NUM = '000012'");
-        breakdown.column = QStringLiteral("B_DES");
+        breakdown.row.table = QStringLiteral("MANOCORR");
+        breakdown.row.where = QStringLiteral("B_EMP = '001' AND B_NUM = '000012'");
+        breakdown.row.column = QStringLiteral("B_DES");
         breakdown.editField = QStringLiteral("des");
         m.insert(QStringLiteral("breakdown"), breakdown);
 
@@ -114,9 +109,9 @@ const QMap<QString, EntryKind>& kinds() {
         retention.load = [](QWidget& form) {
             typeKeys(form, {{"dat", "15/05/2024"}, {"car", "100"}, {"setor", "1"}, {"grupo", "3"}});
         };
-        retention.table = QStringLiteral("MANTECNI");
-        retention.where = QStringLiteral("T_EMP = '001' AND T_CAR = '100'");
-        retention.column = QStringLiteral("T_DES");
+        retention.row.table = QStringLiteral("MANTECNI");
+        retention.row.where = QStringLiteral("T_EMP = '001' AND T_CAR = '100'");
+        retention.row.column = QStringLiteral("T_DES");
         retention.editField = QStringLiteral("des");
         m.insert(QStringLiteral("retention"), retention);
 
@@ -126,9 +121,9 @@ const QMap<QString, EntryKind>& kinds() {
             includeTachographType(db, {5, QStringLiteral("TACOGRAFO PARADO"), 1});
         };
         type.load = [](QWidget& form) { typeKeys(form, {{"cod", "5"}}); };
-        type.table = QStringLiteral("MANOCOTACOG");
-        type.where = QStringLiteral("OT_COD = 5");
-        type.column = QStringLiteral("OT_DES");
+        type.row.table = QStringLiteral("MANOCOTACOG");
+        type.row.where = QStringLiteral("OT_COD = 5");
+        type.row.column = QStringLiteral("OT_DES");
         type.editField = QStringLiteral("des");
         m.insert(QStringLiteral("tachograph occurrence type"), type);
 
@@ -143,9 +138,9 @@ const QMap<QString, EntryKind>& kinds() {
         impediment.load = [](QWidget& form) {
             typeKeys(form, {{"dat", "15/05/2024"}, {"car", "100"}});
         };
-        impediment.table = QStringLiteral("MANCARROS_IMPEDIDOS");
-        impediment.where = QStringLiteral("CI_EMP = '001' AND CI_CAR = '100'");
-        impediment.column = QStringLiteral("CI_MOT");
+        impediment.row.table = QStringLiteral("MANCARROS_IMPEDIDOS");
+        impediment.row.where = QStringLiteral("CI_EMP = '001' AND CI_CAR = '100'");
+        impediment.row.column = QStringLiteral("CI_MOT");
         m.insert(QStringLiteral("impediment"), impediment);
 
         EntryKind rebuild;
@@ -161,9 +156,9 @@ const QMap<QString, EntryKind>& kinds() {
         rebuild.load = [](QWidget& form) {
             typeKeys(form, {{"dat", "15/05/2024"}, {"doc", "NF123"}});
         };
-        rebuild.table = QStringLiteral("MANRETIF");
-        rebuild.where = QStringLiteral("R_EMP = '001' AND R_DOC = 'NF123'");
-        rebuild.column = QStringLiteral("R_RET");
+        rebuild.row.table = QStringLiteral("MANRETIF");
+        rebuild.row.where = QStringLiteral("R_EMP = '001' AND R_DOC = 'NF123'");
+        rebuild.row.column = QStringLiteral("R_RET");
         rebuild.undo = {QStringLiteral("UPDATE MANMOTOR SET M_CON = 2, M_KR = 300, M_KT = 100 "
                                        "WHERE M_COD = 'M1'")};
         rebuild.moved = engineRows;
@@ -183,9 +178,9 @@ const QMap<QString, EntryKind>& kinds() {
         exchange.load = [](QWidget& form) {
             typeKeys(form, {{"dat", "15/05/2024"}, {"doc", "42"}});
         };
-        exchange.table = QStringLiteral("MANTROCA");
-        exchange.where = QStringLiteral("T_EMP = '001' AND T_DOC = '0042'");
-        exchange.column = QStringLiteral("T_CAR");
+        exchange.row.table = QStringLiteral("MANTROCA");
+        exchange.row.where = QStringLiteral("T_EMP = '001' AND T_DOC = '0042'");
+        exchange.row.column = QStringLiteral("T_CAR");
         exchange.undo = {QStringLiteral("UPDATE MANMOTOR SET M_CON = 1 WHERE M_COD = 'M2'"),
                          QStringLiteral("UPDATE MANMOTOR SET M_CON = 0, M_CAR = '200' WHERE "
                                         "M_COD = 'M3'")};
@@ -195,9 +190,6 @@ const QMap<QString, EntryKind>& kinds() {
     }();
     return all;
 }
-
-// What the other workstation does to the entry after the first loaded it.
-enum class Meanwhile { Changed, Deleted, EnteredAgain };
 
 } // namespace
 
@@ -217,9 +209,8 @@ void TestEntriesChangedElsewhere::actsOnTheEntryAsStored_data() {
     QTest::addColumn<bool>("deletion");
     QTest::addColumn<int>("meanwhile");
     const auto row = [](const QString& kind, bool deletion, Meanwhile m) {
-        static const char* const said[] = {"changed", "deleted", "entered again"};
         QTest::addRow("%s, %s, %s", qPrintable(kind), deletion ? "deleted" : "altered",
-                      said[int(m)])
+                      testsupport::meanwhileName(m))
             << kind << deletion << int(m);
     };
     for (auto it = kinds().cbegin(); it != kinds().cend(); ++it) {
@@ -248,28 +239,9 @@ void TestEntriesChangedElsewhere::actsOnTheEntryAsStored() {
     k.load(*form);
     QVERIFY(enabled(*form, QStringLiteral("excluir")));
 
-    const QString update =
-        QStringLiteral("UPDATE %1 SET %2 = 'OUTRA' WHERE %3").arg(k.table, k.column, k.where);
-    const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2").arg(k.table, k.where);
-    const QStringList failed = testsupport::onWorkstations(*f.t, 1, [&](db::Database& other, int) {
-        switch (Meanwhile(meanwhile)) {
-        case Meanwhile::Changed:
-            db::execute(other, update);
-            break;
-        case Meanwhile::Deleted:
-            db::execute(other, remove);
-            break;
-        case Meanwhile::EnteredAgain:
-            db::execute(other, remove);
-            for (const QString& sql : k.undo)
-                db::execute(other, sql);
-            k.store(other);
-            db::execute(other, update);
-            break;
-        }
-    });
-    QCOMPARE(failed, QStringList());
-    const QString probe = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(k.table, k.where);
+    QCOMPARE(testsupport::changeElsewhere(*f.t, Meanwhile(meanwhile), k.row, k.store, k.undo),
+             QStringList());
+    const QString probe = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(k.row.table, k.row.where);
     const QStringList left = fixture::rows(f.db(), probe);
     const QStringList moved = k.moved.isEmpty() ? QStringList() : fixture::rows(f.db(), k.moved);
 

@@ -2,10 +2,10 @@
 // another workstation changed, deleted, or deleted and entered again since the form loaded it is
 // left as that workstation left it, and the form says why.
 
+#include "elsewhere.h"
 #include "shared/form_fixture.h"
 #include "shared/rows_fixture.h"
 #include "test_registry.h"
-#include "workstations.h"
 
 #include "core/shown_keys.h"
 #include "registry/batteries/batteries.h"
@@ -39,21 +39,17 @@ namespace test_changed_elsewhere {
 
 using namespace registry;
 using namespace fixture::drive;
+using testsupport::Meanwhile;
+using testsupport::written;
 
 namespace {
-
-// A write that must go through, on whichever workstation: a refusal ends the test.
-void written(const std::optional<Refusal>& refused) {
-    if (refused)
-        throw std::runtime_error(refused->message.toStdString());
-}
 
 // A registry record as a form loads it, and how another workstation changes it.
 struct RecordKind {
     std::function<std::unique_ptr<QWidget>(db::Database&)> open;
     // Stores the record (the first workstation's, and the one entered again).
     std::function<void(db::Database&)> store;
-    QString table, where, column; // the record's row and the column the form alters
+    testsupport::RecordRow row; // the record's row and the column the form alters
     QString codeField, code, editField;
     QString alter = QStringLiteral("alterar");
     dialogs::Answer yes = dialogs::Answer::Ok;
@@ -75,9 +71,9 @@ RecordKind catalogueKind(const CatalogueFormSpec& spec, const QString& column) {
         r.values.insert(QStringLiteral("A_ARE"), QVariant::fromValue(Fixed::fromInt(12)));
         written(includeInCatalogue(db, c, r));
     };
-    k.table = c.table;
-    k.where = c.codeColumn + QStringLiteral(" = '") + code + u'\'';
-    k.column = column;
+    k.row.table = c.table;
+    k.row.where = c.codeColumn + QStringLiteral(" = '") + code + u'\'';
+    k.row.column = column;
     k.codeField = QStringLiteral("Ecodi");
     k.code = code;
     k.editField = QStringLiteral("Edesc");
@@ -95,10 +91,10 @@ RecordKind monitoringKindOf(MonitoringKindId id) {
         u.serial = QStringLiteral("S1");
         written(includeUnit(db, m, u));
     };
-    k.table = m.table;
-    k.where = m.column("COD") + QStringLiteral(" = '") + normaliseUnitCode(m, QStringLiteral("1")) +
-              u'\'';
-    k.column = m.column("MAR");
+    k.row.table = m.table;
+    k.row.where = m.column("COD") + QStringLiteral(" = '") +
+                  normaliseUnitCode(m, QStringLiteral("1")) + u'\'';
+    k.row.column = m.column("MAR");
     k.codeField = QStringLiteral("cod");
     k.code = QStringLiteral("1");
     k.editField = QStringLiteral("mar");
@@ -132,10 +128,10 @@ const QMap<QString, RecordKind>& kinds() {
             b.B_MA = QStringLiteral("MOURA");
             written(includeBattery(db, QStringLiteral("001"), b));
         };
-        battery.table = QStringLiteral("MANBATER");
-        battery.where =
+        battery.row.table = QStringLiteral("MANBATER");
+        battery.row.where =
             QStringLiteral("B_EM = '001' AND B_NO = '") + normaliseBatteryNumber("9") + u'\'';
-        battery.column = QStringLiteral("B_MA");
+        battery.row.column = QStringLiteral("B_MA");
         battery.codeField = QStringLiteral("seq");
         battery.code = QStringLiteral("9");
         battery.editField = QStringLiteral("marca");
@@ -152,9 +148,9 @@ const QMap<QString, RecordKind>& kinds() {
             c.M_NF = QStringLiteral("NF1");
             written(includeComponent(db, QStringLiteral("001"), c));
         };
-        component.table = QStringLiteral("MANMOTOR");
-        component.where = QStringLiteral("M_EMP = '001' AND M_COD = 'M1'");
-        component.column = QStringLiteral("M_NF");
+        component.row.table = QStringLiteral("MANMOTOR");
+        component.row.where = QStringLiteral("M_EMP = '001' AND M_COD = 'M1'");
+        component.row.column = QStringLiteral("M_NF");
         component.codeField = QStringLiteral("codi");
         component.code = QStringLiteral("M1");
         component.editField = QStringLiteral("nf");
@@ -166,9 +162,9 @@ const QMap<QString, RecordKind>& kinds() {
             written(includeVehicle(db, fixture::validVehicle(QStringLiteral("10")),
                                    QStringLiteral("001")));
         };
-        vehicle.table = QStringLiteral("MANCARRO");
-        vehicle.where = QStringLiteral("C_COD = '10'");
-        vehicle.column = QStringLiteral("C_COR");
+        vehicle.row.table = QStringLiteral("MANCARRO");
+        vehicle.row.where = QStringLiteral("C_COD = '10'");
+        vehicle.row.column = QStringLiteral("C_COR");
         vehicle.codeField = QStringLiteral("Ecodi");
         vehicle.code = QStringLiteral("10");
         vehicle.editField = QStringLiteral("cor");
@@ -181,9 +177,9 @@ const QMap<QString, RecordKind>& kinds() {
                                      {7, QStringLiteral("PRENSA"), QStringLiteral("M"),
                                       QStringLiteral("S"), QDate(), 0}));
         };
-        equipment.table = QStringLiteral("MANEQUIPA_MASTER");
-        equipment.where = QStringLiteral("EM_EMP = '001' AND EM_COD = 7");
-        equipment.column = QStringLiteral("EM_DES");
+        equipment.row.table = QStringLiteral("MANEQUIPA_MASTER");
+        equipment.row.where = QStringLiteral("EM_EMP = '001' AND EM_COD = 7");
+        equipment.row.column = QStringLiteral("EM_DES");
         equipment.codeField = QStringLiteral("cod");
         equipment.code = QStringLiteral("7");
         equipment.editField = QStringLiteral("des");
@@ -194,9 +190,6 @@ const QMap<QString, RecordKind>& kinds() {
     }();
     return all;
 }
-
-// What the other workstation does to the record after the first loaded it.
-enum class Meanwhile { Changed, Deleted, EnteredAgain };
 
 } // namespace
 
@@ -239,7 +232,7 @@ private:
     QString row(const RecordKind& k) {
         db::Query q(db());
         q.exec(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3")
-                   .arg(k.column, k.table, k.where));
+                   .arg(k.row.column, k.row.table, k.row.where));
         q.next();
         return QString::number(q.integer(0)) + u'|' + q.text(1);
     }
@@ -262,9 +255,8 @@ void TestChangedElsewhere::actsOnTheRecordAsStored_data() {
     QTest::addColumn<bool>("deletion");
     QTest::addColumn<int>("meanwhile");
     const auto row = [](const QString& kind, bool deletion, Meanwhile m) {
-        static const char* const said[] = {"changed", "deleted", "entered again"};
         QTest::addRow("%s, %s, %s", qPrintable(kind), deletion ? "deleted" : "altered",
-                      said[int(m)])
+                      testsupport::meanwhileName(m))
             << kind << deletion << int(m);
     };
     const QStringList everyPath = {QStringLiteral("chassis"), QStringLiteral("TT_cad_gps"),
@@ -291,24 +283,8 @@ void TestChangedElsewhere::actsOnTheRecordAsStored() {
     typeAndLeave(*form, k.codeField, k.code);
     QVERIFY(enabled(*form, QStringLiteral("excluir")));
 
-    const QString update =
-        QStringLiteral("UPDATE %1 SET %2 = 'OUTRA' WHERE %3").arg(k.table, k.column, k.where);
-    const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2").arg(k.table, k.where);
-    elsewhere([&](db::Database& other) {
-        switch (Meanwhile(meanwhile)) {
-        case Meanwhile::Changed:
-            db::execute(other, update);
-            break;
-        case Meanwhile::Deleted:
-            db::execute(other, remove);
-            break;
-        case Meanwhile::EnteredAgain:
-            db::execute(other, remove);
-            k.store(other);
-            db::execute(other, update);
-            break;
-        }
-    });
+    QCOMPARE(testsupport::changeElsewhere(*session_->t, Meanwhile(meanwhile), k.row, k.store),
+             QStringList());
     const QString left = row(k);
 
     session_->dialogs->answer(k.yes);
@@ -388,10 +364,9 @@ void TestChangedElsewhere::procedureActsOnTheVehicleAsStored_data() {
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<int>("meanwhile");
     for (const char* procedure : {"renumbering", "condition", "exclusion"})
-        for (const auto& [m, said] :
-             {std::pair{Meanwhile::Changed, "changed"}, std::pair{Meanwhile::Deleted, "deleted"},
-              std::pair{Meanwhile::EnteredAgain, "entered again"}})
-            QTest::addRow("%s, %s", procedure, said) << QString::fromLatin1(procedure) << int(m);
+        for (const Meanwhile m : {Meanwhile::Changed, Meanwhile::Deleted, Meanwhile::EnteredAgain})
+            QTest::addRow("%s, %s", procedure, testsupport::meanwhileName(m))
+                << QString::fromLatin1(procedure) << int(m);
 }
 
 void TestChangedElsewhere::procedureActsOnTheVehicleAsStored() {
