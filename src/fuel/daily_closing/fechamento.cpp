@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/error_policy.h"
 #include "fuel/stock_issue/i_estoque.h"
 #include "registry/shared/form_parts.h"
@@ -228,14 +229,28 @@ void TT_fechamento::FormActivate() {
 
 void TT_fechamento::datExit() {
     reabrir_->setEnabled(false);
+    closing_.reset();
     const QDate d = dat_->date();
     fechar_->setEnabled(d.isValid());
     des_dat_->clear();
     if (!d.isValid())
         return;
-    const QString situacao = dayStatus(db_, generic::cod_empresa.trimmed(), d);
-    des_dat_->setText(situacao);
-    reabrir_->setEnabled(!situacao.isEmpty());
+    closing_ = readDayClosing(db_, generic::cod_empresa.trimmed(), d);
+    if (closing_)
+        des_dat_->setText(closing_->status());
+    reabrir_->setEnabled(closing_.has_value());
+}
+
+std::optional<Refusal> TT_fechamento::reopeningRefusal() const {
+    if (!closing_)
+        return Refusal{QStringLiteral("dat"), DayNotClosed};
+    const ShownKeys loaded{closing_->company, {dateKey(closing_->day)}};
+    if (auto refused =
+            refuseUnlessShown(loaded, {generic::cod_empresa.trimmed(), {dateKey(dat_->date())}},
+                              KeyAction::Alteration, QStringLiteral("o fechamento consultado"),
+                              QStringLiteral("dat")))
+        return refused;
+    return closingChanged(db_, *closing_);
 }
 
 ClosingParameters TT_fechamento::parametros() const {
@@ -347,8 +362,15 @@ void TT_fechamento::LiberarClick() {
 }
 
 void TT_fechamento::ReabrirClick() {
-    if (reabrir_->isEnabled())
-        showPanel(reabertura_, sen2_);
+    if (!reabrir_->isEnabled())
+        return;
+    // Another company, or a closing reopened or closed again elsewhere since the day was read:
+    // said before the password is asked, and by the reopening when it came meanwhile.
+    if (const std::optional<Refusal> refused = reopeningRefusal()) {
+        ui::showRefusal(*refused, this);
+        return;
+    }
+    showPanel(reabertura_, sen2_);
 }
 
 void TT_fechamento::ConfirmaReaberturaClick() {
@@ -360,7 +382,9 @@ void TT_fechamento::ConfirmaReaberturaClick() {
         return;
     }
     const QDate day = dat_->date();
-    const std::optional<Refusal> refused = reopenDay(db_, generic::cod_empresa.trimmed(), day);
+    std::optional<Refusal> refused = reopeningRefusal();
+    if (!refused)
+        refused = reopenDay(db_, *closing_);
     hidePanels();
     datExit();
     if (refused) {
@@ -373,6 +397,7 @@ void TT_fechamento::ConfirmaReaberturaClick() {
 
 void TT_fechamento::LimparClick() {
     reabrir_->setEnabled(false);
+    closing_.reset();
     fechar_->setEnabled(false);
     dat_->setText(QString());
     des_dat_->clear();
