@@ -13,6 +13,7 @@
 #include "fuel/stock_issue/i_estoque.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,6 +301,7 @@ void TT_fechamento::FecharClick() {
     const ClosingParameters p = parametros();
     andamento_->setText(averageProgress(p.day));
     apuracao_ = reviewClosing(db_, p);
+    reviewed_ = p;
     showApuracao();
     andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.day));
     if (apuracao_.refusal) {
@@ -316,12 +318,20 @@ void TT_fechamento::FecharClick() {
 }
 
 void TT_fechamento::write(bool comSenha) {
-    if (const std::optional<Refusal> refusal =
-            writeClosing(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
-                         comSenha, apuracao_))
+    if (!reviewed_)
+        return;
+    // The day closed is the day reviewed, in the company it was reviewed in.
+    const ClosingParameters& p = *reviewed_;
+    const QStringList day{dateKey(p.day)};
+    if (!ui::showsLoaded(
+            ShownKeys{p.company, day}, {generic::cod_empresa.trimmed(), {dateKey(dat_->date())}},
+            KeyAction::Storing, QStringLiteral("o dia apurado"), this, QStringLiteral("dat")))
+        return;
+    if (const std::optional<Refusal> refusal = writeClosing(
+            db_, p, requester_->code(), generic::cod_usuario.trimmed(), comSenha, apuracao_))
         ui::showRefusal(*refusal, this);
     else
-        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().day) +
+        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(p.day) +
                                      QStringLiteral(" fechado."));
 }
 
@@ -398,6 +408,7 @@ void TT_fechamento::ConfirmaReaberturaClick() {
 void TT_fechamento::LimparClick() {
     reabrir_->setEnabled(false);
     closing_.reset();
+    reviewed_.reset();
     fechar_->setEnabled(false);
     dat_->setText(QString());
     des_dat_->clear();

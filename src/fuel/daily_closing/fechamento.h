@@ -59,6 +59,8 @@ private:
 
     db::Database& db_;
     ClosingReview apuracao_;
+    // What the review was made of: the closing writes that company's day or nothing.
+    std::optional<ClosingParameters> reviewed_;
     // The closing of the day shown, as read when the date was left.
     std::optional<DayClosing> closing_;
     CompanyCombo* empresas_;
