@@ -154,7 +154,7 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
     insert.bindAll({company, l.pump.trimmed(), l.day, l.ini.toVariant(), l.enc.toVariant(),
                     l.out.toVariant(), l.tank.trimmed(), FormOrigin});
     if (db::insertKeepingExisting(db, insert) == 0)
-        return readingChange(PumpReading{}, std::nullopt);
+        return pumpReadingChanged(db, company, l.pump, l.day, std::nullopt);
     if (!l.tank.trimmed().isEmpty())
         postTankIssue(db, l.tank, TankIssue::OtherUses, l.out, l.day);
     t.commit();
