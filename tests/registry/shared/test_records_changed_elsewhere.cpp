@@ -35,7 +35,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace test_changed_elsewhere {
+namespace test_records_changed_elsewhere {
 
 using namespace registry;
 using namespace fixture::drive;
@@ -193,7 +193,7 @@ const QMap<QString, RecordKind>& kinds() {
 
 } // namespace
 
-class TestChangedElsewhere : public QObject {
+class TestRecordsChangedElsewhere : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -238,11 +238,11 @@ private:
     }
 };
 
-void TestChangedElsewhere::init() {
+void TestRecordsChangedElsewhere::init() {
     session_ = std::make_unique<fixture::FormSession>();
 }
 
-void TestChangedElsewhere::cleanup() {
+void TestRecordsChangedElsewhere::cleanup() {
     session_.reset();
 }
 
@@ -250,7 +250,7 @@ void TestChangedElsewhere::cleanup() {
 // that shares one base (the catalogues, the monitoring registers) at least where a record entered
 // again under its code would be deleted, the first of each family and every other form on every
 // path.
-void TestChangedElsewhere::actsOnTheRecordAsStored_data() {
+void TestRecordsChangedElsewhere::actsOnTheRecordAsStored_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("deletion");
     QTest::addColumn<int>("meanwhile");
@@ -272,7 +272,7 @@ void TestChangedElsewhere::actsOnTheRecordAsStored_data() {
     }
 }
 
-void TestChangedElsewhere::actsOnTheRecordAsStored() {
+void TestRecordsChangedElsewhere::actsOnTheRecordAsStored() {
     QFETCH(QString, kind);
     QFETCH(bool, deletion);
     QFETCH(int, meanwhile);
@@ -301,7 +301,7 @@ void TestChangedElsewhere::actsOnTheRecordAsStored() {
 
 // The services panel deletes the service the list gave it: one deleted and added again under its
 // sequence at another workstation meanwhile is another service, and stays.
-void TestChangedElsewhere::serviceDeletedOnlyAsListed() {
+void TestRecordsChangedElsewhere::serviceDeletedOnlyAsListed() {
     written(includeEquipment(db(), QStringLiteral("001"),
                              {4, QStringLiteral("ELEVADOR"), {}, {}, QDate(), 0}));
     for (const char* s : {"LUBRIFICAR", "AJUSTAR"})
@@ -325,7 +325,7 @@ void TestChangedElsewhere::serviceDeletedOnlyAsListed() {
 
 // The vehicle record's "Excluir" of a document deletes the one listed: one deleted and stored
 // again under its sequence at another workstation meanwhile is another document, and stays.
-void TestChangedElsewhere::documentDeletedOnlyAsListed() {
+void TestRecordsChangedElsewhere::documentDeletedOnlyAsListed() {
     QTemporaryDir dir;
     const auto file = [&](const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));
@@ -360,7 +360,7 @@ void TestChangedElsewhere::documentDeletedOnlyAsListed() {
 // The fleet procedures act on the vehicle they found: one whose plate changed, that was deleted,
 // or deleted and entered again under its number at another workstation meanwhile is left as it
 // stands, and the form says why.
-void TestChangedElsewhere::procedureActsOnTheVehicleAsStored_data() {
+void TestRecordsChangedElsewhere::procedureActsOnTheVehicleAsStored_data() {
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<int>("meanwhile");
     for (const char* procedure : {"renumbering", "condition", "exclusion"})
@@ -369,7 +369,7 @@ void TestChangedElsewhere::procedureActsOnTheVehicleAsStored_data() {
                 << QString::fromLatin1(procedure) << int(m);
 }
 
-void TestChangedElsewhere::procedureActsOnTheVehicleAsStored() {
+void TestRecordsChangedElsewhere::procedureActsOnTheVehicleAsStored() {
     QFETCH(QString, procedure);
     QFETCH(int, meanwhile);
     const bool exclusion = procedure == u"exclusion";
@@ -422,8 +422,8 @@ void TestChangedElsewhere::procedureActsOnTheVehicleAsStored() {
              changedElsewhere(exclusion ? KeyAction::Deletion : KeyAction::Alteration).message);
 }
 
-DARVO_TEST(TestChangedElsewhere)
+DARVO_TEST(TestRecordsChangedElsewhere)
 
-} // namespace test_changed_elsewhere
+} // namespace test_records_changed_elsewhere
 
-#include "test_changed_elsewhere.moc"
+#include "test_records_changed_elsewhere.moc"
