@@ -11,11 +11,8 @@ namespace db {
 class Database;
 }
 
-// The one judgement every alteration, deletion or reversal of a loaded record makes before it
-// writes: inside its own transaction it reads the stored row again under the lock its write takes
-// and acts only while that row is still the record the form loaded. A row deleted, changed at
-// another workstation, or deleted and entered again under the same keys with other values is not;
-// nothing is then done, and the refusal says why. No widgets here.
+// How the registry's and the follow-up's writes read a loaded record again: inside the write's
+// own transaction, under the lock its write takes, judged by unlessAsLoaded. No widgets here.
 namespace registry {
 
 // How a rule reads a row: as it stands, or locked for the writing transaction it runs in, so
@@ -26,16 +23,16 @@ enum class RowRead { Plain, Locked };
 // transaction holds the write lock from its start).
 QString lockClause(db::Database& db, RowRead how);
 
-// Nothing when `stored` (read under the write's lock; nothing when it is gone) is still `loaded`
-// by `same` (the columns that count for that table); otherwise the refusal of `action`, on
-// `field`.
+// unlessAsLoaded (core/shown_keys.h) with the refusal on `field`, the code that looks the record
+// up again.
 template <class Row, class Same = std::equal_to<>>
 std::optional<Refusal> refuseUnlessLoaded(const std::optional<Row>& stored, const Row& loaded,
                                           KeyAction action, const QString& field = {},
                                           Same same = {}) {
-    if (stored && same(*stored, loaded))
-        return std::nullopt;
-    return changedElsewhere(action, field);
+    std::optional<Refusal> refused = unlessAsLoaded(stored, loaded, action, same);
+    if (refused)
+        refused->field = field;
+    return refused;
 }
 
 } // namespace registry
