@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/cad_para_rules.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "db/system_parameters.h"
 
