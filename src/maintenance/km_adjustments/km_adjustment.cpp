@@ -413,13 +413,19 @@ ServiceDeletionResult deleteExecutedServices(db::Database& db, const ServiceDele
     {
         db::Transaction t(db);
         db::Query headers(db), executors(db), defeitos(db);
-        // Checked again here: a service stored meanwhile keeps the order.
-        headers.prepare(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND NOT EXISTS "
-                                       "(SELECT 1 FROM MANSEXEC WHERE E_OSE = ?)"));
+        // Checked again here: a service stored meanwhile keeps the order, and an order entered
+        // again under its number, of another company or vehicle, is not the one emptied.
+        headers.prepare(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_EMP = ? AND "
+                                       "M_CAR = ? AND NOT EXISTS (SELECT 1 FROM MANSEXEC WHERE "
+                                       "E_OSE = ?)"));
         executors.prepare(QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"));
         defeitos.prepare(QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ?"));
         for (qint64 order : std::as_const(orders)) {
-            headers.bindAll({order, order}).exec();
+            QString vehicle;
+            for (const DeletionLine& l : std::as_const(rows))
+                if (l.E_OSE == order)
+                    vehicle = l.M_CAR;
+            headers.bindAll({order, request.company.trimmed(), vehicle, order}).exec();
             if (headers.rowsAffected() == 0) {
                 for (DeletionLine& l : rows)
                     if (l.E_OSE == order)

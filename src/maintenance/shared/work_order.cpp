@@ -544,9 +544,10 @@ std::optional<WorkOrderDefect> addDefect(db::Database& db, const WorkOrderHeader
     if (auto why = refuseUnknownDefectCodes(db, {d}, DefectGroupNotFound, QStringLiteral("setor"),
                                             QStringLiteral("grupo")))
         return refuse(*why);
+    // The order's numbering is locked before its row.
+    const qint64 seq = highestSequence(db, order.M_OSE) + 1;
     if (auto why = refuseNotOpen(db, order))
         return refuse(*why);
-    const qint64 seq = highestSequence(db, order.M_OSE) + 1;
     if (!db::guarded(db, [&] { insertDefect(db, order.M_OSE, seq, d); }))
         return std::nullopt;
     const WorkOrderDefect stored = storedDefect(db, order.M_OSE, seq);
@@ -787,12 +788,12 @@ QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& order,
                                 std::optional<Refusal>* refused) {
     QStringList skipped;
     db::Transaction t(db);
+    qint64 seq = highestSequence(db, order.M_OSE);
     if (auto why = refuseNotOpen(db, order)) {
         if (refused)
             *refused = why;
         return skipped;
     }
-    qint64 seq = highestSequence(db, order.M_OSE);
     for (WorkOrderDefect& d : defects) {
         if (db::guarded(db, [&] { writeComplaintDefect(db, order, seq + 1, d, user); }))
             d = storedDefect(db, order.M_OSE, ++seq);
@@ -863,6 +864,8 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
         r.refusal = why;
         return r;
     };
+    // A stored order's numbering of lines is locked before its rows.
+    qint64 seq = isNew ? 0 : highestSequence(db, header.M_OSE);
     if (!isNew) {
         // Loaded open or partially closed: another workstation may have closed or cancelled it,
         // or changed it otherwise, since.
@@ -934,7 +937,8 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
     const qint64 number = header.M_OSE;
 
     QList<WorkOrderDefect> defects = order.defects;
-    qint64 seq = highestSequence(db, number);
+    if (isNew)
+        seq = highestSequence(db, number);
     for (WorkOrderDefect& d : defects) {
         if (d.saved || d.D_SET.trimmed().isEmpty())
             continue;

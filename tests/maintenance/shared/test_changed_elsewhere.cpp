@@ -482,6 +482,29 @@ private slots:
         QCOMPARE(listed, QStringList{"010"});
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 0);
     }
+
+    // The orders left without executed services go with their defects, each only as read: B
+    // deleted order 9 meanwhile and entered another request of vehicle 200 under its number,
+    // which stays with its defect.
+    void emptiedOrderGoesOnlyAsRead() {
+        oficina("S");
+        ordem9(db(), "F");
+        ServiceDeletion request;
+        request.company = QStringLiteral("001");
+        request.firstService = request.lastService = QStringLiteral("010");
+        const ServiceDeletionResult r = deleteExecutedServices(
+            db(), request, [&](const QString& step, const QList<DeletionLine>&) {
+                if (step.startsWith(QStringLiteral("Excluindo Ordem de Serviço")))
+                    b_->run({"DELETE FROM MANDEFEI WHERE D_OSE = 9",
+                             "UPDATE MANMOVIM SET M_CAR = '200', M_SIT = 'A' WHERE M_OSE = 9",
+                             "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
+                             "D_NAT, D_DEF) VALUES (9, 1, '01', '02', 3, 'PORTA', 'P', 0)"});
+            });
+        QCOMPARE(r.lines.size(), 1);
+        QVERIFY(!r.lines.first().orderDeleted);
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_CAR = '200'"), 1);
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI WHERE D_DES = 'PORTA'"), 1);
+    }
 };
 
 DARVO_TEST(TestChangedElsewhere)
