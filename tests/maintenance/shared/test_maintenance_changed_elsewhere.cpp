@@ -27,7 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-namespace test_changed_elsewhere {
+namespace test_maintenance_changed_elsewhere {
 
 using namespace maintenance;
 
@@ -148,7 +148,7 @@ QStringList orderChange(const QString& change) {
 
 } // namespace
 
-class TestChangedElsewhere : public QObject {
+class TestMaintenanceChangedElsewhere : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::TwoCompanyDb> g_;
@@ -507,8 +507,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestChangedElsewhere)
+DARVO_TEST(TestMaintenanceChangedElsewhere)
 
-} // namespace test_changed_elsewhere
+} // namespace test_maintenance_changed_elsewhere
 
-#include "test_changed_elsewhere.moc"
+#include "test_maintenance_changed_elsewhere.moc"
