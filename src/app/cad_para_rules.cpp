@@ -38,14 +38,15 @@ std::optional<Refusal> alterParameters(db::Database& db, const db::SystemParamet
     db::Transaction t(db);
     db::lockRows(db, QStringLiteral("MANPARAM"), QStringLiteral("P_EMP = ?"),
                  {db::SystemParameters::Row});
-    const std::optional<db::SystemParameters> now = db::loadParameters(db);
-    if (!now)
-        return Refusal{{}, ParameterRowMissing};
-    QStringList changed = now->changedColumns(loaded);
-    if (edited.P_DATA_KM == loaded.P_DATA_KM)
-        changed.removeAll(QStringLiteral("P_DATA_KM"));
-    if (!changed.isEmpty())
-        return changedElsewhere(KeyAction::Alteration);
+    const auto sameShown = [&](const db::SystemParameters& now, const db::SystemParameters& was) {
+        QStringList changed = now.changedColumns(was);
+        if (edited.P_DATA_KM == was.P_DATA_KM)
+            changed.removeAll(QStringLiteral("P_DATA_KM"));
+        return changed.isEmpty();
+    };
+    if (auto refusal = unlessAsLoaded(db::loadParameters(db), loaded, KeyAction::Alteration,
+                                      sameShown, Refusal{{}, ParameterRowMissing}))
+        return refusal;
     for (int i = 0; i < 8; ++i) {
         const size_t k = size_t(i);
         if (edited.P_MAT[k] != loaded.P_MAT[k])

@@ -62,9 +62,11 @@ std::optional<Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
     const QVariantList key{read.K_EMP, read.K_CAR.trimmed(), read.K_SER.trimmed()};
     db::Transaction tx(db);
     db::lockRows(db, QStringLiteral("MANKMSER"), where, key);
-    const std::optional<KmPlanRow> now = planRow(db, where, key);
-    if (!now || shownColumns(*now) != shownColumns(read))
-        return changedElsewhere(KeyAction::Alteration);
+    if (auto refusal = unlessAsLoaded(planRow(db, where, key), read, KeyAction::Alteration,
+                                      [](const KmPlanRow& now, const KmPlanRow& loaded) {
+                                          return shownColumns(now) == shownColumns(loaded);
+                                      }))
+        return refusal;
     if (auto changed =
             db::alterRow(db, QStringLiteral("MANKMSER"),
                          {QStringLiteral("K_KM"), QStringLiteral("K_PEN"), QStringLiteral("K_EXE"),

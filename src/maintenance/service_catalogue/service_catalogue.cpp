@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <utility>
 
 namespace maintenance {
 
@@ -131,12 +132,16 @@ CodeJudgement judgeCode(db::Database& db, const registry::Catalogue& catalogue, 
     return {{}, Refusal{QString::fromLatin1(field), notFound}};
 }
 
-// The service as stored now, its row locked until the transaction ends, is the one loaded.
-bool storedAsLoaded(db::Database& db, const ServiceRecord& loaded) {
+// The refusal of `action` unless the service, read again with its row locked until the
+// transaction ends, is stored as loaded.
+std::optional<Refusal> refuseUnlessAsLoaded(db::Database& db, const ServiceRecord& loaded,
+                                            KeyAction action) {
     db::lockRows(db, QStringLiteral("MANSERVI"), QStringLiteral("S_COD = ?"),
                  {loaded.S_COD.trimmed()});
-    const std::optional<ServiceRecord> now = readService(db, loaded.S_COD);
-    return now && *now == loaded;
+    std::optional<Refusal> r = unlessAsLoaded(readService(db, loaded.S_COD), loaded, action);
+    if (r)
+        r->field = QStringLiteral("cod");
+    return r;
 }
 
 QList<ServiceRow> readRows(db::Query& q) {
@@ -268,8 +273,8 @@ std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& load
     columns.removeAt(code);
     values.removeAt(code);
     db::Transaction tx(db);
-    if (!storedAsLoaded(db, loaded))
-        return changedElsewhere(KeyAction::Alteration, QStringLiteral("cod"));
+    if (auto refusal = refuseUnlessAsLoaded(db, loaded, KeyAction::Alteration))
+        return refusal;
     if (auto refusal = refuseUnknownReferences(db, edited))
         return refusal;
     db::Query q(db);
@@ -287,8 +292,8 @@ std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& load
 std::optional<Refusal> deleteService(db::Database& db, const ServiceRecord& loaded) {
     const QString c = loaded.S_COD.trimmed();
     db::Transaction tx(db);
-    if (!storedAsLoaded(db, loaded))
-        return changedElsewhere(KeyAction::Deletion, QStringLiteral("cod"));
+    if (auto refusal = refuseUnlessAsLoaded(db, loaded, KeyAction::Deletion))
+        return refusal;
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_SER = ?"), {c});
     db::execute(db, QStringLiteral("DELETE FROM MANASSOC WHERE A_COD = ?"), {c});
     db::execute(db, QStringLiteral("DELETE FROM MANSERVI WHERE S_COD = ?"), {c});
@@ -387,10 +392,15 @@ std::optional<Refusal> dissociateService(db::Database& db, const QString& code,
     q.exec(QStringLiteral("SELECT A_SETA, A_GRUA FROM MANASSOC WHERE A_COD = ? AND A_CODA = ?") +
                db::forUpdate(db),
            {service, other});
-    if (!q.next() || q.text(0) != associated.sector.trimmed() ||
-        q.text(1) != associated.group.trimmed())
-        return changedElsewhere(KeyAction::Deletion);
+    using Classification = std::pair<QString, QString>; // the associated service's sector and group
+    std::optional<Classification> stored;
+    if (q.next())
+        stored = Classification{q.text(0), q.text(1)};
     q.finish();
+    if (auto refusal = unlessAsLoaded(
+            stored, Classification{associated.sector.trimmed(), associated.group.trimmed()},
+            KeyAction::Deletion))
+        return refusal;
     db::execute(db, QStringLiteral("DELETE FROM MANASSOC WHERE A_COD = ? AND A_CODA = ?"),
                 {service, other});
     tx.commit();

@@ -180,11 +180,15 @@ bool sameLines(QList<Line> stored, const QList<Line>& loaded, const Take& isLine
 
 const auto everyLine = [](const auto&) { return true; };
 
-// The header of the order loaded, its row locked until the transaction ends, when it is still
-// stored as loaded.
-bool sameHeader(db::Database& db, const WorkOrderHeader& loaded) {
-    const std::optional<WorkOrderHeader> now = headerRow(db, loaded.M_OSE, db::forUpdate(db));
-    return now && *now == loaded;
+// The refusal of `action` unless the header of the order loaded, read again with its row locked
+// until the transaction ends, is stored as loaded.
+std::optional<Refusal> refuseChangedHeader(db::Database& db, const WorkOrderHeader& loaded,
+                                           KeyAction action) {
+    std::optional<Refusal> r =
+        unlessAsLoaded(headerRow(db, loaded.M_OSE, db::forUpdate(db)), loaded, action);
+    if (r)
+        r->field = OrderField;
+    return r;
 }
 
 void insertHeader(db::Database& db, const WorkOrderHeader& c) {
@@ -485,8 +489,9 @@ std::optional<Refusal> refuseChangedOrder(db::Database& db, const WorkOrder& loa
                                           KeyAction action) {
     const qint64 number = loaded.header.M_OSE;
     const QString lock = db::forUpdate(db);
-    if (!sameHeader(db, loaded.header) ||
-        !sameLines(defectRows(db, number, lock), loaded.defects, everyLine) ||
+    if (auto why = refuseChangedHeader(db, loaded.header, action))
+        return why;
+    if (!sameLines(defectRows(db, number, lock), loaded.defects, everyLine) ||
         !sameLines(serviceRows(db, QStringLiteral("MANSEXEC"), number, lock), loaded.services,
                    everyLine) ||
         !sameLines(executorRows(db, number, lock), loaded.executors, everyLine))
@@ -525,7 +530,9 @@ std::optional<Refusal> refuseChangedLines(db::Database& db, const WorkOrder& loa
                                           const QList<Line>& lines, const Take& isLine,
                                           const std::function<QList<Line>()>& stored,
                                           KeyAction action) {
-    if (!sameHeader(db, loaded.header) || !sameLines(stored(), lines, isLine, true))
+    if (auto why = refuseChangedHeader(db, loaded.header, action))
+        return why;
+    if (!sameLines(stored(), lines, isLine, true))
         return changedElsewhere(action, OrderField);
     return std::nullopt;
 }
