@@ -11,14 +11,14 @@ GivenValueActions::GivenValueActions(const QList<EditControl*>& fields,
         actions_ << a;
     for (EditControl* f : fields) {
         fields_ << f;
-        connect(f, &QLineEdit::textChanged, this, &GivenValueActions::update);
+        connect(f, &QLineEdit::textChanged, this, &GivenValueActions::apply);
     }
-    update();
+    apply();
 }
 
 void GivenValueActions::setReady(bool ready) {
     ready_ = ready;
-    update();
+    apply();
 }
 
 bool GivenValueActions::given() const {
@@ -28,7 +28,7 @@ bool GivenValueActions::given() const {
     return true;
 }
 
-void GivenValueActions::update() {
+void GivenValueActions::apply() {
     const bool on = ready_ && given();
     for (const QPointer<QAbstractButton>& a : actions_)
         if (a)

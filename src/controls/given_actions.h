@@ -24,10 +24,11 @@ public:
     void setReady(bool ready);
     // Every field holds a value the clerk gave.
     bool given() const;
+    // Enables the actions as the fields and the form's condition say, again: after the form
+    // enabled or disabled them itself (a panel shown over it, then closed).
+    void apply();
 
 private:
-    void update();
-
     QList<QPointer<EditControl>> fields_;
     QList<QPointer<QAbstractButton>> actions_;
     bool ready_ = true;

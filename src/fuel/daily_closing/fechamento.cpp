@@ -3,6 +3,7 @@
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/form_rules.h"
+#include "controls/given_actions.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -184,8 +185,9 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     groups_ = {ident, media, bombas, progresso, grid, fechar_, limpar};
 
     keyboardrules::setEnterGoesOn(toler2_, {fechar_});
-    reabrir_->setEnabled(false);
-    fechar_->setEnabled(false);
+    fecharAcao_ = new GivenValueActions({dat_}, {fechar_}, this);
+    reabrirAcao_ = new GivenValueActions({dat_}, {reabrir_}, this);
+    reabrirAcao_->setReady(false);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
@@ -227,15 +229,14 @@ void TT_fechamento::FormActivate() {
 }
 
 void TT_fechamento::datExit() {
-    reabrir_->setEnabled(false);
+    reabrirAcao_->setReady(false);
     const QDate d = dat_->date();
-    fechar_->setEnabled(d.isValid());
     des_dat_->clear();
     if (!d.isValid())
         return;
     const QString situacao = dayStatus(db_, generic::cod_empresa.trimmed(), d);
     des_dat_->setText(situacao);
-    reabrir_->setEnabled(!situacao.isEmpty());
+    reabrirAcao_->setReady(!situacao.isEmpty());
 }
 
 ClosingParameters TT_fechamento::parametros() const {
@@ -327,6 +328,7 @@ void TT_fechamento::hidePanels() {
     empresas_->setEnabled(true);
     for (QWidget* w : groups_)
         w->setEnabled(true);
+    fecharAcao_->apply();
     // The keyboard goes back to the form, where the panel was asked from.
     if (fechar_->isEnabled())
         fechar_->setFocus();
@@ -372,8 +374,7 @@ void TT_fechamento::ConfirmaReaberturaClick() {
 }
 
 void TT_fechamento::LimparClick() {
-    reabrir_->setEnabled(false);
-    fechar_->setEnabled(false);
+    reabrirAcao_->setReady(false);
     dat_->setText(QString());
     des_dat_->clear();
     requester_->clear();

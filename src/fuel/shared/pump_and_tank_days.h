@@ -54,13 +54,15 @@ PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pum
 
 // "&Incluir" refuses other uses without a tank, on the tank field.
 std::optional<Refusal> checkPumpReading(const PumpReading& l);
-// "&Incluir": refused as checkPumpReading says. Inserts the row and posts its
+// "&Incluir": refused, with nothing written, for a negative reading or other uses
+// (negativeQuantity()) and as checkPumpReading says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction. Inside it the form's exits are made again,
 // whatever path filled the form: the day (checaDiaMovimento of `company`), the pump, and the
 // tank for the pump's product, each refused with the exit's message and nothing written.
 std::optional<Refusal> insertPumpReading(db::Database& db, const QString& company,
                                          const PumpReading& l);
-// "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
+// "&Alterar": writes the readings, other uses and tank (not the fuellings' litres); refused for a
+// negative reading or other uses. The other
 // uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
 // new ones go to the new tank; with the same tank only the difference moves. Refused as the
 // inclusion is, after the row's lock, and when the pump has no row of that day (ReadingNotFound).
@@ -84,6 +86,11 @@ struct TankMovement {
     Fixed fechamento() const { return sin + ent + ent2 - car - out - per; }
 };
 
+// A pump reading's first reading or other uses below zero, a tank movement's first entry, other
+// uses or losses below zero, refused on its field: what the tank ledger posts is never negative.
+std::optional<Refusal> negativeQuantity(const PumpReading& l);
+std::optional<Refusal> negativeQuantity(const TankMovement& m);
+
 std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tank,
                                              const QDate& day);
 // The closing of the tank's latest row before `day`.
@@ -94,7 +101,8 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, 
 // read under the tank's lock), the closing that follows, and moves every later day of the tank by
 // the change of the closing. A row created meanwhile by a fuelling is updated, not doubled. After
 // the day's and the tank's locks (lockDayAndTanks) the day (checaDiaMovimento of `company`) and
-// the tank are checked again: refused with the exit's message, nothing written.
+// the tank are checked again: refused with the exit's message, nothing written. A negative entry,
+// other uses or losses is refused first.
 std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
                                          const TankMovement& typed);
 

@@ -3,6 +3,8 @@
 
 #include "fuel/tank_and_pump_moves/daily_entry_form.h"
 
+class GivenValueActions;
+
 namespace fuel {
 
 // "Digitação de Movimentação de Tanques".
@@ -31,6 +33,8 @@ private:
     void openMovements();
 
     QPushButton* saldos_;
+    // Rewrites the balances from the day the clerk typed, never from one the field proposed.
+    GivenValueActions* saldosAcao_;
     TTextEdit *doc_, *doc2_;
     TCurrencyEdit *ent_, *ent2_, *car_, *cdi_, *per_, *ini_, *fin_;
 };
