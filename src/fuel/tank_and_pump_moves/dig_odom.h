@@ -32,6 +32,8 @@ private:
     void save(const QString& operation);
     void openMovements();
 
+    // The day's row the look-up found; none when the tank had none.
+    std::optional<TankMovement> stored_;
     QPushButton* saldos_;
     // Rewrites the balances from the day the clerk typed, never from one the field proposed.
     GivenValueActions* saldosAcao_;

@@ -142,7 +142,9 @@ private slots:
                                       {},
                                       q("cdi", 5),
                                       "001"};
-            refused = altered ? fuel::updatePumpReading(t.db(), "001", l)
+            refused = altered ? fuel::updatePumpReading(
+                                    t.db(), "001",
+                                    fuel::readPumpReading(t.db(), "001", "001", Day).value(), l)
                               : fuel::insertPumpReading(t.db(), "001", l);
         } else if (write == u"tank movement") {
             fuel::TankMovement m;
@@ -152,7 +154,8 @@ private slots:
             m.ent2 = q("ent2", 100);
             m.out = q("cdi", 5);
             m.per = q("per", 1);
-            refused = fuel::writeTankMovement(t.db(), "001", m);
+            refused = fuel::writeTankMovement(t.db(), "001",
+                                              fuel::readTankMovement(t.db(), m.tank, m.day), m);
         } else {
             fuel::ImportedFuelling l;
             l.company = QStringLiteral("001");
