@@ -2,6 +2,7 @@
 
 #include "core/generic.h"
 #include "core/privileged_users.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -10,7 +11,6 @@
 #include "fuel/shared/amounts.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
-#include "fuel/shared/stored_record.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/vehicles.h"
 

@@ -1,5 +1,6 @@
 #include "fuel/odometer_replacement/odometer_replacement.h"
 
+#include "core/shown_keys.h"
 #include "db/errors.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
@@ -7,7 +8,6 @@
 #include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuelling.h"
-#include "fuel/shared/stored_record.h"
 #include "registry/shared/vehicles.h"
 
 namespace fuel {

@@ -1,12 +1,12 @@
 #include "fuel/shared/pump_and_tank_days.h"
 
+#include "core/shown_keys.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
-#include "fuel/shared/stored_record.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #include "fuel/special_km/special_km.h"
 
+#include "core/shown_keys.h"
 #include "db/counters.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/shared/fuelling.h"
-#include "fuel/shared/stored_record.h"
 #include "registry/shared/vehicles.h"
 
 namespace fuel {
