@@ -1,7 +1,7 @@
 // Menu: Cadastro > Parâmetros Gerais. Rules: db/system_parameters.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "db/system_parameters.h"
 

@@ -1,8 +1,6 @@
 #include "controls/edit_control.h"
 
 #include "controls/author_note.h"
-#include "controls/form_rules.h"
-#include "controls/keyboard_rules.h"
 #include "core/dialogs.h"
 
 #include <QApplication>
@@ -233,8 +231,7 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
     }
     if (passed == Enter) {
         // In a form Enter moves on to the next field, as Tab does; elsewhere the line has it.
-        if (formrules::appliesTo(window()) && !keyboardrules::answersEnter(this)) {
-            keyboardrules::moveOn(this);
+        if (enterMovesOn_ && enterMovesOn_(this)) {
             event->accept();
             return;
         }

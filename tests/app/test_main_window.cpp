@@ -2,7 +2,7 @@
 #include "app/main_menu.h"
 #include "app/menu_princ.h"
 #include "app_fixture.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/session.h"
 #include "db/database.h"
 #include "db/error_policy.h"

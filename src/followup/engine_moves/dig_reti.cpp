@@ -3,7 +3,6 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -83,7 +82,7 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     connect(consultaReti, &QPushButton::clicked, this, handled([this] { consultaRetiClick(); }));
     lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("B"), mot, ret_,
                                                   database());
-    formrules::setSearchButton(ret_, consultaRet);
+    keyboardrules::setSearchButton(ret_, consultaRet);
     connect(consultaRet, &QPushButton::clicked, this, handled([this] {
                 lookups::openPicker<lookups::TT_fornec2>(
                     this, QStringLiteral("D"), {ret_, [this] { retExit(); }, vlr_}, database());

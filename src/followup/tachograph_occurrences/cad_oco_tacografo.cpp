@@ -1,8 +1,8 @@
 #include "followup/tachograph_occurrences/cad_oco_tacografo.h"
 #include "followup/tachograph_occurrences/con_oco_tacografo.h"
 
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/query.h"
@@ -49,7 +49,7 @@ TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
                    [this] { AlterarClick(); }}},
                  {cod_});
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
-    formrules::setSearchButton(cod_, consulta);
+    keyboardrules::setSearchButton(cod_, consulta);
     connect(consulta, &QPushButton::clicked, this, handled([this] { consultaClick(); }));
     LimparClick();
 }

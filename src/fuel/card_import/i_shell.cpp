@@ -1,10 +1,10 @@
 #include "fuel/card_import/i_shell.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"

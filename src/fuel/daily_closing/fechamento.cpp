@@ -2,9 +2,9 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"

@@ -1,8 +1,8 @@
 #include "fuel/daily_km/i_km.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/typed_guard.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "fuel/daily_km/daily_km.h"

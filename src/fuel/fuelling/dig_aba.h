@@ -1,7 +1,7 @@
 // Menu: Digitação > Abastecimentos e Km. Rules: fuel/fuelling/fuelling_entry.h, fuel/shared/fuelling.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "fuel/fuelling/fuelling_entry.h"
 

@@ -1,7 +1,7 @@
 // Menu: Digitação > Troca de Hodômetro. Rules: fuel/odometer_replacement/odometer_replacement.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "fuel/shared/fuelling.h"
 

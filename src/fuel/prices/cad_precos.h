@@ -1,7 +1,7 @@
 // Menu: Cadastro > Tabela de Preço de Combustível e Lubrificante. Rules: fuel/prices/prices.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "fuel/prices/prices.h"
 

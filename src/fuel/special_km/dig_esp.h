@@ -1,7 +1,7 @@
 // Menu: Digitação > Km Especial. Rules: fuel/special_km/special_km.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/fixed.h"
 #include "db/database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "core/session.h"

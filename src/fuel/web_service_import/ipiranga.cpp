@@ -1,9 +1,9 @@
 #include "fuel/web_service_import/ipiranga.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"

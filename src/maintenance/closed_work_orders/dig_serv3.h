@@ -1,7 +1,7 @@
 // Menu: Digitação > Manutenção de Ordem de Serviço. Rules: maintenance/shared/work_order.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/shown_keys.h"
 #include "db/database.h"
 

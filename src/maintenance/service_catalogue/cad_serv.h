@@ -2,7 +2,7 @@
 // maintenance/shared/service_ceiling.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/service_ceiling.h"

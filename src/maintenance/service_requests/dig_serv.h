@@ -2,7 +2,7 @@
 // maintenance/service_requests/revision_sheet.h, maintenance/shared/work_order.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "maintenance/service_requests/service_request.h"
 #include "maintenance/service_requests/service_request_print.h"

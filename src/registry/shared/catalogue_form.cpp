@@ -1,7 +1,6 @@
 #include "registry/shared/catalogue_form.h"
 
 #include "controls/currencyedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"

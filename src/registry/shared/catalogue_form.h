@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/session.h"
 #include "core/shown_keys.h"
 #include "db/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/refusal.h"
 #include "core/shown_keys.h"
 #include "registry/shared/record_checks.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/form_rules.h"
 #include "controls/named.h"
+#include "controls/typed_guard.h"
 #include "core/session.h"
 #include "core/shown_keys.h"
 #include "registry/shared/record_checks.h"

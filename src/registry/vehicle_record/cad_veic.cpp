@@ -2,8 +2,8 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -209,7 +209,7 @@ TTextEdit* TT_cad_veic::catalogueField(const QString& name, int width, const QSt
     cell->addWidget(button);
     cell->addStretch();
     g->addLayout(cell, row, 1);
-    formrules::setSearchButton(e, button);
+    keyboardrules::setSearchButton(e, button);
     QList<QLabel*> panels;
     for (int i = 0; i < f->shown.size(); ++i) {
         auto* p =

@@ -1,7 +1,7 @@
 // Technically retained vehicles: the rows written, the vehicle that leads into its company, the
 // garages, the look-up's filters and its return to the entry.
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "followup/retained_vehicles/con_retidos.h"
 #include "followup/retained_vehicles/dig_retidos.h"
 #include "followup/retained_vehicles/retentions.h"

@@ -1,8 +1,8 @@
 // Tachograph occurrences: the type registry, the proposal of driver and line, the entry's day
 // list with its two-stage clearing, and the look-up.
 
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/typed_guard.h"
 #include "followup/tachograph/con_taco.h"
 #include "followup/tachograph/dig_taco.h"
 #include "followup/tachograph/tachograph.h"

@@ -3,8 +3,8 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"

@@ -2,7 +2,7 @@
 // table as forms.
 
 #include "controls/currencyedit.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"

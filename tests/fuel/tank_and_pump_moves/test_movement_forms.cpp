@@ -4,7 +4,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/list_query.h"

@@ -1,9 +1,9 @@
 // The registry forms and pickers of the fleet catalogues, driven by objectName.
 
 #include "controls/currencyedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "form_driver.h"
 #include "form_ground.h"
 #include "lookups/caller_table.h"

@@ -5,7 +5,7 @@
 #include "test_registry.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "db/error_policy.h"
 #include "registry/shared/vehicles.h"
