@@ -2,13 +2,13 @@
 
 #include "core/generic.h"
 #include "core/secrets.h"
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/pump_and_tank_days.h"
 #include "fuel/shared/stock_documents.h"
-#include "fuel/shared/stored_record.h"
 #include "fuel/stock_issue/stock_issue.h"
 
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include "core/generic.h"
 #include "core/privileged_users.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -10,7 +11,6 @@
 #include "fuel/shared/amounts.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
-#include "fuel/shared/stored_record.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/vehicles.h"
 
@@ -108,6 +108,8 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
                             bool renumber, WorkList* workList) {
     // A date the form never checked (none, or one after today) refuses before anything is read.
     if (auto refused = checaDiaMovimento(a.A_DAT, false))
+        return refused;
+    if (auto refused = negativeQuantity(a))
         return refused;
     db::Transaction tx(db);
     lockFuellingDay(db, a, true);
@@ -345,6 +347,8 @@ std::optional<Refusal> checkSave(db::Database& db, const FuellingToSave& i) {
     }
     if (a.A_HKM < Fixed())
         return on("hqu", QStringLiteral("Km Percorrido menor que zero "));
+    if (auto refused = negativeQuantity(a))
+        return refused;
     if (i.quantitiesGroupShown && positive(a.A_HKM) && a.A_ODI.isZero() && a.A_REP.isZero())
         return on("odi", QStringLiteral("Informe Abastecimento "));
     if (i.odometerGroupShown) {

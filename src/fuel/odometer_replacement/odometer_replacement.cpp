@@ -1,5 +1,6 @@
 #include "fuel/odometer_replacement/odometer_replacement.h"
 
+#include "core/shown_keys.h"
 #include "db/errors.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
@@ -7,7 +8,6 @@
 #include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/fuelling.h"
-#include "fuel/shared/stored_record.h"
 #include "registry/shared/vehicles.h"
 
 namespace fuel {
@@ -52,6 +52,8 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle) {
 std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t) {
     if (!t.day.isValid())
         return Refusal{QStringLiteral("dat"), DayRequired};
+    if (auto refused = refuseNegative({{t.odometer, "hod"}}))
+        return refused;
     db::Transaction tx(db);
     // The vehicle exit's refusal made again, whatever path filled the form.
     if (!vehiclePlate(db, t.vehicle))

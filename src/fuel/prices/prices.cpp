@@ -1,9 +1,9 @@
 #include "fuel/prices/prices.h"
 
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
-#include "fuel/shared/stored_record.h"
 
 namespace fuel {
 

@@ -1,10 +1,10 @@
 #include "fuel/special_km/special_km.h"
 
+#include "core/shown_keys.h"
 #include "db/counters.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/shared/fuelling.h"
-#include "fuel/shared/stored_record.h"
 #include "registry/shared/vehicles.h"
 
 namespace fuel {
@@ -49,6 +49,8 @@ std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QSt
 
 std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
                                     const QString& vehicle, const Fixed& km) {
+    if (auto refused = refuseNegative({{km, "od"}}))
+        return refused;
     Fuelling a;
     a.A_HKM = km;
     if (columnExceeded(a))

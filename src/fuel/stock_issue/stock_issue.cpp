@@ -1,13 +1,13 @@
 #include "fuel/stock_issue/stock_issue.h"
 
 #include "core/clock.h"
+#include "core/shown_keys.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/stock_documents.h"
-#include "fuel/shared/stored_record.h"
 
 #include <QMap>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "fuel/tanks_and_pumps/tank_registry.h"
 
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
 #include "fuel/shared/ledger.h"
-#include "fuel/shared/stored_record.h"
 
 #include <tuple>
 
