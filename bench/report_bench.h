@@ -17,14 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
-#endif
 
 namespace bench {
 
@@ -157,15 +149,16 @@ public:
         }
         if (const int runs = qEnvironmentVariableIntValue("DARVO_BENCH_PROFILE"); runs > 0) {
             const QByteArray label = (server_ + u' ' + name).toUtf8();
-            CALLGRIND_START_INSTRUMENTATION;
-            CALLGRIND_ZERO_STATS;
-            for (int i = 0; i < runs; ++i)
-                programSide();
-            CALLGRIND_DUMP_STATS_AT(QByteArray("program " + label).constData());
-            for (int i = 0; i < runs; ++i)
-                bareSide();
-            CALLGRIND_DUMP_STATS_AT(QByteArray("bare " + label).constData());
-            CALLGRIND_STOP_INSTRUMENTATION;
+            {
+                CountedSide counted("program " + label);
+                for (int i = 0; i < runs; ++i)
+                    programSide();
+            }
+            {
+                CountedSide counted("bare " + label);
+                for (int i = 0; i < runs; ++i)
+                    bareSide();
+            }
             std::printf("%-11s %s: profiled, %d runs of each side\n", qPrintable(server_),
                         qPrintable(name), runs);
             return;
