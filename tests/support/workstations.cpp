@@ -13,6 +13,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
@@ -250,6 +251,50 @@ QStringList testsupport::whileHeldOpen(TestDb& t, const std::function<void(db::D
         failures << QString::fromLocal8Bit(e.what());
     }
     return failures;
+}
+
+QString testsupport::whileFrozen(TestDb& t, const std::function<void(db::Database&)>& frozen,
+                                 const std::function<void(db::Database&)>& other,
+                                 std::chrono::milliseconds patience) {
+    db::ErrorPolicy::Quiet quiet;
+    const bool postgres = TestDb::postgres();
+    db::Database first(QStringLiteral("frozen"));
+    openStation(first, t);
+    std::optional<db::Transaction> held(std::in_place, first);
+    frozen(first);
+    std::atomic<int> secondBackend = 0;
+    std::atomic<bool> finished = false;
+    QString said;
+    std::thread second([&] {
+        db::Database conn(QStringLiteral("waiting_workstation"));
+        try {
+            openStation(conn, t);
+            if (postgres)
+                secondBackend = backendOf(conn);
+            other(conn);
+        } catch (const db::DbError& e) {
+            said = e.message();
+        } catch (const std::exception& e) {
+            said = QString::fromLocal8Bit(e.what());
+        }
+        finished = true;
+    });
+    QString result;
+    if (!waitFor(finished, patience)) {
+        result = QStringLiteral("the second workstation still waited %1 ms after it began")
+                     .arg(patience.count());
+        if (postgres) {
+            db::Database watcher(QStringLiteral("frozen_watcher"));
+            openStation(watcher, t);
+            db::scalar(watcher, QStringLiteral("SELECT pg_terminate_backend(?)"),
+                       {secondBackend.load()});
+        }
+        if (!waitFor(finished, endsWithin))
+            qFatal("%s, and it did not end when told to", qPrintable(result));
+    }
+    second.join();
+    held.reset();
+    return result.isEmpty() ? said : result;
 }
 
 testsupport::WaitLimits::WaitLimits(std::chrono::milliseconds seen, std::chrono::milliseconds ends)
