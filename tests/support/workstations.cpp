@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "test_db.h"
@@ -295,6 +296,30 @@ QString testsupport::whileFrozen(TestDb& t, const std::function<void(db::Databas
     second.join();
     held.reset();
     return result.isEmpty() ? said : result;
+}
+
+void testsupport::stopOnLockFaults() {
+    db::setLockOrderFault([](const QString& what) { qFatal("lock order: %s", qPrintable(what)); });
+}
+
+testsupport::LockFaults::LockFaults() {
+    db::setLockOrderFault([this](const QString& what) { said << what; });
+}
+
+testsupport::LockFaults::~LockFaults() {
+    stopOnLockFaults();
+}
+
+testsupport::DatabaseWaits::DatabaseWaits(std::chrono::milliseconds lockWait,
+                                          std::chrono::milliseconds idleInTransaction) {
+    const db::Database::WaitLimits before = db::Database::waitLimits();
+    lockWait_ = before.lockWait;
+    idleInTransaction_ = before.idleInTransaction;
+    db::Database::setWaitLimits({lockWait, idleInTransaction});
+}
+
+testsupport::DatabaseWaits::~DatabaseWaits() {
+    db::Database::setWaitLimits({lockWait_, idleInTransaction_});
 }
 
 testsupport::WaitLimits::WaitLimits(std::chrono::milliseconds seen, std::chrono::milliseconds ends)

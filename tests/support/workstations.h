@@ -46,6 +46,33 @@ QString whileFrozen(TestDb& t, const std::function<void(db::Database&)>& frozen,
                     const std::function<void(db::Database&)>& other,
                     std::chrono::milliseconds patience);
 
+// Makes a lock taken out of the one order, or a change without the lock that covers it
+// (db::setLockOrderFault), stop the tests where it happens. The test programs start so.
+void stopOnLockFaults();
+
+// While one lives, those faults are kept in `said`, in order, instead of stopping the tests.
+class LockFaults {
+public:
+    LockFaults();
+    ~LockFaults();
+    LockFaults(const LockFaults&) = delete;
+    LockFaults& operator=(const LockFaults&) = delete;
+    QStringList said;
+};
+
+// While one lives, connections opened take these limits of lock waits and of transactions left
+// open (db::Database::setWaitLimits), shorter than the program's so a test waits seconds.
+class DatabaseWaits {
+public:
+    DatabaseWaits(std::chrono::milliseconds lockWait, std::chrono::milliseconds idleInTransaction);
+    ~DatabaseWaits();
+    DatabaseWaits(const DatabaseWaits&) = delete;
+    DatabaseWaits& operator=(const DatabaseWaits&) = delete;
+
+private:
+    std::chrono::milliseconds lockWait_, idleInTransaction_;
+};
+
 // How long whileHeld and whileHeldOpen wait: to see the second workstation wait for the first's
 // lock (30 s), and for it to end once the first committed (120 s; the first's own work waits as
 // long for a lock). Past the second the second is ended and the helper fails, saying what it

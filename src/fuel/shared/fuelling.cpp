@@ -137,10 +137,30 @@ ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& 
     return {company, {dateKey(day), storedVehicleCode(vehicle), QString::number(seq)}};
 }
 
+namespace {
+
+// The series of the fuellings' sequences: a vehicle's day within the day's.
+db::NumberScope sequenceScope(const QString& vehicle, const QDate& day) {
+    return {storedVehicleCode(vehicle), db::dayNumber(day)};
+}
+
+} // namespace
+
+QList<db::LockRequest> sequenceLocks(const QString& vehicle, const QDate& day) {
+    return db::numberingLocks(QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+                              sequenceScope(vehicle, day));
+}
+
+db::LockRequest daySequencesLock(const QDate& day) {
+    return db::numberingLocks(QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+                              {{}, db::dayNumber(day)})
+        .first();
+}
+
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
                                 const QDate& day) {
     const QString car = storedVehicleCode(vehicle);
-    const QString scope = car + u'|' + day.toString(Qt::ISODate);
+    const db::NumberScope scope = sequenceScope(vehicle, day);
     const std::optional<qint64> seq =
         company.isEmpty() ? db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
                                            QStringLiteral("A_DAT = ? AND A_CAR = ?"), {day, car},

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/shown_keys.h"
+#include "db/locks.h"
 
 #include <QDate>
 #include <QList>
@@ -48,6 +49,11 @@ inline constexpr int LastSequence = 99;
 // when the day is full, to refuse with SequencesExhausted().
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
                                 const QDate& day);
+// The locks takeSequence takes: the day's fuelling sequences shared and the vehicle's day alone.
+// A writer of a fuelling takes them with its day and tanks (lockDayAndTanks); a job that numbers
+// the fuellings of many vehicles of a day holds the day's sequences alone (daySequencesLock).
+QList<db::LockRequest> sequenceLocks(const QString& vehicle, const QDate& day);
+db::LockRequest daySequencesLock(const QDate& day);
 QString SequencesExhausted();
 
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.

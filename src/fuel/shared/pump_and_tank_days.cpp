@@ -1,8 +1,8 @@
 #include "fuel/shared/pump_and_tank_days.h"
 
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
 
@@ -14,10 +14,11 @@ namespace {
 
 const Fixed Rollover = Fixed::fromInt(1000000);
 
-// Holds one pump reading against other writers until the transaction ends.
-void lockReading(db::Database& db, const QString& company, const QString& pump, const QDate& day) {
-    db::lockRows(db, QStringLiteral("MANMOVBO"),
-                 QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump, day});
+// The lock of one pump reading's tank and other uses: its writers take it with the day, so the
+// tank read under it is the one they post to and take back from. The fuellings, which only add
+// to its litres, leave it alone.
+db::LockRequest pumpDayLock(const QString& company, const QString& pump, const QDate& day) {
+    return {{db::LockKind::PumpDay, company.trimmed() + u'|' + pump.trimmed(), db::dayNumber(day)}};
 }
 
 Refusal tankRefusal(const QString& message) {
@@ -116,7 +117,7 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
     if (std::optional<Refusal> refusal = checkPumpReading(l))
         return refusal;
     db::Transaction t(db);
-    lockDayAndTanks(db, company, l.day, {l.tank});
+    lockDayAndTanks(db, company, l.day, {l.tank}, {pumpDayLock(company, l.pump, l.day)});
     if (auto refused = readingRefusal(db, company, l))
         return refused;
     db::execute(db,
@@ -134,16 +135,14 @@ std::optional<Refusal> updatePumpReading(db::Database& db, const QString& compan
                                          const PumpReading& l) {
     db::Transaction t(db);
     const QString pump = l.pump.trimmed();
-    // The day and both tanks before the row, in the writers' order: a fuelling holds its tanks
-    // when it adds to the pump's day. Only a tank that another alteration put in the row between
-    // this read and the row's lock is taken after it (by its posting below).
-    const std::optional<PumpReading> stored = readPumpReading(db, company, pump, l.day);
-    const QString storedTank = stored ? stored->tank.trimmed() : QString();
-    lockDayAndTanks(db, company, l.day, {storedTank, l.tank});
-    lockReading(db, company, pump, l.day);
+    // The day and the reading's own lock first: the tank stored in the row, read under it, stays
+    // until this change ends. Then that tank and the new one, before any row, in the writers'
+    // order (a fuelling holds its tanks when it adds to the pump's day).
+    lockDayAndTanks(db, company, l.day, {}, {pumpDayLock(company, pump, l.day)});
+    const std::optional<PumpReading> before = readPumpReading(db, company, pump, l.day);
+    lockDayAndTanks(db, company, l.day, {before ? before->tank : QString(), l.tank});
     if (auto refused = readingRefusal(db, company, l))
         return refused;
-    const std::optional<PumpReading> before = readPumpReading(db, company, pump, l.day);
     // An alteration alters a stored row: none of this pump and day (gone, or never there) posts
     // no other uses to a tank either.
     if (!before)

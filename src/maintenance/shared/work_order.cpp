@@ -148,9 +148,19 @@ std::optional<Refusal> refuseOpenOrder(db::Database& db, const QString& P_OSS,
     return std::nullopt;
 }
 
+// The lines of an order are numbered under a lock of their own, after the order's number and
+// before the order's row.
+db::NumberScope orderLines(qint64 number) {
+    return {{}, number, db::LockKind::Lines};
+}
+
+void lockOrderLines(db::Database& db, qint64 number) {
+    db::lockNumbering(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"), orderLines(number));
+}
+
 qint64 highestSequence(db::Database& db, qint64 number) {
     return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
-                          QStringLiteral("D_OSE = ?"), {number}, QString::number(number)) -
+                          QStringLiteral("D_OSE = ?"), {number}, orderLines(number)) -
            1;
 }
 
@@ -428,6 +438,7 @@ std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrder
     if (auto why = refuseUnknownDefectCodes(db, {d}, DefectGroupNotFound, QStringLiteral("setor"),
                                             QStringLiteral("grupo")))
         return refuse(*why);
+    lockOrderLines(db, number);
     const std::optional<QString> status = lockedStatus(db, number);
     if (!status)
         return std::nullopt;
@@ -718,6 +729,7 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
         return r;
     };
     if (!isNew) {
+        lockOrderLines(db, header.M_OSE);
         // Loaded open or partially closed; another workstation may have closed it since.
         if (const std::optional<QString> now = lockedStatus(db, header.M_OSE))
             if (auto why = refuseClosedStatus(*now))

@@ -447,7 +447,7 @@ std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle,
 }
 
 void lockFleet(db::Database& db) {
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
+    db::lockForWriting(db, {db::LockKind::Fleet});
 }
 
 std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
@@ -464,7 +464,7 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     if (vehicleExists(db, code))
         return Refusal{QStringLiteral("Ecodi"), VehicleCodeTaken};
     // Trailers are hitched under the lock, so two workstations cannot hitch the same one.
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));
+    db::lockForWriting(db, {db::LockKind::Trailers});
     if (auto r = checkTrailerOf(db, vehicle))
         return r;
 
@@ -518,7 +518,7 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
 
     // A trailer newly hitched is checked under the lock, as at the inclusion.
     if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
-        db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));
+        db::lockForWriting(db, {db::LockKind::Trailers});
     if (auto r = checkTrailerOf(db, v))
         return r;
     QList<db::ColumnValue> sets, guards;

@@ -367,6 +367,7 @@ void TestConcurrentPostings::frozenWorkstationEndsTheOthersWait() {
     TestDb t;
     dayGarage(t.db());
     const fuel::ClosingReview review = fuel::reviewClosing(t.db(), Closing);
+    const testsupport::DatabaseWaits waits(std::chrono::seconds(1), std::chrono::seconds(30));
     QString frozenSaid;
     const QString said = testsupport::whileFrozen(
         t, [&](db::Database& station) { frozenSaid = postOnTheDay(station, "1001"); },
