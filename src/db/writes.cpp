@@ -100,9 +100,7 @@ void deleteForReplacing(Database& db, const QString& table, const QString& where
 std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
                                  const QString& where, const QVariantList& whereValues,
                                  const NumberScope& scope, qint64 ceiling) {
-    // A writer holding the whole series numbers in any of its scopes.
-    if (!holdsLock(db, numberingLocks(table, column, {{}, scope.number, scope.kind}).first().name))
-        lockNumbering(db, table, column, scope);
+    lockNumbering(db, table, column, scope);
     Query q(db);
     q.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE (%3)")
                   .arg(column, table, where.isEmpty() ? QStringLiteral("1 = 1") : where));
@@ -132,18 +130,25 @@ QString numbersExhausted(const QString& caption, qint64 ceiling) {
         .arg(ceiling);
 }
 
-QList<LockRequest> numberingLocks(const QString& table, const QString& column,
+LockName seriesLock(const QString& table, const QString& column, qint64 number, LockKind kind) {
+    return {kind, table + u'.' + column, number};
+}
+
+QList<LockRequest> numberingLocks(Database& db, const QString& table, const QString& column,
                                   const NumberScope& scope) {
-    const QString series = table + u'.' + column;
+    const LockName whole = seriesLock(table, column, scope.number, scope.kind);
+    // A writer holding the whole series numbers in any of its scopes.
+    if (holdsLock(db, whole))
+        return {};
     if (scope.key.isEmpty())
-        return {{{scope.kind, series, scope.number}, LockMode::Exclusive}};
-    return {{{scope.kind, series, scope.number}, LockMode::Shared},
-            {{scope.kind, series + u'|' + scope.key, scope.number}, LockMode::Exclusive}};
+        return {{whole, LockMode::Exclusive}};
+    return {{whole, LockMode::Shared},
+            {{scope.kind, whole.key + u'|' + scope.key, scope.number}, LockMode::Exclusive}};
 }
 
 void lockNumbering(Database& db, const QString& table, const QString& column,
                    const NumberScope& scope) {
-    takeLocks(db, numberingLocks(table, column, scope));
+    takeLocks(db, numberingLocks(db, table, column, scope));
 }
 
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,

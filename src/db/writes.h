@@ -93,10 +93,15 @@ std::optional<qint64> takeNumber(Database& db, const QString& table, const QStri
 QString numbersExhausted(const QString& caption, qint64 ceiling);
 
 // The locks of the series of `table`.`column` within `scope`: the series of the scope's number
-// shared and the scope alone, or the series alone when the scope has no key. A writer that holds
-// the series alone (a job numbering many scopes of a day) takes numbers in all of them.
-QList<LockRequest> numberingLocks(const QString& table, const QString& column,
+// shared and the scope alone, or the series alone when the scope has no key. None when the open
+// transaction holds the series alone: a job numbering many scopes of a day at once takes numbers
+// in all of them.
+QList<LockRequest> numberingLocks(Database& db, const QString& table, const QString& column,
                                   const NumberScope& scope = {});
+
+// The lock of the whole series of `table`.`column` of one number (a day's fuelling sequences).
+LockName seriesLock(const QString& table, const QString& column, qint64 number = 0,
+                    LockKind kind = LockKind::Numbering);
 
 // takeLocks of numberingLocks, for a writer that must hold its series before it locks other rows.
 void lockNumbering(Database& db, const QString& table, const QString& column,

@@ -41,7 +41,7 @@ void lockFuellingDay(db::Database& db, const Fuelling& a, bool posting) {
         tanks << a.A_DTA;
     if (!posting || positive(a.A_REP))
         tanks << a.A_RTA;
-    lockDayAndTanks(db, a.A_EMP, a.A_DAT, tanks, sequenceLocks(a.A_CAR, a.A_DAT));
+    lockDayAndTanks(db, a.A_EMP, a.A_DAT, tanks, sequenceLocks(db, a.A_CAR, a.A_DAT));
 }
 
 // Every code the row names, read again inside the writing transaction (the form's exits may have

@@ -146,15 +146,14 @@ db::NumberScope sequenceScope(const QString& vehicle, const QDate& day) {
 
 } // namespace
 
-QList<db::LockRequest> sequenceLocks(const QString& vehicle, const QDate& day) {
-    return db::numberingLocks(QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+QList<db::LockRequest> sequenceLocks(db::Database& db, const QString& vehicle, const QDate& day) {
+    return db::numberingLocks(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
                               sequenceScope(vehicle, day));
 }
 
 db::LockRequest daySequencesLock(const QDate& day) {
-    return db::numberingLocks(QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
-                              {{}, db::dayNumber(day)})
-        .first();
+    return {
+        db::seriesLock(QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"), db::dayNumber(day))};
 }
 
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,

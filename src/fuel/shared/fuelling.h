@@ -49,10 +49,11 @@ inline constexpr int LastSequence = 99;
 // when the day is full, to refuse with SequencesExhausted().
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
                                 const QDate& day);
-// The locks takeSequence takes: the day's fuelling sequences shared and the vehicle's day alone.
-// A writer of a fuelling takes them with its day and tanks (lockDayAndTanks); a job that numbers
-// the fuellings of many vehicles of a day holds the day's sequences alone (daySequencesLock).
-QList<db::LockRequest> sequenceLocks(const QString& vehicle, const QDate& day);
+// The locks takeSequence takes: the day's fuelling sequences shared and the vehicle's day alone
+// (none while the transaction holds the day's sequences alone). A writer of a fuelling takes them
+// with its day and tanks (lockDayAndTanks); a job that numbers the fuellings of many vehicles of
+// a day holds the day's sequences alone (daySequencesLock), taken before any row.
+QList<db::LockRequest> sequenceLocks(db::Database& db, const QString& vehicle, const QDate& day);
 db::LockRequest daySequencesLock(const QDate& day);
 QString SequencesExhausted();
 
