@@ -110,10 +110,14 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
         db::Database conn(QStringLiteral("racing_workstation"));
         try {
             openStation(conn, t);
-            if (postgres)
+            // It waits for the first's lock as long as it is waited for, however long the first
+            // takes to see it waiting on a loaded machine.
+            if (postgres) {
                 secondBackend = backendOf(conn);
-            else
+                db::execute(conn, QStringLiteral("SET lock_timeout = %1").arg(endsWithin.count()));
+            } else {
                 sayWhenWaiting(conn, &busy);
+            }
             second(conn);
         } catch (const db::DuplicateKey&) {
             failure = QStringLiteral("duplicate key");
