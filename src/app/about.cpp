@@ -1,6 +1,6 @@
 #include "app/about.h"
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 
 #include <QApplication>
 #include <QFrame>

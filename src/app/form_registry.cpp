@@ -1,7 +1,7 @@
 #include "app/form_registry.h"
 
 #include "app/help.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QLineEdit>
 #include <QString>
 
@@ -10,7 +12,8 @@
 // Forms connect to exited() (not to focus events): it is emitted after the normalisation, so the
 // form always sees the finished value. keyTyped() gives the form each typed character after the
 // filter; a refused character arrives as the null character. Enter, once the form has seen it,
-// moves the keyboard on to the next field (keyboardrules::moveOn()).
+// goes to the keyboard rules, which move the keyboard on to the next field in a form
+// (keyboardrules::moveOn()); elsewhere the line has it.
 //
 // Masked controls (date, time) keep their separators and a blank in every untyped position, so
 // their text always has the full width ("  /  /    " for an empty date). Editing overwrites.
@@ -36,15 +39,23 @@ public:
     // A field is running its exit now.
     static bool leavingNow() { return leaving_ != nullptr; }
 
-    // Number fields of counts and quantities that cannot be negative (km, tyres, executions)
-    // refuse a negative value on exit: the message, the previous value, the focus kept.
+    // Number fields of counts and quantities that cannot be negative (km, tyres, executions, the
+    // litres and readings the ledgers post) refuse a negative value on exit: the message, the
+    // previous value, the focus kept. Their writes refuse one again (refuseNegative()).
     bool acceptsNegative() const { return acceptsNegative_; }
     void setAcceptsNegative(bool on) { acceptsNegative_ = on; }
-    static inline const QString NegativeRefused = QStringLiteral("O valor não pode ser negativo.");
+    static inline const QString& NegativeRefused = NegativeQuantity;
 
     // The field shows what its own exit wrote into it when it was left empty (today's date in a
     // day left blank): the program's value, not the clerk's typing.
     bool showsProposal() const { return !proposal_.isEmpty() && QLineEdit::text() == proposal_; }
+    // The field holds a value the clerk gave (typed, picked, or loaded by the form): neither blank
+    // (a masked field with every position blank) nor what its own exit proposed.
+    bool holdsGivenValue() const;
+
+    // What Enter does once the form has seen it: true when it moved the keyboard on. The keyboard
+    // rules set it when they are put on the application.
+    static void setEnterMovesOn(bool (*moveOn)(EditControl* field)) { enterMovesOn_ = moveOn; }
 
     // The blank text of a masked control; empty for the others.
     const QString& maskTemplate() const { return template_; }
@@ -109,6 +120,7 @@ private:
     bool keysSurviveFocus_ = false;
     bool acceptsNegative_ = true;
     bool entered_ = false;
+    static inline bool (*enterMovesOn_)(EditControl*) = nullptr;
     // The field running its exit; focus moves that it causes are not entries or exits of others.
     static inline EditControl* leaving_ = nullptr;
 };

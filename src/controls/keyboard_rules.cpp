@@ -1,7 +1,7 @@
 #include "controls/keyboard_rules.h"
 
 #include "controls/edit_control.h"
-#include "controls/form_rules.h"
+#include "controls/form_windows.h"
 #include "core/dialogs.h"
 
 #include <QAbstractItemView>
@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -23,7 +24,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
+#include <cstdlib>
 #include <utility>
 
 namespace keyboardrules {
@@ -34,6 +37,9 @@ constexpr const char* PanelCloseProperty = "keyboardrules_panelClose";
 constexpr const char* AnswersEnterProperty = "keyboardrules_answersEnter";
 constexpr const char* ExitProperty = "keyboardrules_exit";
 constexpr const char* ActionAfterAFieldProperty = "keyboardrules_actionAfterAField";
+constexpr const char* SearchButtonProperty = "formrules_searchButton";
+// Widest gap between a field and its "..." button.
+constexpr int ButtonGap = 40;
 
 // Where Enter goes from a field before the next field: setEnterGoesOn().
 struct GoesOn {
@@ -155,6 +161,121 @@ bool enterLandsOn(const QWidget* w) {
     return kind && takesInput(w) && !formrules::notTyped(w);
 }
 
+// Blank: nothing typed in a masked field. Its text is made anew at each read: read once.
+bool isBlankMasked(const QLineEdit* field) {
+    const auto* e = qobject_cast<const EditControl*>(field);
+    if (!(e && !e->maskTemplate().isEmpty()) && field->inputMask().isEmpty())
+        return false;
+    const QString text = field->text();
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab back) turns the page of the window's tabs from any field, inside the
+// pages or outside them: the nearest tab widget round the field, else the window's only one.
+bool turnPage(QWidget* from, bool forward) {
+    QTabWidget* tabs = nullptr;
+    for (QWidget* w = from; w && !tabs; w = w->isWindow() ? nullptr : w->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(w);
+    if (!tabs) {
+        const QList<QTabWidget*> all = from->window()->findChildren<QTabWidget*>();
+        if (all.size() != 1)
+            return false;
+        tabs = all.first();
+    }
+    const int n = tabs->count();
+    for (int step = 1; step < n; ++step) {
+        const int i = (tabs->currentIndex() + (forward ? step : n - step)) % n;
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cell after the current one of a grid in reading order (before it, backwards), passing over
+// hidden rows and columns; none at the grid's end.
+QModelIndex nextCell(const QAbstractItemView* grid, bool forward) {
+    const QAbstractItemModel* model = grid->model();
+    if (!model)
+        return {};
+    const QModelIndex root = grid->rootIndex();
+    const int rows = model->rowCount(root);
+    const int columns = model->columnCount(root);
+    const auto* table = qobject_cast<const QTableView*>(grid);
+    const auto* list = qobject_cast<const QListView*>(grid);
+    const auto shown = [&](int row, int column) {
+        if (table)
+            return !table->isRowHidden(row) && !table->isColumnHidden(column);
+        return !list || !list->isRowHidden(row);
+    };
+    const QModelIndex at = grid->currentIndex();
+    int n = at.isValid() ? at.row() * columns + at.column() : (forward ? -1 : rows * columns);
+    for (n += forward ? 1 : -1; n >= 0 && n < rows * columns; n += forward ? 1 : -1)
+        if (shown(n / columns, n % columns))
+            return model->index(n / columns, n % columns, root);
+    return {};
+}
+
+// Tab and Shift+Tab take the keyboard out of a grid, to the controls around it, rather than from
+// cell to cell; Ctrl+Tab and Ctrl+Shift+Tab move between its cells and keep the keyboard in it.
+bool tabInGrid(QAbstractItemView* grid, const QKeyEvent* key) {
+    grid->setTabKeyNavigation(false);
+    if (!(key->modifiers() & Qt::ControlModifier))
+        return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    if (const QModelIndex next = nextCell(grid, forward); next.isValid())
+        grid->setCurrentIndex(next);
+    return true;
+}
+// Ctrl+Tab turns pages and moves in grids; F4 or Alt+Down opens a field's picker.
+bool pageOrPicker(QObject* watched, const QKeyEvent* key) {
+    if (watched->isWidgetType() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->hasFocus() || !formrules::appliesTo(w->window()))
+            return false;
+        if (auto* grid = qobject_cast<QAbstractItemView*>(w))
+            return tabInGrid(grid, key);
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            turnPage(w, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+            return true;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+        const bool open = (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                          (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+        if (open)
+            if (QPushButton* b = searchButtonOf(field); b && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+    }
+    return false;
+}
+
+// A click in an empty masked field puts the cursor on the mask's first position.
+void clickedInBlankMask(QObject* watched) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field || !isBlankMasked(field))
+        return;
+    // Let the field take the click first, then start at the mask's first position.
+    QPointer<QLineEdit> f(field);
+    QMetaObject::invokeMethod(
+        field,
+        [f] {
+            if (f && isBlankMasked(f))
+                f->setCursorPosition(0);
+        },
+        Qt::QueuedConnection);
+}
+
+// Enter in a data-entry control of a form, once the form has heard it: the keyboard moves on.
+bool enterMovesOn(EditControl* field) {
+    if (!formrules::appliesTo(field->window()) || answersEnter(field))
+        return false;
+    moveOn(field);
+    return true;
+}
+
 class KeyboardFilter : public QObject {
 public:
     using QObject::QObject;
@@ -189,6 +310,9 @@ protected:
             break;
         case QEvent::MouseButtonPress:
             return pressed(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            clickedInBlankMask(watched);
+            break;
         default:
             break;
         }
@@ -208,7 +332,7 @@ private:
         if (left)
             return dialogs::said() != saidBeforeMouse_;
         if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            field && formrules::searchButtonOf(field) == b)
+            field && searchButtonOf(field) == b)
             return false;
         return !takeFieldInHand(b->window());
     }
@@ -258,7 +382,7 @@ private:
             helpKey()(at);
             return true;
         }
-        return false;
+        return pageOrPicker(watched, key);
     }
 
     // An Enter that a control let pass reaches its window, which presses the window's default
@@ -422,7 +546,34 @@ bool takeFieldInHand(const QWidget* window) {
     return dialogs::said() == before;
 }
 
+QPushButton* searchButtonOf(const QLineEdit* field) {
+    if (auto* b = field->property(SearchButtonProperty).value<QPushButton*>())
+        return b;
+    QWidget* window = field->window();
+    const QRect fr(field->mapTo(window, QPoint(0, 0)), field->size());
+    QPushButton* best = nullptr;
+    int bestGap = ButtonGap + 1;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->text() != u"..." || !b->isVisibleTo(window))
+            continue;
+        const QRect br(b->mapTo(window, QPoint(0, 0)), b->size());
+        if (std::abs(br.center().y() - fr.center().y()) > fr.height() / 2)
+            continue;
+        const int gap = br.left() - fr.right();
+        if (gap >= -2 && gap < bestGap) {
+            best = b;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+void setSearchButton(QLineEdit* field, QPushButton* button) {
+    field->setProperty(SearchButtonProperty, QVariant::fromValue(button));
+}
+
 QObject* create(QObject* parent) {
+    EditControl::setEnterMovesOn(enterMovesOn);
     return new KeyboardFilter(parent);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLineEdit;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -25,7 +26,13 @@ class QWidget;
 // - Esc in a panel shown over a form (a password, print settings) closes that panel only;
 //   elsewhere it presses the window's "&Sair" (nothing while it is disabled); a window without
 //   one keeps its own Esc;
-// - F1 opens the help of the focused control or, failing that, of its form.
+// - F1 opens the help of the focused control or, failing that, of its form;
+// - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
+// - Ctrl+Tab and Ctrl+Shift+Tab turn the page of the window's tabs from any field;
+// - Tab and Shift+Tab take the keyboard out of a grid or list, to the controls around it; there
+//   Ctrl+Tab and Ctrl+Shift+Tab move between its cells;
+// - a click in an empty masked field (dates, times, supplier codes) puts the cursor on the first
+//   position of the mask.
 namespace keyboardrules {
 
 // The help F1 opens for the focused control (the program's main window supplies it); none until
@@ -40,6 +47,11 @@ void setExit(QWidget* window, QAbstractButton* exit);
 // Makes `close` (the panel's "X" or "&Cancelar") what Esc presses while the keyboard is inside
 // `panel`.
 void setPanelClose(QWidget* panel, QAbstractButton* close);
+
+// The "..." button that opens the picker of a field: the one named on the field by
+// setSearchButton(), else the "..." button right of the field on its row. Null when none.
+QPushButton* searchButtonOf(const QLineEdit* field);
+void setSearchButton(QLineEdit* field, QPushButton* button);
 
 // Marks a control that answers Enter itself: a list (a picker's rows, the rows a form books
 // from), where Enter, moving from field to field, stops, or a field whose Enter confirms its

@@ -31,8 +31,6 @@ const char* kindName(LockKind kind) {
         return "CompanyClosings";
     case LockKind::ClosingDay:
         return "ClosingDay";
-    case LockKind::PumpDay:
-        return "PumpDay";
     case LockKind::Tank:
         return "Tank";
     case LockKind::Fleet:

@@ -22,7 +22,6 @@ enum class LockKind : quint8 {
     Schema,          // making the baseline, the session table or the table of lock names
     CompanyClosings, // a company's daily closings and their reopening
     ClosingDay,      // a company's day: its writers share it, its daily closing takes it alone
-    PumpDay,         // a pump's reading of a company's day: its tank and other uses
     Tank,            // a tank's ledger
     Fleet,           // the fleet numbers
     Trailers,        // the trailers hitched to vehicles

@@ -1,7 +1,7 @@
 #include "lookups/caller_table.h"
 
 #include "controls/edit_control.h"
-#include "controls/form_rules.h"
+#include "controls/form_windows.h"
 #include "controls/keyboard_rules.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
@@ -175,7 +175,7 @@ void whenNothingPicked(QWidget* form, std::function<void()> then) {
 
 void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, Focus next,
                    std::function<void(Target)> open) {
-    formrules::setSearchButton(field, button);
+    keyboardrules::setSearchButton(field, button);
     // A click takes the keyboard from no field: a pick that leaves it unchanged leaves it there.
     button->setFocusPolicy(button->focusPolicy() & Qt::TabFocus ? Qt::TabFocus : Qt::NoFocus);
     QObject::connect(button, &QPushButton::clicked, owner,

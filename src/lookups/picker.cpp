@@ -1,7 +1,7 @@
 #include "lookups/picker.h"
 
-#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
+#include "controls/typed_guard.h"
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "db/query.h"

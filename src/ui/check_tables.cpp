@@ -1,7 +1,7 @@
 #include "ui/check_tables.h"
 
-#include "controls/form_rules.h"
 #include "controls/label3d.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "db/database.h"
 

@@ -1,6 +1,6 @@
 #include "ui/company_combo.h"
 
-#include "controls/form_rules.h"
+#include "controls/form_windows.h"
 #include "core/generic.h"
 #include "core/session.h"
 

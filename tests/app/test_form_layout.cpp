@@ -9,9 +9,9 @@
 #include "app/form_registry.h"
 #include "app_fixture.h"
 #include "controls/currencyedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
+#include "controls/layout_rules.h"
 #include "controls/textedit.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -71,7 +71,7 @@ bool takesDigitsOnly(const QLineEdit* f) {
 // its dots.
 QStringList widestValues(const QLineEdit* f) {
     QStringList out;
-    const QString rule = formrules::longestText(f);
+    const QString rule = layoutrules::longestText(f);
     if (!rule.isEmpty())
         out << rule;
     const auto* control = qobject_cast<const EditControl*>(f);
@@ -157,10 +157,10 @@ void checkPage(QWidget* form, QStringList& faults) {
             continue;
         for (const QString& widest : widestValues(f)) {
             const int need = QFontMetrics(focusedFont(f)).horizontalAdvance(widest);
-            if (formrules::textRoom(f) < need)
+            if (layoutrules::textRoom(f) < need)
                 faults << QStringLiteral("field %1 shows %2 of the %3 pixels of \"%4\"")
                               .arg(nameOf(f))
-                              .arg(formrules::textRoom(f))
+                              .arg(layoutrules::textRoom(f))
                               .arg(need)
                               .arg(widest);
         }
@@ -400,7 +400,7 @@ private slots:
         QDialog form(&main);
         form.setWindowTitle(QStringLiteral("Solicitação de Serviços"));
         form.resize(size);
-        formrules::place(&form);
+        layoutrules::place(&form);
         // Made now: framed as the window system frames it.
         form.winId();
         const QRect framed = form.frameGeometry();

@@ -11,11 +11,11 @@
 #include "app_fixture.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -200,7 +200,7 @@ private:
 // The "..." button of a field, enabled with the field for the moment when the form keeps them
 // for later (a work order's lines before the order is opened).
 QPushButton* reachable(QLineEdit* field) {
-    QPushButton* b = formrules::searchButtonOf(field);
+    QPushButton* b = keyboardrules::searchButtonOf(field);
     if (!b)
         return nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{field, b})
@@ -214,7 +214,8 @@ QPushButton* reachable(QLineEdit* field) {
 class Unhidden {
 public:
     explicit Unhidden(QLineEdit* field) {
-        for (QWidget* w : std::initializer_list<QWidget*>{field, formrules::searchButtonOf(field)})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{field, keyboardrules::searchButtonOf(field)})
             if (w && w->isHidden()) {
                 w->show();
                 hidden_ << w;

@@ -2,7 +2,7 @@
 #include "app/help.h"
 #include "app/main_menu.h"
 #include "app/menu_table.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/generic.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"

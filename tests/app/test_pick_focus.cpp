@@ -5,7 +5,6 @@
 #include "app/form_registry.h"
 #include "app_fixture.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -182,7 +181,7 @@ private slots:
         QVERIFY(f.connected && f.form && f.active);
         QWidget* w = f.form.get();
         auto* written = fixture::child<QLineEdit>(*w, field);
-        QPushButton* button = formrules::searchButtonOf(written);
+        QPushButton* button = keyboardrules::searchButtonOf(written);
         QVERIFY2(button, "the field has no search button");
         f.reveal(written);
         f.reveal(button);

@@ -1,7 +1,6 @@
 #include "controls/author_note.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"

@@ -2,9 +2,9 @@
 #include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"

@@ -1,7 +1,7 @@
 // Menu: Digitação > Acompanhamento dos Defeitos Relatados. Rules: followup/defect_follow_up/defect_follow_up.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "followup/defect_follow_up/communication_cells.h"
 #include "followup/defect_follow_up/defect_follow_up.h"
 

@@ -2,7 +2,7 @@
 #include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"

@@ -3,7 +3,6 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -83,7 +82,7 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     connect(consultaReti, &QPushButton::clicked, this, handled([this] { consultaRetiClick(); }));
     lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("B"), mot, ret_,
                                                   database());
-    formrules::setSearchButton(ret_, consultaRet);
+    keyboardrules::setSearchButton(ret_, consultaRet);
     connect(consultaRet, &QPushButton::clicked, this, handled([this] {
                 lookups::openPicker<lookups::TT_fornec2>(
                     this, QStringLiteral("D"), {ret_, [this] { retExit(); }, vlr_}, database());
@@ -106,6 +105,7 @@ void TT_dig_reti::docExit() {
         return;
     const auto [r, show] = lookUpKeys(
         [this] { return findRebuild(database(), engineCompany(), dateOf(dat_), doc_->text()); });
+    rebuild_ = r.value_or(Rebuild{});
     if (r) {
         if (show) {
             tipo_->button(r->R_TIP == u"R" ? 0 : 1)->setChecked(true);
@@ -171,12 +171,12 @@ void TT_dig_reti::IncluirClick() {
 void TT_dig_reti::ExcluirClick() {
     if (!showsLoaded())
         return;
-    writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"), [this] {
-        return deleteRebuild(database(), engineCompany(), dateOf(dat_), doc_->text());
-    });
+    writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"),
+                  [this] { return deleteRebuild(database(), engineCompany(), rebuild_); });
 }
 
 void TT_dig_reti::LimparClick() {
+    rebuild_ = Rebuild{};
     lockGroups(false);
     destinationGroup_->button(0)->setChecked(true);
     for (QLineEdit* e : {mot_, ret_})

@@ -1,6 +1,6 @@
 #include "followup/fleet_events/eventos_de_frota.h"
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"

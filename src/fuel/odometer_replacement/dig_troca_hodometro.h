@@ -1,8 +1,9 @@
 // Menu: Digitação > Troca de Hodômetro. Rules: fuel/odometer_replacement/odometer_replacement.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
+#include "fuel/odometer_replacement/odometer_replacement.h"
 #include "fuel/shared/fuelling.h"
 
 #include <QDialog>
@@ -23,7 +24,6 @@ class TT_dig_troca_hodometro : public QDialog {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_dig_troca_hodometro");
-    static inline const QString VeiculoNaoEncontrado = QStringLiteral("Veículo não encontrado");
     explicit TT_dig_troca_hodometro(db::Database& db = db::Database::main(),
                                     QWidget* parent = nullptr);
 
@@ -50,7 +50,8 @@ private:
     TCurrencyEdit* hod_;
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
-    std::optional<ShownKeys> found_; // the keys of the replacement found
+    std::optional<OdometerReplacement> record_; // the replacement found, as stored then
+    std::optional<ShownKeys> found_;            // the keys of the replacement found
     formrules::TypedGuard typed_{this};
 };
 

@@ -1,7 +1,7 @@
 // Menu: Cadastro > Tabela de Preço de Combustível e Lubrificante. Rules: fuel/prices/prices.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "fuel/prices/prices.h"
 
@@ -47,6 +47,8 @@ private:
 
     db::Database& db_;
     QList<PricePeriod> vigencias_;
+    // The period shown, as stored when the table was read.
+    std::optional<PricePeriod> shownPeriod_;
     ui::RowsGrid* grid_;
     QGroupBox *t1_, *t4_;
     TDataEdit *dat1_, *dat2_;

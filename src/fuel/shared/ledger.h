@@ -71,9 +71,9 @@ db::LockName tankLock(const QString& tank);
 // What every write of a day that the daily closing closes takes first, in one statement and
 // before it reads anything it judges: the closing lock of the company's day, shared
 // (closingLockOfDay), the tanks it changes (empty codes left out) and the locks of `more` (a
-// pump's day, a vehicle day's sequence), each in the one order of db/locks.h whatever the order
+// vehicle day's sequence), each in the one order of db/locks.h whatever the order
 // given. The fuel writers' locks come in that order: the company's closings (the daily closing
-// and its reopening), the day, a pump's day, the tanks, the day's fuelling sequences, the stock
+// and its reopening), the day, the tanks, the day's fuelling sequences, the stock
 // series (the daily closing and the stock issue); then rows: a day's pump readings, a vehicle's
 // km plan, the vehicle, its components, and the stock items.
 void lockDayAndTanks(db::Database& db, const QString& company, const QDate& day,

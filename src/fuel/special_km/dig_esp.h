@@ -1,7 +1,7 @@
 // Menu: Digitação > Km Especial. Rules: fuel/special_km/special_km.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/fixed.h"
 #include "db/database.h"
 
@@ -43,7 +43,7 @@ private:
     void showVehicle();
 
     db::Database& db_;
-    Fixed km_;                       // of the record found
+    std::optional<Fuelling> record_; // the record found, as stored then
     std::optional<ShownKeys> found_; // the keys of the record found
     TDataEdit* dat_;
     TTextEdit* car_;

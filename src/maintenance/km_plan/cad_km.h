@@ -1,7 +1,7 @@
 // Menu: Cadastro > Km de Serviços e Agregados. Rules: maintenance/km_plan/km_plan.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "db/database.h"
 #include "maintenance/km_plan/km_plan.h"
 

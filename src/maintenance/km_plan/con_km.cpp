@@ -1,8 +1,8 @@
 #include "maintenance/km_plan/con_km.h"
 
-#include "controls/form_rules.h"
 #include "controls/named.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"

@@ -2,7 +2,7 @@
 // maintenance/shared/service_ceiling.h
 #pragma once
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/refusal.h"
 #include "core/shown_keys.h"
 #include "db/database.h"

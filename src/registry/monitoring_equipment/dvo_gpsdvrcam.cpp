@@ -1,6 +1,6 @@
 #include "registry/monitoring_equipment/dvo_gpsdvrcam.h"
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "registry/monitoring_equipment/monitoring_prints.h"

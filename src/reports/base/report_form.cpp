@@ -1,7 +1,8 @@
 #include "reports/base/report_form.h"
 
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
+#include "controls/keyboard_rules.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -145,7 +146,7 @@ QPushButton* ReportForm::makeLookupButton(QLineEdit* field, const QString& hint)
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     // F4 in the field opens it.
-    formrules::setSearchButton(field, b);
+    keyboardrules::setSearchButton(field, b);
     return b;
 }
 

@@ -1,7 +1,7 @@
 // The follow-up of the drivers' defect communications: the list's cells and counters, the idle
 // refresh, the status repair and the answer panel's save and undo.
 
-#include "controls/form_rules.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "followup/defect_follow_up/communication_cells.h"
 #include "followup/defect_follow_up/defect_follow_up.h"

@@ -287,23 +287,25 @@ void TestConcurrentPostings::eightWorkstationsMixingADay() {
                     case 4: {
                         // Its other uses move between the tanks that the fuellings issue from.
                         const QString pump = DieselPumps.at(int(rnd.bounded(DieselPumps.size())));
-                        fuel::updatePumpReading(station, "001",
-                                                {pump,
-                                                 MixedDay,
-                                                 Fixed::fromInt(1000),
-                                                 Fixed::fromInt(2000),
-                                                 {},
-                                                 Fixed::fromInt(rnd.bounded(1, 20)),
-                                                 FuellingTanks.at(int(rnd.bounded(2)))});
+                        const std::optional<fuel::PumpReading> loaded =
+                            fuel::readPumpReading(station, "001", pump, MixedDay);
+                        fuel::PumpReading edited = *loaded;
+                        edited.enc = Fixed::fromInt(2000);
+                        edited.out = Fixed::fromInt(rnd.bounded(1, 20));
+                        edited.tank = FuellingTanks.at(int(rnd.bounded(2)));
+                        fuel::updatePumpReading(station, "001", *loaded, edited);
                         break;
                     }
                     default: {
-                        fuel::TankMovement m;
+                        // The day as the tank movements form loads it, its entry typed.
+                        const std::optional<fuel::TankMovement> loaded =
+                            fuel::readTankMovement(station, "004", MixedDay);
+                        fuel::TankMovement m = loaded.value_or(fuel::TankMovement{});
                         m.tank = QStringLiteral("004");
                         m.day = MixedDay;
                         m.doc = QStringLiteral("NF%1").arg(w);
                         m.ent = Fixed::fromInt(rnd.bounded(100, 1000));
-                        fuel::writeTankMovement(station, "001", m);
+                        fuel::writeTankMovement(station, "001", loaded, m);
                         break;
                     }
                     }

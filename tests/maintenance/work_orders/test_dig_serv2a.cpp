@@ -4,9 +4,9 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
-#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/refusal.h"
@@ -515,7 +515,7 @@ private slots:
         d.clear();
         d.answer(dialogs::Answer::Ok);
         f.removeLine(0, 0);
-        QCOMPARE(d.lastText(), ::AlreadyDeleted);
+        QCOMPARE(d.lastText(), changedElsewhere(KeyAction::Deletion).message);
         QVERIFY(!status.told.contains(QStringLiteral("Registro excluído.")));
     }
 

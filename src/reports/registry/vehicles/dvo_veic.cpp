@@ -1,6 +1,6 @@
 #include "reports/registry/vehicles/dvo_veic.h"
 
-#include "controls/form_rules.h"
+#include "controls/layout_rules.h"
 #include "controls/named.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -80,7 +80,7 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     finishLayout();
     // The fields inside the tab pages take their widths now, so the window opens at its final
     // size and centred.
-    formrules::fitFields(this);
+    layoutrules::fitFields(this);
 }
 
 void Tdvo_veic::buildMainPage(QWidget* page) {
