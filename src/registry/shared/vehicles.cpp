@@ -530,6 +530,10 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     const QString code = v.code().trimmed();
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
+    // A trailer newly hitched is checked under the lock, as at the inclusion; the lock comes
+    // before the vehicle's row.
+    if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
+        db::lockForWriting(db, {db::LockKind::Trailers});
     if (auto r = refuseUnlessLoadedVehicle(db, code, loaded, KeyAction::Alteration))
         return r;
     if (auto r = checkVehicle(db, v, &loaded))
@@ -539,10 +543,6 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
             bindValue(*columnFor(QStringLiteral("C_KM")), loaded) &&
         !mayCorrectKm(user))
         return Refusal{QStringLiteral("cha_km"), KmCorrectionRefused, 1};
-
-    // A trailer newly hitched is checked under the lock, as at the inclusion.
-    if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
-        db::lockForWriting(db, {db::LockKind::Trailers});
     if (auto r = checkTrailerOf(db, v))
         return r;
     QList<db::ColumnValue> sets, guards;
