@@ -110,11 +110,12 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
         db::Database conn(QStringLiteral("racing_workstation"));
         try {
             openStation(conn, t);
-            // It waits for the first's lock as long as it is waited for, however long the first
-            // takes to see it waiting on a loaded machine.
+            // It waits for a lock without the program's limit: however long the first takes to
+            // see it waiting on a loaded machine, and until it is ended below when it waits for
+            // something else.
             if (postgres) {
                 secondBackend = backendOf(conn);
-                db::execute(conn, QStringLiteral("SET lock_timeout = %1").arg(endsWithin.count()));
+                db::execute(conn, QStringLiteral("SET lock_timeout = 0"));
             } else {
                 sayWhenWaiting(conn, &busy);
             }
