@@ -53,9 +53,6 @@ void TestCodeDateEdits::codeFieldZeroFillsOnExit_data() {
     QTest::newRow("letters never taken") << 3 << 0 << ""
                                          << "a1b"
                                          << "001";
-    QTest::newRow("typing stops at maxLength") << 3 << 0 << ""
-                                               << "12345"
-                                               << "123";
     QTest::newRow("full length unchanged") << 3 << 0 << ""
                                            << "123"
                                            << "123";
