@@ -2,9 +2,11 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "registry/vehicle_record/document_viewer.h"
 #include "registry/vehicle_record/documents.h"
+#include "ui/write_cycle.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -85,9 +87,10 @@ void TT_cad_veic::docs_salvarClick() {
     }
     db::runHandled(
         [&] {
-            if (!storeDocument(db_, generic::cod_empresa.trimmed(), code(), *type,
-                               docsArq_->text()))
-                dialogs::warning(DocumentNotStored, this);
+            QString refusal;
+            if (!storeDocument(db_, generic::cod_empresa.trimmed(), code(), *type, docsArq_->text(),
+                               &refusal))
+                dialogs::warning(refusal.isEmpty() ? DocumentNotStored : refusal, this);
             docsSalvar_->setEnabled(false);
             docsExcluir_->setEnabled(false);
             openList();
@@ -104,6 +107,7 @@ void TT_cad_veic::docs_excluirClick() {
     const int seq = currentSequence();
     if (seq <= 0)
         return;
+    const StoredDocument listed = documents_.value(grid5_->currentRow());
     // The sequence is one of the list's, which is the loaded vehicle's.
     if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
         refuse(*refused);
@@ -113,10 +117,14 @@ void TT_cad_veic::docs_excluirClick() {
         return;
     db::runHandled(
         [&] {
-            const bool deleted = deleteDocument(db_, generic::cod_empresa.trimmed(), code(), seq);
+            const std::optional<Refusal> refused =
+                deleteDocument(db_, generic::cod_empresa.trimmed(), code(), listed);
             openList();
             docsExcluir_->setEnabled(false);
-            parts::sayDeleted(deleted, this);
+            if (refused)
+                ui::showRefusal(*refused, this);
+            else
+                Session::instance().tellDone(Written::Deleted);
         },
         this);
 }
@@ -126,7 +134,13 @@ void TT_cad_veic::DBGrid5DblClick() {
     if (seq <= 0)
         return;
     db::runHandled(
-        [&] { desktopDocumentViewer().open(db_, generic::cod_empresa.trimmed(), code(), seq); },
+        [&] {
+            QString refusal;
+            desktopDocumentViewer().open(db_, generic::cod_empresa.trimmed(), code(), seq,
+                                         &refusal);
+            if (!refusal.isEmpty())
+                dialogs::warning(refusal, this);
+        },
         this);
 }
 
