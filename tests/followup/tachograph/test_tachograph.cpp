@@ -224,7 +224,7 @@ private slots:
         seed(f.db());
         includeTachographType(f.db(), {3, "DISCO DANIFICADO PELA UMIDADE", 1});
         TachographOccurrence o = occurrence("100", Day, "08:15", 3);
-        o.T_OBS = QStringLiteral("DISCO TROCADO NA GARAGEM DEPOIS DA VIAGEM");
+        o.T_OBS = QStringLiteral("DISCO TROCADO NA GARAGEM APOS A VIAGEM");
         stored(f.db(), "001", o);
         TT_dig_taco form(f.db());
         QVERIFY(opened(form));
