@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_windows.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +48,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -56,6 +61,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -196,6 +202,141 @@ public:
 private:
     QList<QPointer<QWidget>> shown_, enabled_;
 };
+
+// A control whose text the clerk cannot type into.
+bool readOnly(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->isReadOnly();
+    return false;
+}
+
+// A control the clerk cannot see: without room, or wholly outside what holds it.
+bool unseen(const QWidget* w) {
+    QRect r = w->rect();
+    for (const QWidget* p = w; !p->isWindow() && !r.isEmpty(); p = p->parentWidget())
+        r = r.translated(p->pos()) & p->parentWidget()->rect();
+    return r.isEmpty();
+}
+
+// Where Enter, going on from a field, may land: a control to type or choose in, a list that
+// answers Enter, or a button (a form's action). It passes over lists kept to read, rows of
+// tabs, charts, the "..." of a picker and the company chooser.
+bool enterLandsOn(const QWidget* w) {
+    if (qobject_cast<const CompanyCombo*>(w) || formrules::notTyped(w))
+        return false;
+    if (auto* b = qobject_cast<const QPushButton*>(w))
+        return b->text() != u"...";
+    if (auto* list = qobject_cast<const QAbstractItemView*>(w))
+        return keyboardrules::answersEnter(list);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+// A control Enter goes on from as from a field: a field, a combo, a spin box, a check box, a
+// radio button, a list kept to read or a row of tabs; not a list that answers Enter itself.
+bool enterGoesOnFrom(const QWidget* w) {
+    if (keyboardrules::answersEnter(w))
+        return false;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() && !qobject_cast<const QPushButton*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QTabBar*>(w);
+}
+
+// A control Tab may stop at now.
+bool tabStop(const QWidget* c) {
+    const QWidget* w = c->window();
+    return (c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(w) && c->isEnabled() &&
+           !c->focusProxy();
+}
+
+// The controls Tab stops at going round the window from `start`, in order.
+QList<QWidget*> tabRound(QWidget* start) {
+    QList<QWidget*> stops;
+    start->setFocus(Qt::TabFocusReason);
+    settle();
+    QWidget* at = QApplication::focusWidget();
+    if (at && !tabStop(at)) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        settle();
+        at = QApplication::focusWidget();
+    }
+    while (at && !stops.contains(at) && stops.size() < 200) {
+        stops << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+        settle();
+        at = QApplication::focusWidget();
+    }
+    return stops;
+}
+
+// Where the keyboard goes from `c` by `key`, Tab pressed again past the stops Enter does not land
+// on; null when the move said something (an exit that refused what the field held) or the
+// keyboard cannot be put in `c`.
+QWidget* goesOnBy(QWidget* c, Qt::Key key) {
+    c->setFocus(Qt::TabFocusReason);
+    settle();
+    if (QApplication::focusWidget() != c)
+        return nullptr;
+    const unsigned long before = dialogs::said();
+    QTest::keyClick(c, key);
+    settle();
+    QWidget* at = QApplication::focusWidget();
+    for (QList<QWidget*> passed{c};
+         key == Qt::Key_Tab && at && !enterLandsOn(at) && !passed.contains(at);
+         at = QApplication::focusWidget()) {
+        passed << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+        settle();
+    }
+    return dialogs::said() == before ? at : nullptr;
+}
+
+// The first control inside `panel` that Tab may stop at.
+QWidget* firstStop(QWidget* panel) {
+    for (QWidget* c = panel->nextInFocusChain(); c && c != panel; c = c->nextInFocusChain())
+        if (panel->isAncestorOf(c) && c->window() == panel->window() && tabStop(c))
+            return c;
+    return nullptr;
+}
+
+// The panels a form shows over its body when asked (hidden now, holding controls to reach),
+// the outermost of each.
+QList<QWidget*> hiddenPanels(QWidget* form) {
+    QList<QWidget*> panels;
+    for (QWidget* c : form->findChildren<QWidget*>()) {
+        if (c->window() != form || !(c->focusPolicy() & Qt::TabFocus) || c->isHidden() ||
+            c->isVisibleTo(form))
+            continue;
+        QWidget* outer = nullptr;
+        for (QWidget* p = c->parentWidget(); p && p != form; p = p->parentWidget())
+            if (p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget()))
+                outer = p;
+        if (outer && !panels.contains(outer))
+            panels << outer;
+    }
+    return panels;
+}
+
+// Shows `panel` as its form does: a panel that floats over the form (in no layout) at the size
+// its own layout asks, above the body.
+void showPanel(QWidget* panel) {
+    const QLayout* around = panel->parentWidget()->layout();
+    if (!around || around->indexOf(panel) < 0) {
+        panel->adjustSize();
+        panel->raise();
+    }
+    panel->show();
+    settle();
+}
 
 // The "..." button of a field, enabled with the field for the moment when the form keeps them
 // for later (a work order's lines before the order is opened).
@@ -508,7 +649,7 @@ private slots:
 
     // Every button a page shows, focused, is marked as the default and pressed by Enter; the
     // mark leaves with the focus. One the keyboard cannot reach fails by name; only a "..."
-    // button is passed over by Tab, its picker opened by F4 in its field.
+    // button that F4 opens from its field is passed over by Tab.
     void enterPressesTheFocusedButton_data() { everyForm_data(); }
     void enterPressesTheFocusedButton() {
         QFETCH(QString, form);
@@ -528,12 +669,19 @@ private slots:
         QMap<QPushButton*, bool> wasDefault;
         for (QPushButton* b : buttons)
             wasDefault[b] = b->isDefault();
+        // A "..." button that F4 opens from a field the page shows.
+        const auto opensByF4 = [w](const QPushButton* b) {
+            const QList<QLineEdit*> fields = w->findChildren<QLineEdit*>();
+            return std::any_of(fields.begin(), fields.end(), [b](const QLineEdit* e) {
+                return e->isVisible() && keyboardrules::searchButtonOf(e) == b;
+            });
+        };
         QStringList faults;
         QSet<QPushButton*> shown, checked;
         forEachPage(w, [&](const QString& page) {
             for (QPushButton* b : buttons) {
                 const bool tab = b->focusPolicy() & Qt::TabFocus;
-                if (!b->isVisible() || !b->isEnabled() || (!tab && b->text() == u"..."))
+                if (!b->isVisible() || !b->isEnabled() || (!tab && opensByF4(b)))
                     continue;
                 shown.insert(b);
                 b->setFocus(Qt::TabFocusReason);
@@ -565,6 +713,80 @@ private slots:
                                 .arg(checked.size())
                                 .arg(shown.size())
                                 .arg(faults.join(QStringLiteral("\n    ")))));
+    }
+
+    // Where the keyboard goes in every form, on each page and in each panel it shows: no
+    // read-only or unseen control is a stop of Tab (what the clerk types there goes nowhere),
+    // and Enter goes on from a field where Tab goes, past the lists kept to read, the rows of
+    // tabs, the "..." of the pickers and the company chooser, unless the form sends it elsewhere.
+    void tabAndEnterGoOnAlike_data() { everyForm_data(); }
+    void tabAndEnterGoOnAlike() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QStringList faults;
+        // Walks the stops of Tab from `start`; `inside` (when given) holds the controls to check,
+        // and Enter is tried only from those that go on into it (a page's own, the one before
+        // its row of tabs).
+        const auto walk = [&](const QString& where, QWidget* start, const QWidget* inside) {
+            if (!start)
+                return;
+            const QList<QWidget*> stops = tabRound(start);
+            const auto in = [inside](const QWidget* c) {
+                return !inside || inside->isAncestorOf(c);
+            };
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                QWidget* c = stops.at(i);
+                if (in(c) && readOnly(c))
+                    faults
+                        << QStringLiteral("%1, %2: read-only, a stop of Tab").arg(where, nameOf(c));
+                else if (in(c) && unseen(c))
+                    faults << QStringLiteral("%1, %2: unseen, a stop of Tab").arg(where, nameOf(c));
+                QWidget* tab = nullptr;
+                for (qsizetype k = 1; k < stops.size() && !tab; ++k)
+                    if (enterLandsOn(stops.at((i + k) % stops.size())))
+                        tab = stops.at((i + k) % stops.size());
+                if (!enterGoesOnFrom(c) || keyboardrules::sendsEnterElsewhere(c) ||
+                    !(in(c) || (tab && in(tab))))
+                    continue;
+                QWidget* enter = goesOnBy(c, Qt::Key_Return);
+                // Tab again from here: an exit may have moved things since the walk.
+                if (enter && enter != tab)
+                    tab = goesOnBy(c, Qt::Key_Tab);
+                if (enter && tab && enter != tab)
+                    faults << QStringLiteral("%1, %2: Enter goes to %3, Tab to %4")
+                                  .arg(where, nameOf(c), nameOf(enter), nameOf(tab));
+            }
+        };
+        // Each page of each tab widget, the page holding what is checked; a form without pages
+        // as it opens.
+        bool paged = false;
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(w))
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i))
+                    continue;
+                paged = true;
+                tabs->setCurrentIndex(i);
+                settle();
+                walk(QStringLiteral("page \"%1\"").arg(tabs->tabText(i)), firstStop(w),
+                     i == 0 ? nullptr : tabs->widget(i));
+            }
+            tabs->setCurrentIndex(0);
+            settle();
+        }
+        if (!paged)
+            walk(QStringLiteral("opening"), firstStop(w), nullptr);
+        for (QWidget* panel : hiddenPanels(w)) {
+            showPanel(panel);
+            walk(QStringLiteral("panel %1").arg(nameOf(panel)), firstStop(panel), panel);
+            panel->hide();
+            settle();
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     }
 
     // No form opens with the keyboard on its company chooser, where the date or code typed at
@@ -1996,6 +2218,78 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), back);
     }
 
+    // An Alt letter of a button that waits for the field in hand (disabled until the field's
+    // exit has run) takes the field as if left, then presses the button if that enabled it; an
+    // exit that says something, or leaves the button disabled, presses nothing. Nothing is typed.
+    void altLetterOfAWaitingButton_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("enabled by the exit") << "12" << 1 << "";
+        QTest::newRow("left disabled") << "7" << 0 << "";
+        QTest::newRow("refused by the exit") << "99" << 0 << "RECUSADO";
+    }
+    void altLetterOfAWaitingButton() {
+        QFETCH(QString, typed);
+        QFETCH(int, pressed);
+        QFETCH(QString, said);
+        ScriptedDialogs d;
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* field = new TTextEdit(&form);
+        field->setObjectName(QStringLiteral("seq"));
+        auto* excluir = new QPushButton(QStringLiteral("&Excluir"), &form);
+        excluir->setEnabled(false);
+        layout->addWidget(field);
+        layout->addWidget(excluir);
+        connect(field, &EditControl::exited, &form, [&] {
+            if (field->text() == u"99")
+                dialogs::warning(QStringLiteral("RECUSADO"), &form);
+            excluir->setEnabled(field->text() == u"12");
+        });
+        QSignalSpy clicked(excluir, &QAbstractButton::clicked);
+        QVERIFY(fixture::opened(form));
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+        settle();
+        QCOMPARE(clicked.count(), pressed);
+        QCOMPARE(d.texts().join(u'|'), said);
+        QCOMPARE(field->text(), typed);
+    }
+
+    // At the log-in the menus are disabled and claim no letter: Alt+S presses "&Seguir", not
+    // "Con&sultas". Logged in, the menu has its letter again; logged off, Alt+S logs in again.
+    void altLettersAtTheLogIn() {
+        fixture::resetState();
+        ScriptedDialogs dialogs;
+        fixture::MainConnection main(*garage_);
+        fixture::Desk desk(garage_->db());
+        QVERIFY(desk.active);
+        auto* login = desk.find<QWidget>(QStringLiteral("login"));
+        const auto logIn = [&] {
+            desk.type(QStringLiteral("cod_emp"), QStringLiteral("1"));
+            desk.type(QStringLiteral("cod_usu"), QStringLiteral("ab"));
+            auto* senha = desk.find<QLineEdit>(QStringLiteral("senha2"));
+            senha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(senha, QStringLiteral("123"));
+            QTest::keyClick(senha, Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(login->isHidden());
+        };
+        logIn();
+        QVERIFY(Session::instance().loggedIn());
+        QAction* consultas = desk.window.mainMenu()->action(QStringLiteral("menuConsultas"));
+        QTest::keyClick(&desk.window, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(desk.window.menuBar()->activeAction(), consultas);
+        consultas->menu()->hide();
+        desk.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        desk.window.mainMenu()->action(QStringLiteral("logOff"))->trigger();
+        QVERIFY(!login->isHidden());
+        logIn();
+        QCOMPARE(dialogs.texts(), QStringList());
+    }
+
     // An Alt chord no control claims, or a Ctrl chord that is no editing key, types nothing into
     // any kind of field and leaves its text as it was.
     void chordsTypeNothing_data() {
@@ -2143,6 +2437,20 @@ private slots:
         QTest::newRow("booking panel")
             << "TT_dvo_agendamento" << QStringList() << "agendar"
             << "dat0" << QStringList{"", ""} << QStringList{"tp2", "b_agendar"};
+        // From the last field on to the save, past the list of the day and the look-up of the
+        // day's occurrences.
+        QTest::newRow("tachograph")
+            << "TT_dig_taco"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V75', 'AAA7500', 'A')"}
+            << QString() << "dat" << QStringList{"15122026", "V75", "1030", "", "", "", "OK"}
+            << QStringList{"car", "hor", "lin", "mot", "oco", "obs", "incluir"};
+        QTest::newRow("tachograph occurrence types")
+            << "TT_cad_oco_tacografo" << QStringList() << QString() << "cod"
+            << QStringList{"5", "DISCO TROCADO", ""} << QStringList{"des", "tip", "incluir"};
+        QTest::newRow("vehicle record, last field of a page")
+            << "TT_cad_veic" << QStringList() << QString() << "c_ser_val" << QStringList{"123", ""}
+            << QStringList{"c_mod_val", "limpar"};
     }
     void enterReachesTheAction() {
         QFETCH(QString, form);
