@@ -272,7 +272,6 @@ QList<QWidget*> tabRound(QWidget* start) {
     while (at && !stops.contains(at) && stops.size() < 200) {
         stops << at;
         QTest::keyClick(at, Qt::Key_Tab);
-        settle();
         at = QApplication::focusWidget();
     }
     return stops;
@@ -283,7 +282,6 @@ QList<QWidget*> tabRound(QWidget* start) {
 // keyboard cannot be put in `c`.
 QWidget* goesOnBy(QWidget* c, Qt::Key key) {
     c->setFocus(Qt::TabFocusReason);
-    settle();
     if (QApplication::focusWidget() != c)
         return nullptr;
     const unsigned long before = dialogs::said();
@@ -295,7 +293,6 @@ QWidget* goesOnBy(QWidget* c, Qt::Key key) {
          at = QApplication::focusWidget()) {
         passed << at;
         QTest::keyClick(at, Qt::Key_Tab);
-        settle();
     }
     return dialogs::said() == before ? at : nullptr;
 }
@@ -713,80 +710,6 @@ private slots:
                                 .arg(checked.size())
                                 .arg(shown.size())
                                 .arg(faults.join(QStringLiteral("\n    ")))));
-    }
-
-    // Where the keyboard goes in every form, on each page and in each panel it shows: no
-    // read-only or unseen control is a stop of Tab (what the clerk types there goes nowhere),
-    // and Enter goes on from a field where Tab goes, past the lists kept to read, the rows of
-    // tabs, the "..." of the pickers and the company chooser, unless the form sends it elsewhere.
-    void tabAndEnterGoOnAlike_data() { everyForm_data(); }
-    void tabAndEnterGoOnAlike() {
-        QFETCH(QString, form);
-        OpenForm f(form, *garage_);
-        QVERIFY(f.main.opened && f.form && f.active);
-        QWidget* w = f.form.get();
-        QStringList faults;
-        // Walks the stops of Tab from `start`; `inside` (when given) holds the controls to check,
-        // and Enter is tried only from those that go on into it (a page's own, the one before
-        // its row of tabs).
-        const auto walk = [&](const QString& where, QWidget* start, const QWidget* inside) {
-            if (!start)
-                return;
-            const QList<QWidget*> stops = tabRound(start);
-            const auto in = [inside](const QWidget* c) {
-                return !inside || inside->isAncestorOf(c);
-            };
-            for (qsizetype i = 0; i < stops.size(); ++i) {
-                QWidget* c = stops.at(i);
-                if (in(c) && readOnly(c))
-                    faults
-                        << QStringLiteral("%1, %2: read-only, a stop of Tab").arg(where, nameOf(c));
-                else if (in(c) && unseen(c))
-                    faults << QStringLiteral("%1, %2: unseen, a stop of Tab").arg(where, nameOf(c));
-                QWidget* tab = nullptr;
-                for (qsizetype k = 1; k < stops.size() && !tab; ++k)
-                    if (enterLandsOn(stops.at((i + k) % stops.size())))
-                        tab = stops.at((i + k) % stops.size());
-                if (!enterGoesOnFrom(c) || keyboardrules::sendsEnterElsewhere(c) ||
-                    !(in(c) || (tab && in(tab))))
-                    continue;
-                QWidget* enter = goesOnBy(c, Qt::Key_Return);
-                // Tab again from here: an exit may have moved things since the walk.
-                if (enter && enter != tab)
-                    tab = goesOnBy(c, Qt::Key_Tab);
-                if (enter && tab && enter != tab)
-                    faults << QStringLiteral("%1, %2: Enter goes to %3, Tab to %4")
-                                  .arg(where, nameOf(c), nameOf(enter), nameOf(tab));
-            }
-        };
-        // Each page of each tab widget, the page holding what is checked; a form without pages
-        // as it opens.
-        bool paged = false;
-        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
-            if (!tabs->isVisibleTo(w))
-                continue;
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (!tabs->isTabEnabled(i))
-                    continue;
-                paged = true;
-                tabs->setCurrentIndex(i);
-                settle();
-                walk(QStringLiteral("page \"%1\"").arg(tabs->tabText(i)), firstStop(w),
-                     i == 0 ? nullptr : tabs->widget(i));
-            }
-            tabs->setCurrentIndex(0);
-            settle();
-        }
-        if (!paged)
-            walk(QStringLiteral("opening"), firstStop(w), nullptr);
-        for (QWidget* panel : hiddenPanels(w)) {
-            showPanel(panel);
-            walk(QStringLiteral("panel %1").arg(nameOf(panel)), firstStop(panel), panel);
-            panel->hide();
-            settle();
-        }
-        faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     }
 
     // No form opens with the keyboard on its company chooser, where the date or code typed at
@@ -2349,60 +2272,27 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
     }
 
-    // In every grid and list of every form Tab and Shift+Tab take the keyboard out of it, to the
-    // controls around it; Ctrl+Tab moves between its cells and keeps the keyboard in it. Each is
-    // tried where the clerk finds it (its page current, its panel shown), and one the keyboard
-    // cannot reach fails by name: the row checks every grid of the form. A grid's headings and
-    // a list kept to display (no keyboard, no selection: a body's vehicles) are no grids.
-    void tabLeavesEveryGrid_data() { everyForm_data(); }
-    void tabLeavesEveryGrid() {
+    // Tab and Enter in every form, opened once for both:
+    // - in every grid and list Tab and Shift+Tab take the keyboard out of it, to the controls
+    //   around it; Ctrl+Tab moves between its cells and keeps the keyboard in it. Each is tried
+    //   where the clerk finds it (its page current, its panel shown), and one the keyboard cannot
+    //   reach fails by name. A grid's headings and a list kept to display (no keyboard, no
+    //   selection: a body's vehicles) are no grids;
+    // - on each page and in each panel the form shows, no read-only or unseen control is a stop
+    //   of Tab (what the clerk types there goes nowhere), and Enter goes on from a field where Tab
+    //   goes, past the lists kept to read, the rows of tabs, the "..." of the pickers and the
+    //   company chooser, unless the form sends it elsewhere.
+    void tabAndEnterInEveryForm_data() { everyForm_data(); }
+    void tabAndEnterInEveryForm() {
         QFETCH(QString, form);
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        QList<QAbstractItemView*> grids;
-        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
-            if (v->window() == w && !qobject_cast<QHeaderView*>(v) &&
-                (v->focusPolicy() != Qt::NoFocus ||
-                 v->selectionMode() != QAbstractItemView::NoSelection))
-                grids << v;
-        QStringList faults;
-        int checked = 0;
-        for (QAbstractItemView* grid : grids) {
-            Reveal reveal(grid, w);
-            // A grid that is itself a page of tabs.
-            if (auto* page = qobject_cast<QStackedWidget*>(grid->parentWidget()))
-                page->setCurrentWidget(grid);
-            settle();
-            grid->setFocus(Qt::OtherFocusReason);
-            if (!(grid->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != grid) {
-                faults << QStringLiteral("%1: the keyboard cannot reach it").arg(nameOf(grid));
-                continue;
-            }
-            ++checked;
-            const auto inGrid = [grid] {
-                QWidget* at = QApplication::focusWidget();
-                return at && (at == grid || grid->isAncestorOf(at));
-            };
-            const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
-                {"Tab", Qt::NoModifier},
-                {"Shift+Tab", Qt::ShiftModifier},
-                {"Ctrl+Tab", Qt::ControlModifier}};
-            for (const auto& [name, modifiers] : keys) {
-                grid->setFocus(Qt::OtherFocusReason);
-                QTest::keyClick(grid, Qt::Key_Tab, modifiers);
-                const bool stays = modifiers == Qt::ControlModifier;
-                if (inGrid() != stays)
-                    faults << QStringLiteral("%1: %2 %3 it")
-                                  .arg(nameOf(grid), QString::fromLatin1(name),
-                                       stays ? "leaves" : "stays in");
-            }
-        }
-        QVERIFY2(faults.isEmpty() && checked == grids.size(),
-                 qPrintable(QStringLiteral("%1 of %2 grids reached\n    %3")
-                                .arg(checked)
-                                .arg(grids.size())
-                                .arg(faults.join(QStringLiteral("\n    ")))));
+        int grids = 0;
+        const QStringList faults = tabInGrids(w, grids) + tabAndEnter(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 grids\n    %2")
+                                                  .arg(grids)
+                                                  .arg(faults.join(QStringLiteral("\n    ")))));
     }
 
     // Enter goes through the fields a form's action needs, in the order shown, and on to the
@@ -2624,6 +2514,114 @@ private slots:
     }
 
 private:
+    // Tab in each grid of `w`; `count` takes how many grids it has.
+    static QStringList tabInGrids(QWidget* w, int& count) {
+        QList<QAbstractItemView*> grids;
+        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+            if (v->window() == w && !qobject_cast<QHeaderView*>(v) &&
+                (v->focusPolicy() != Qt::NoFocus ||
+                 v->selectionMode() != QAbstractItemView::NoSelection))
+                grids << v;
+        count = int(grids.size());
+        QStringList faults;
+        for (QAbstractItemView* grid : grids) {
+            Reveal reveal(grid, w);
+            // A grid that is itself a page of tabs.
+            if (auto* page = qobject_cast<QStackedWidget*>(grid->parentWidget()))
+                page->setCurrentWidget(grid);
+            settle();
+            grid->setFocus(Qt::OtherFocusReason);
+            if (!(grid->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != grid) {
+                faults << QStringLiteral("%1: the keyboard cannot reach it").arg(nameOf(grid));
+                continue;
+            }
+            const auto inGrid = [grid] {
+                QWidget* at = QApplication::focusWidget();
+                return at && (at == grid || grid->isAncestorOf(at));
+            };
+            const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
+                {"Tab", Qt::NoModifier},
+                {"Shift+Tab", Qt::ShiftModifier},
+                {"Ctrl+Tab", Qt::ControlModifier}};
+            for (const auto& [name, modifiers] : keys) {
+                grid->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+                const bool stays = modifiers == Qt::ControlModifier;
+                if (inGrid() != stays)
+                    faults << QStringLiteral("%1: %2 %3 it")
+                                  .arg(nameOf(grid), QString::fromLatin1(name),
+                                       stays ? "leaves" : "stays in");
+            }
+        }
+        return faults;
+    }
+
+    // The stops of Tab and where Enter goes, on each page and in each panel of `w`.
+    static QStringList tabAndEnter(QWidget* w) {
+        QStringList faults;
+        // Walks the stops of Tab from `start`; `inside` (when given) holds the controls to check,
+        // and Enter is tried only from those that go on into it (a page's own, the one before
+        // its row of tabs).
+        const auto walk = [&](const QString& where, QWidget* start, const QWidget* inside) {
+            if (!start)
+                return;
+            const QList<QWidget*> stops = tabRound(start);
+            const auto in = [inside](const QWidget* c) {
+                return !inside || inside->isAncestorOf(c);
+            };
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                QWidget* c = stops.at(i);
+                if (in(c) && readOnly(c))
+                    faults
+                        << QStringLiteral("%1, %2: read-only, a stop of Tab").arg(where, nameOf(c));
+                else if (in(c) && unseen(c))
+                    faults << QStringLiteral("%1, %2: unseen, a stop of Tab").arg(where, nameOf(c));
+                QWidget* tab = nullptr;
+                for (qsizetype k = 1; k < stops.size() && !tab; ++k)
+                    if (enterLandsOn(stops.at((i + k) % stops.size())))
+                        tab = stops.at((i + k) % stops.size());
+                if (!enterGoesOnFrom(c) || keyboardrules::sendsEnterElsewhere(c) ||
+                    !(in(c) || (tab && in(tab))))
+                    continue;
+                QWidget* enter = goesOnBy(c, Qt::Key_Return);
+                // Tab again from here: an exit may have moved things since the walk.
+                if (enter && enter != tab)
+                    tab = goesOnBy(c, Qt::Key_Tab);
+                if (enter && tab && enter != tab)
+                    faults << QStringLiteral("%1, %2: Enter goes to %3, Tab to %4")
+                                  .arg(where, nameOf(c), nameOf(enter), nameOf(tab));
+            }
+        };
+        // Each page of each tab widget, the page holding what is checked; a form without pages
+        // as it opens.
+        bool paged = false;
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(w))
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i))
+                    continue;
+                paged = true;
+                tabs->setCurrentIndex(i);
+                settle();
+                walk(QStringLiteral("page \"%1\"").arg(tabs->tabText(i)), firstStop(w),
+                     i == 0 ? nullptr : tabs->widget(i));
+            }
+            tabs->setCurrentIndex(0);
+            settle();
+        }
+        if (!paged)
+            walk(QStringLiteral("opening"), firstStop(w), nullptr);
+        for (QWidget* panel : hiddenPanels(w)) {
+            showPanel(panel);
+            walk(QStringLiteral("panel %1").arg(nameOf(panel)), firstStop(panel), panel);
+            panel->hide();
+            settle();
+        }
+        faults.removeDuplicates();
+        return faults;
+    }
+
     // The demo garage, made the first time a test needs it.
     TestDb& demo() {
         if (!demo_) {
