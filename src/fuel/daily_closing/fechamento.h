@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class CompanyCombo;
+class GivenValueActions;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -46,6 +47,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What refuses to reopen the closing shown: none read, another company's, or no longer
+    // stored as read.
+    std::optional<Refusal> reopeningRefusal() const;
     void run(const std::function<void()>& handler);
     ClosingParameters parametros() const;
     void showApuracao();
@@ -56,12 +60,19 @@ private:
 
     db::Database& db_;
     ClosingReview apuracao_;
+    // What the review was made of: the closing writes that company's day or nothing.
+    std::optional<ClosingParameters> reviewed_;
+    // The closing of the day shown, as read when the date was left.
+    std::optional<DayClosing> closing_;
     CompanyCombo* empresas_;
     QComboBox* almox_;
     TDataEdit* dat_;
     RequesterField* requester_;
     QLabel* des_dat_;
     QPushButton *reabrir_, *fechar_;
+    // Each acts on the day the clerk typed, never on one the field proposed; "&Reabrir" on a day
+    // that has a closing.
+    GivenValueActions *fecharAcao_, *reabrirAcao_;
     QCheckBox* consolidar_;
     TCurrencyEdit *toler1_, *toler2_, *con_bom_, *con_car_;
     QListWidget* veic_fora_;

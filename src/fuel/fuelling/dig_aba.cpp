@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
@@ -60,10 +61,12 @@ TTextEdit* codeField(QWidget* parent, const QString& name, int width) {
     return e;
 }
 
+// Litres, odometer readings and km: what the ledgers and counters post is never negative.
 TCurrencyEdit* quantity(QWidget* parent, const QString& name, const char* format) {
     auto* e = named(new TCurrencyEdit(parent), name);
     e->setDisplayFormat(QString::fromLatin1(format));
     e->setMaxLength(12);
+    e->setAcceptsNegative(false);
     return e;
 }
 
@@ -146,6 +149,8 @@ QWidget* TT_dig_aba::buildPeriodPanel() {
     Exclusao_All_ = named(new QPushButton(QStringLiteral("Excluir Todos"), competencia),
                           QStringLiteral("Exclusao_All"));
     Exclusao_All_->setToolTip(QStringLiteral("Exclui todos os lançamentos da data"));
+    exclusaoDoDia_ = new GivenValueActions({dat_}, {Exclusao_All_}, this);
+    exclusaoDoDia_->setReady(false);
     gc->addWidget(Label3_, 0, 0);
     gc->addWidget(dat_, 0, 1);
     gc->addWidget(BitBtn2_, 0, 2);
@@ -511,13 +516,10 @@ void TT_dig_aba::datExit() {
     procurar_->setEnabled(false);
     const QDate d = data();
     if (d.isValid()) {
-        if (d > Clock::today()) {
-            refuse(DataFutura, dat_);
-            seqExit();
-            return;
-        }
-        if (dia_fechado(db_, generic::cod_empresa.trimmed(), d)) {
-            refuse(DayClosed, dat_);
+        // The save judges the day again in its transaction, whatever path filled the form.
+        if (const std::optional<Refusal> refused =
+                checaDiaMovimento(db_, generic::cod_empresa.trimmed(), d)) {
+            refuse(refused->message, dat_);
             seqExit();
             return;
         }
@@ -580,13 +582,9 @@ void TT_dig_aba::carExit() {
     if (!veiculo().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<FuellingVehicle> v = readFuellingVehicle(db_, veiculo());
-        if (!v) {
-            refuse(registry::VehicleNotFound, car_);
-            seqExit();
-            return;
-        }
-        if (v->C_CON != u"A") {
-            refuse(VehicleInactive, car_);
+        // Of another company, it is offered to switch to it; the save refuses it.
+        if (const std::optional<Refusal> refused = vehicleRefusal(v)) {
+            refuse(refused->message, car_);
             seqExit();
             return;
         }
@@ -653,7 +651,7 @@ void TT_dig_aba::seqExit() {
     // Over typed values a stored fuelling is shown only when the clerk lets them go.
     const auto [a, show] = typed_.lookUp(read);
     const QDate d = data();
-    Exclusao_All_->setEnabled(d.isValid() && mayDeleteDay(generic::cod_usuario));
+    exclusaoDoDia_->setReady(d.isValid() && mayDeleteDay(generic::cod_usuario));
     if (!keyed())
         return;
     if (a) {
@@ -703,8 +701,9 @@ void TT_dig_aba::odiExit(bool leavingArla) {
     if (leavingArla && data().isValid() && !veiculo().isEmpty())
         base += dieselOfTheDay(db_, generic::cod_empresa.trimmed(), veiculo(), data());
     parla1_->setValue(arlaShare(arl_->value(), base));
-    if (odi_->value() > capacidadeTanque_) {
-        dialogs::warning(CapacidadeTanque, this);
+    if (const std::optional<Refusal> refused =
+            capacityRefusal(odi_->value(), {}, capacidadeTanque_, capacidadeCarter_)) {
+        dialogs::warning(refused->message, this);
         odi_->setValue(Fixed());
         odi_->setFocus();
     }
@@ -719,12 +718,14 @@ void TT_dig_aba::focusWriteButton() {
 }
 
 void TT_dig_aba::repExit(QWidget* field) {
-    if (field == rep_ && rep_->value() > capacidadeCarter_) {
-        dialogs::warning(CapacidadeCarter, this);
-        rep_->setValue(Fixed());
-        rep_->setFocus();
-        return;
-    }
+    if (field == rep_)
+        if (const std::optional<Refusal> refused =
+                capacityRefusal({}, rep_->value(), capacidadeTanque_, capacidadeCarter_)) {
+            dialogs::warning(refused->message, this);
+            rep_->setValue(Fixed());
+            rep_->setFocus();
+            return;
+        }
     const QList<QWidget*> order = {rep_, ica_, ihi_, ifr_, idi_, igr_, arl_};
     if (modo_ == u'1' && order.contains(field)) {
         bool later = false;
@@ -857,26 +858,28 @@ void TT_dig_aba::ExcluirClick() {
                                       TIntEdit::parse(seq_->text()).value_or(0)),
                          KeyAction::Deletion, QStringLiteral("o abastecimento consultado"), this))
         return;
+    // Another workstation may have deleted it, or entered another under its key, since it was
+    // loaded: said before the question, and by the deletion when it came meanwhile.
+    if (const std::optional<Refusal> refused = fuellingChanged(db_, l)) {
+        ui::showRefusal(*refused, this);
+        return;
+    }
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     WorkList lista;
-    const Deletion d = deleteFuelling(db_, *carregado_, trailer(), &lista);
+    const Deletion d = deleteFuelling(db_, l, trailer(), &lista);
     if (d.refusal) {
         ui::showRefusal(*d.refusal, this);
         return;
     }
-    if (!d) {
-        registry::parts::sayDeleted(false, this, FuellingAlreadyDeleted);
-    } else {
-        Memo1_->setPlainText(lista.join(u'\n'));
-        Session::instance().tellDone(QStringLiteral("Abastecimento excluído."));
-    }
+    Memo1_->setPlainText(lista.join(u'\n'));
+    Session::instance().tellDone(QStringLiteral("Abastecimento excluído."));
     LimparClick();
 }
 
 void TT_dig_aba::Exclusao_AllClick() {
     const QDate d = data();
-    if (!d.isValid() || !mayDeleteDay(generic::cod_usuario))
+    if (!Exclusao_All_->isEnabled() || !d.isValid() || !mayDeleteDay(generic::cod_usuario))
         return;
     if (!dialogs::okCancel(DayDeletionQuestion, this))
         return;
@@ -909,7 +912,7 @@ void TT_dig_aba::Exclusao_AllClick() {
 void TT_dig_aba::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    Exclusao_All_->setEnabled(false);
+    exclusaoDoDia_->setReady(false);
     tela_fora_->hide();
     capacidadeTanque_ = capacidadeCarter_ = padrao_ = Fixed();
     carregado_.reset();
@@ -935,7 +938,8 @@ void TT_dig_aba::LimparClick() {
 }
 
 void TT_dig_aba::Label3DblClick() {
-    if (!data().isValid())
+    // From the day the clerk typed on, never from one the field proposed.
+    if (!data().isValid() || !dat_->holdsGivenValue())
         return;
     const QString empresa = generic::cod_empresa.trimmed();
     for (const DailyKmDiesel& d : sumsPerDay(db_, empresa, data())) {

@@ -4,6 +4,7 @@
 #include "controls/typed_guard.h"
 #include "db/database.h"
 #include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/shared/closed_day.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -14,6 +15,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QListWidget;
 class QPlainTextEdit;
+class GivenValueActions;
 class QPushButton;
 class TCurrencyEdit;
 class TDataEdit;
@@ -49,8 +51,7 @@ public:
     static inline const QString Caption = QStringLiteral("Digitação de Abastecimentos e Km");
     static inline const QString Interno = QStringLiteral("Abastecimento Interno");
     static inline const QString Externo = QStringLiteral("Abastecimento Externo");
-    static inline const QString DataFutura =
-        QStringLiteral("Data informada maior que a data atual !");
+    static inline const QString& DataFutura = FutureDate;
     static inline const QString InformeAData = QStringLiteral("Informe a Data");
     static inline const QString FimDoProcessamento = QStringLiteral("Fim do processamento !");
     static inline const QString& CapacidadeTanque = TankCapacityExceeded;
@@ -138,6 +139,8 @@ private:
     DoubleClickLabel* Label18_;
     QLabel* tipo_;
     QPushButton* Exclusao_All_;
+    // Deletes the fuellings of the day the clerk typed, never of one the field proposed.
+    GivenValueActions* exclusaoDoDia_;
     QGroupBox* diesel_;
     QGroupBox* reposicao_;
     TTextEdit *ctan_, *cbom_, *rtan_, *rbom_;

@@ -51,6 +51,7 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     hod_ = named(new TCurrencyEdit(this), QStringLiteral("hod"));
     hod_->setDisplayFormat(QStringLiteral("0.0"));
     hod_->setMaxLength(8);
+    hod_->setAcceptsNegative(false);
     seq_ = named(new TIntEdit(this), QStringLiteral("seq"));
     seq_->hide();
     g->addWidget(new QLabel(QStringLiteral("Competência:"), this), 0, 0);
@@ -90,6 +91,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     found_.reset();
+    record_.reset();
     const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -100,6 +102,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
+        record_ = t;
         found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
@@ -160,19 +163,26 @@ void TT_dig_troca_hodometro::IncluirClick() {
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
-    if (!excluir_->isEnabled())
+    if (!excluir_->isEnabled() || !record_)
         return;
     // The replacement of the date and vehicle shown, once they are those of the one found.
     if (!ui::showsLoaded(
             found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
             KeyAction::Deletion, QStringLiteral("a troca de hodômetro consultada"), this))
         return;
-    if (!generic::confirma_operacao(generic::Exclusao))
+    // Deleted, or entered again, at another workstation since it was found: said before the
+    // question, and by the deletion when it came meanwhile.
+    const auto refused = [this](const std::optional<Refusal>& r) {
+        if (r)
+            registry::parts::sayDeleted(false, this, r->message);
+        return r.has_value();
+    };
+    if (refused(replacementChanged(db_, *record_)) ||
+        !generic::confirma_operacao(generic::Exclusao) ||
+        refused(deleteOdometerReplacement(db_, *record_)))
         return;
-    const bool deleted =
-        deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
     LimparClick();
-    registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
+    registry::parts::sayDeleted(true, this);
 }
 
 void TT_dig_troca_hodometro::LimparClick() {

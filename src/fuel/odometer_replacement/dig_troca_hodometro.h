@@ -3,6 +3,7 @@
 
 #include "controls/typed_guard.h"
 #include "db/database.h"
+#include "fuel/odometer_replacement/odometer_replacement.h"
 #include "fuel/shared/fuelling.h"
 
 #include <QDialog>
@@ -50,7 +51,8 @@ private:
     TCurrencyEdit* hod_;
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
-    std::optional<ShownKeys> found_; // the keys of the replacement found
+    std::optional<OdometerReplacement> record_; // the replacement found, as stored then
+    std::optional<ShownKeys> found_;            // the keys of the replacement found
     formrules::TypedGuard typed_{this};
 };
 

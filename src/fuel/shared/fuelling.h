@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "core/shown_keys.h"
 
 #include <QDate>
@@ -61,6 +62,14 @@ ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& 
 
 std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
                                      const QString& vehicle, int seq);
+// readFuelling under the row's lock, inside the caller's transaction: what a deletion compares with
+// the row loaded and takes back.
+std::optional<Fuelling> lockFuelling(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, int seq);
+// Whether two rows are the same as stored: every column alike, codes without outer blanks. A
+// fuelling is never altered in place: a row that differs from the one loaded was deleted and
+// entered again under its key.
+bool sameFuelling(const Fuelling& a, const Fuelling& b);
 // Inserts the row positionally (codes as stored, quantities as given). A key already there
 // raises db::DuplicateKey.
 void insertFuelling(db::Database& db, const Fuelling& a);
@@ -141,6 +150,10 @@ void addComponentKm(db::Database& db, const QString& company, const QString& veh
                     const Fixed& km);
 void addVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km);
 
+// The first quantity of the fuelling below zero (litres, odometer readings, km), refused on the
+// fuelling entry's field that shows it: what the ledgers and counters post is never negative.
+std::optional<Refusal> negativeQuantity(const Fuelling& a);
+
 // The MANABAST column of the first quantity of the fuelling that cannot be written: one that
 // its own column, or a counter it is added to or set into (the vehicle's km and litres, the
 // components' and the km plan's km, the tank and pump rows), cannot take. Nothing when all fit.
@@ -165,9 +178,6 @@ std::optional<QString> counterExceeded(const db::Query& q, int first, const KmMo
 // (no trailer), and the judgement from their values as read.
 inline constexpr int CounterColumnCount = 7;
 
-// A deletion that found nothing: another workstation deleted the row after it was loaded.
-inline const QString FuellingAlreadyDeleted =
-    QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 QString counterColumns(const QString& code);
 std::optional<QString> counterExceeded(const QVariantList& readValues, const KmMovement& m);
 

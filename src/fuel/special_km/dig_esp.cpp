@@ -51,6 +51,8 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     od_ = named(new TCurrencyEdit(this), QStringLiteral("od"));
     od_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     od_->setMaxLength(10);
+    // Km the counters add up: never negative.
+    od_->setAcceptsNegative(false);
     g->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
     g->addWidget(dat_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Veículo:"), this), 1, 0);
@@ -102,21 +104,22 @@ void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     found_.reset();
-    const auto read = [this]() -> std::optional<Fixed> {
+    record_.reset();
+    const auto read = [this]() -> std::optional<Fuelling> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
             return std::nullopt;
         return readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text());
     };
-    const auto [km, show] = typed_.lookUp(read);
+    const auto [record, show] = typed_.lookUp(read);
     if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
-    if (km) {
+    if (record) {
         if (show) {
-            od_->setValue(*km);
+            od_->setValue(record->A_HKM);
             typed_.keepShown();
         }
-        km_ = *km;
+        record_ = record;
         found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
@@ -167,21 +170,24 @@ void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
     // The record of the date and vehicle shown, once they are those of the record found.
-    if (!ui::showsLoaded(
+    if (!record_ ||
+        !ui::showsLoaded(
             found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
             KeyAction::Deletion, QStringLiteral("o Km Especial consultado"), this))
         return;
-    const bool deleted =
-        deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
+    // Another workstation may have deleted it, or entered it again with other km.
+    if (const std::optional<Refusal> refused = deleteSpecialKm(db_, *record_)) {
+        registry::parts::sayDeleted(false, this, refused->message);
+        return;
+    }
     LimparClick();
-    registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
+    registry::parts::sayDeleted(true, this);
 }
 
 void TT_dig_esp::LimparClick() {
     dat_->setText(QString());
     car_->setText(QString());
     od_->setValue(Fixed());
-    km_ = Fixed();
     des_cha1_->clear();
     des_cha2_->clear();
     lookUp();

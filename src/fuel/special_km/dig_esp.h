@@ -43,7 +43,7 @@ private:
     void showVehicle();
 
     db::Database& db_;
-    Fixed km_;                       // of the record found
+    std::optional<Fuelling> record_; // the record found, as stored then
     std::optional<ShownKeys> found_; // the keys of the record found
     TDataEdit* dat_;
     TTextEdit* car_;

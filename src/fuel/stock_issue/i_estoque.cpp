@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "controls/typed_guard.h"
@@ -15,6 +16,7 @@
 #include "lookups/stock_item_edit.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -194,8 +196,8 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    procurar_->setEnabled(false);
-    fechar_->setEnabled(false);
+    // Both act on the day the clerk typed, never on one the field proposed.
+    new GivenValueActions({dat_}, {procurar_, fechar_}, this);
 
     keyboardrules::setEnterGoesOn(requester_->fun(), {procurar_});
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
@@ -247,9 +249,6 @@ void TT_I_estoque::FormActivate() {
 }
 
 void TT_I_estoque::datExit() {
-    const bool typed = dat_->date().isValid();
-    procurar_->setEnabled(typed);
-    fechar_->setEnabled(typed);
     // What was loaded belongs to the day it was loaded for.
     if (loadedDay_.isValid() && dat_->date() != loadedDay_) {
         loaded_ = {};
@@ -327,7 +326,8 @@ void TT_I_estoque::ProcurarClick() {
             ui::showRefusal(r, this);
         return;
     }
-    loaded_ = loadDay(db_, generic::cod_empresa.trimmed(), day);
+    loadedCompany_ = generic::cod_empresa.trimmed();
+    loaded_ = loadDay(db_, loadedCompany_, day);
     loadedDay_ = day;
     clearGrid();
     lanca_->setRowCount(std::max(IssueGridRows, int(loaded_.rows.size())));
@@ -354,6 +354,20 @@ void TT_I_estoque::FecharClick() {
     g.movements = loaded_;
     g.items = items();
     g.costCentres = costCentres();
+    if (loadedDay_.isValid()) {
+        // The day issued is the one read, in its company, as it is stored: a company switched in
+        // another window, or a fuelling of the day saved, deleted or changed elsewhere since,
+        // issues nothing.
+        const QStringList day{dateKey(loadedDay_)};
+        if (!ui::showsLoaded(ShownKeys{loadedCompany_, day}, {g.company, day}, KeyAction::Storing,
+                             QStringLiteral("o dia consultado"), this))
+            return;
+        if (const std::optional<Refusal> refused =
+                issueDayChanged(db_, g.company, g.day, loaded_)) {
+            ui::showRefusal(*refused, this);
+            return;
+        }
+    }
     const QList<Refusal> refusals = checkIssue(db_, g);
     if (!refusals.isEmpty()) {
         for (const Refusal& r : refusals)
@@ -375,10 +389,9 @@ void TT_I_estoque::FecharClick() {
 }
 
 void TT_I_estoque::LimparClick() {
-    procurar_->setEnabled(false);
-    fechar_->setEnabled(false);
     loaded_ = {};
     loadedDay_ = {};
+    loadedCompany_.clear();
     clearGrid();
     showTotals();
     dat_->setText(QString());

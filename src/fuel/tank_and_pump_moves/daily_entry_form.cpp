@@ -76,6 +76,8 @@ TCurrencyEdit* DailyEntryForm::decimal(const QString& name, const QString& capti
     auto* e = named(new TCurrencyEdit(this), name);
     e->setDisplayFormat(Decimal);
     e->setMaxLength(width);
+    // Readings, entries, other uses and losses: what the tank ledger posts is never negative.
+    e->setAcceptsNegative(false);
     grid->addWidget(new QLabel(caption, this), row, 0);
     grid->addWidget(e, row, 1);
     return e;
@@ -132,15 +134,23 @@ bool DailyEntryForm::keepTyped() {
     return !typed_.mayShow(true);
 }
 
+namespace {
+
+ShownKeys dayAndCode(const QDate& day, const QString& code) {
+    return {generic::cod_empresa.trimmed(), {dateKey(day), code}};
+}
+
+} // namespace
+
 bool DailyEntryForm::showsLoaded(KeyAction action) {
-    const auto keys = [](const QDate& day, const QString& code) {
-        return ShownKeys{{}, {dateKey(day), code}};
-    };
-    std::optional<ShownKeys> loaded;
-    if (loaded_)
-        loaded = keys(loaded_->first, loaded_->second);
-    return ui::showsLoaded(loaded, keys(day(), codeText()), action,
+    return ui::showsLoaded(loaded_, dayAndCode(day(), codeText()), action,
                            QStringLiteral("o movimento consultado"), this);
+}
+
+bool DailyEntryForm::refused(const std::optional<Refusal>& refusal) {
+    if (refusal)
+        ui::showRefusal(*refusal, this);
+    return refusal.has_value();
 }
 
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
@@ -183,7 +193,7 @@ void DailyEntryForm::datExit() {
     }
     if (day().isValid() && !codeText().isEmpty()) {
         load();
-        loaded_ = std::pair{day(), codeText()};
+        loaded_ = dayAndCode(day(), codeText());
         typed_.keepShown();
     }
 }

@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <utility>
 
 class QGridLayout;
 class QGroupBox;
@@ -69,9 +68,12 @@ protected:
     // Before a row is loaded over the fields: true when they hold typed, unsaved values that stay
     // (the row they belong to, or the clerk kept them: the day and code shown go back to it).
     bool keepTyped();
-    // Before "&Incluir" or "&Alterar" writes: true when the day and code shown are those whose
-    // look-up enabled it; otherwise says so (a day or code typed and not left names another row).
+    // Before "&Incluir" or "&Alterar" writes: true when the day and code shown, and the current
+    // company, are those whose look-up enabled it; otherwise says so (a day or code typed and not
+    // left names another row, a company switched in another window another company's).
     bool showsLoaded(KeyAction action);
+    // Shows `refusal`, if any; true when there was one.
+    bool refused(const std::optional<Refusal>& refusal);
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}
@@ -101,9 +103,9 @@ private:
     void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
 
     db::Database& db_;
-    // The day and code of the row the fields were loaded for; none before a load or after
-    // "&Limpar".
-    std::optional<std::pair<QDate, QString>> loaded_;
+    // The company, day and code of the row the fields were loaded for; none before a load or
+    // after "&Limpar".
+    std::optional<ShownKeys> loaded_;
     // What the clerk typed over the row loaded, kept until let go; the day and the code are its
     // keys.
     formrules::TypedGuard typed_{this};

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "fuel/movement_queries/con_odom.h"
@@ -50,7 +51,8 @@ TT_dig_odom::TT_dig_odom(db::Database& db, QWidget* parent)
     for (TCurrencyEdit* e : {car_, ini_, fin_})
         e->setEnabled(false);
     saldos_ = named(new QPushButton(QStringLiteral("Sal&dos"), this), QStringLiteral("saldos"));
-    saldos_->setEnabled(false);
+    saldosAcao_ = new GivenValueActions({dat_, cod_}, {saldos_}, this);
+    saldosAcao_->setReady(false);
     finish(per_, saldos_);
 
     connect(cod_, &EditControl::exited, this, handled(&TT_dig_odom::tanExit));
@@ -84,12 +86,13 @@ void TT_dig_odom::tanExit() {
 }
 
 void TT_dig_odom::beforeLoad() {
-    saldos_->setEnabled(false);
+    saldosAcao_->setReady(false);
 }
 
 void TT_dig_odom::load() {
-    saldos_->setEnabled(true);
-    if (const std::optional<TankMovement> m = readTankMovement(database(), codeText(), day())) {
+    saldosAcao_->setReady(true);
+    stored_ = readTankMovement(database(), codeText(), day());
+    if (const std::optional<TankMovement>& m = stored_) {
         doc_->setText(m->doc);
         doc2_->setText(m->doc2);
         ent_->setValue(m->ent);
@@ -135,14 +138,12 @@ void TT_dig_odom::perExit() {
 void TT_dig_odom::save(const QString& operation) {
     const bool inclusion = operation == generic::Inclusao;
     if (!showsLoaded(inclusion ? KeyAction::Storing : KeyAction::Alteration) ||
+        refused(tankDayChanged(database(), codeText(), day(), stored_)) ||
         !generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
-    if (const std::optional<Refusal> refusal =
-            writeTankMovement(database(), generic::cod_empresa.trimmed(), shown())) {
-        ui::showRefusal(*refusal, this);
+    if (refused(writeTankMovement(database(), generic::cod_empresa.trimmed(), stored_, shown())))
         return;
-    }
     written(inclusion ? Written::Included : Written::Altered);
 }
 
@@ -172,6 +173,7 @@ void TT_dig_odom::SaldosClick() {
 }
 
 void TT_dig_odom::clearFields() {
+    stored_.reset();
     doc_->setText(QString());
     doc2_->setText(QString());
     for (TCurrencyEdit* e : {ent_, ent2_, car_, cdi_, per_, ini_, fin_})

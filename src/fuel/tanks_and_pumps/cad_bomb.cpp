@@ -46,8 +46,13 @@ bool TT_cad_bomb::exists(const QString& code) {
     return lookups::findPump(database(), code).has_value();
 }
 
+void TT_cad_bomb::lookingUp() {
+    loaded_.reset();
+}
+
 bool TT_cad_bomb::showRecord(const QString& code) {
     const std::optional<lookups::Pump> b = lookups::findPump(database(), code);
+    loaded_ = b;
     if (!b)
         return false;
     description()->setText(b->B_DES);
@@ -64,6 +69,7 @@ void TT_cad_bomb::openPicker() {
 }
 
 void TT_cad_bomb::clearOwnFields() {
+    loaded_.reset();
     num_->clear();
     loc_->clear();
 }
@@ -91,19 +97,21 @@ void TT_cad_bomb::IncluirClick() {
 }
 
 void TT_cad_bomb::AlterarClick() {
-    if (!showsCodeLookedUp(KeyAction::Alteration, PumpLookedUp))
+    if (!showsCodeLookedUp(KeyAction::Alteration, PumpLookedUp) || !loaded_)
         return;
     const lookups::Pump b = shown();
-    write(Written::Altered, {}, {}, [&]() -> std::optional<Refusal> {
-        updatePump(database(), b);
-        return std::nullopt;
-    });
+    writeLoaded(
+        KeyAction::Alteration,
+        [&] { return pumpChanged(database(), *loaded_, KeyAction::Alteration); },
+        [&] { return updatePump(database(), *loaded_, b); });
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    if (!showsCodeLookedUp(KeyAction::Deletion, PumpLookedUp))
+    if (!showsCodeLookedUp(KeyAction::Deletion, PumpLookedUp) || !loaded_)
         return;
-    erase([&] { return deletePump(database(), code()); });
+    writeLoaded(
+        KeyAction::Deletion, [&] { return pumpChanged(database(), *loaded_, KeyAction::Deletion); },
+        [&] { return deletePump(database(), *loaded_); });
 }
 
 } // namespace fuel

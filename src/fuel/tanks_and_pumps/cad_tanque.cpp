@@ -47,6 +47,7 @@ void TT_cad_tanque::prepare() {
 }
 
 void TT_cad_tanque::lookingUp() {
+    loaded_.reset();
     alm_->setCurrentIndex(-1);
 }
 
@@ -56,6 +57,7 @@ bool TT_cad_tanque::exists(const QString& code) {
 
 bool TT_cad_tanque::showRecord(const QString& code) {
     const std::optional<lookups::Tank> t = lookups::findTank(database(), code);
+    loaded_ = t;
     if (!t)
         return false;
     description()->setText(t->T_DES);
@@ -75,6 +77,7 @@ void TT_cad_tanque::openPicker() {
 }
 
 void TT_cad_tanque::clearOwnFields() {
+    loaded_.reset();
     alm_->setCurrentIndex(-1);
 }
 
@@ -102,15 +105,21 @@ void TT_cad_tanque::IncluirClick() {
 }
 
 void TT_cad_tanque::AlterarClick() {
-    if (!showsCodeLookedUp(KeyAction::Alteration, TankLookedUp))
+    if (!showsCodeLookedUp(KeyAction::Alteration, TankLookedUp) || !loaded_)
         return;
-    write(Written::Altered, {}, {}, [&] { return updateTank(database(), shown()); });
+    const lookups::Tank t = shown();
+    writeLoaded(
+        KeyAction::Alteration,
+        [&] { return tankChanged(database(), *loaded_, KeyAction::Alteration); },
+        [&] { return updateTank(database(), *loaded_, t); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
-    if (!showsCodeLookedUp(KeyAction::Deletion, TankLookedUp))
+    if (!showsCodeLookedUp(KeyAction::Deletion, TankLookedUp) || !loaded_)
         return;
-    erase([&] { return deleteTank(database(), code()); });
+    writeLoaded(
+        KeyAction::Deletion, [&] { return tankChanged(database(), *loaded_, KeyAction::Deletion); },
+        [&] { return deleteTank(database(), *loaded_); });
 }
 
 } // namespace fuel

@@ -118,6 +118,13 @@ bool FuelPointForm::showsCodeLookedUp(KeyAction action, const QString& what) {
     return ui::showsLoaded(lookedUp_, {{}, {code()}}, action, what, this);
 }
 
+void FuelPointForm::writeLoaded(KeyAction action, const ui::WriteStep& changed,
+                                const ui::WriteStep& op) {
+    const bool deletion = action == KeyAction::Deletion;
+    write(deletion ? Written::Deleted : Written::Altered, changed,
+          deletion ? generic::Exclusao : QString(), op, deletion);
+}
+
 void FuelPointForm::LimparClick() {
     buttons().disableWrites();
     lookedUp_.reset();

@@ -74,7 +74,7 @@ std::optional<Refusal> checkWidths(const Component& c) {
         return r;
     if (c.M_ANO < 0 || c.M_ANO > 9999)
         return Refusal{QStringLiteral("ano"), QStringLiteral("Ano aceita no máximo 4 dígitos."), 0};
-    return std::nullopt;
+    return refuseNegative({{c.M_KM, "km"}, {c.M_KR, "kr"}, {c.M_KT, "kt"}}, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "form_driver.h"
 #include "fuel/odometer_replacement/dig_troca_hodometro.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
@@ -270,8 +271,8 @@ void TestFuelRegistries::pickerFillsTheCode() {
     QVERIFY(enabled(f, "alterar"));
 }
 
-// Special km added twice is added twice, negative km too; the record of the day is found and
-// taken back from the km plan and the components, C_KM staying.
+// Special km added twice is added twice; the record of the day is found and taken back from the
+// km plan and the components, C_KM staying.
 void TestFuelRegistries::specialKm() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
@@ -288,7 +289,7 @@ void TestFuelRegistries::specialKm() {
     typeAndLeave(f, "car", "100");
     QCOMPARE(child<QLabel>(f, "des_cha1")->text(), QStringLiteral("ABC-0100"));
     QVERIFY(enabled(f, "incluir") && !enabled(f, "Alterar"));
-    for (const char* km : {"20", "20", "-5"}) {
+    for (const char* km : {"20", "15"}) {
         typeAndLeave(f, "dat", "05/03/2024");
         typeAndLeave(f, "car", "100");
         typeAndLeave(f, "od", km);
@@ -316,8 +317,8 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(text(f, "car"), QString());
 }
 
-// A record deleted from another workstation after it was shown: the deletion says it found
-// nothing, as the fuelling entry does, and the status bar no longer tells of a deletion.
+// A record deleted from another workstation after it was shown: the deletion says so, as the
+// fuelling entry does, and the status bar no longer tells of a deletion.
 void TestFuelRegistries::specialKmDeletedElsewhere() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
@@ -333,7 +334,7 @@ void TestFuelRegistries::specialKmDeletedElsewhere() {
     db::execute(t.db(), "DELETE FROM MANABAST");
     fixture::StatusBar status;
     click(f, "Alterar");
-    QCOMPARE(d.texts(), QStringList{fuel::FuellingAlreadyDeleted});
+    QCOMPARE(d.texts(), QStringList{changedElsewhere(KeyAction::Deletion).message});
     QCOMPARE(status.told, QStringList{QString()});
     QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=100.0"));
 }
@@ -365,8 +366,9 @@ void TestFuelRegistries::specialKmPastACounter_data() {
         QStringLiteral("Km do veículo passaria do limite de 99.999.999.999,9. Nada foi gravado.");
     QTest::newRow("vehicle km past")
         << "UPDATE MANCARRO SET C_KM = 99999999990 WHERE C_COD = '100'" << 50 << vehicle;
-    QTest::newRow("vehicle km taken back past")
-        << "UPDATE MANCARRO SET C_KM = -99999999990 WHERE C_COD = '100'" << -50 << vehicle;
+    // Km are never taken back by a special km: refused before any counter is read.
+    QTest::newRow("vehicle km taken back")
+        << "UPDATE MANCARRO SET C_KM = -99999999990 WHERE C_COD = '100'" << -50 << NegativeQuantity;
     QTest::newRow("vehicle km up to its limit")
         << "UPDATE MANCARRO SET C_KM = 99999999949.9 WHERE C_COD = '100'" << 50 << "";
     QTest::newRow("plan km past")
@@ -413,7 +415,8 @@ void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     a.A_ODI = fx(12);
     fuel::insertFuelling(t.db(), a);
     QVERIFY(!fuel::readSpecialKm(t.db(), "001", Day, "100"));
-    QVERIFY(!fuel::deleteSpecialKm(t.db(), "001", Day, "100", fx(30)));
+    // Not even when a special-km record of the day was loaded before it took its place.
+    QCOMPARE(fuel::deleteSpecialKm(t.db(), specialKm30()), changedElsewhere(KeyAction::Deletion));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
     ScriptedDialogs d;
     fuel::TT_dig_esp f(t.db());
