@@ -161,20 +161,6 @@ bool isPickerButton(const QWidget* w) {
     return b && b->text() == u"...";
 }
 
-// Where Enter, going on as Tab goes, may land: a control to type or choose in (a field, a combo,
-// a spin box, a check box, a radio button, a text box, a list that answers Enter) or a button (the
-// form's action), never the company chooser, which the program sets for itself, a list kept to
-// read, a row of tabs, a chart or the "..." of a picker.
-bool enterLandsOn(const QWidget* w) {
-    if (formrules::notTyped(w) || isPickerButton(w))
-        return false;
-    if (auto* list = qobject_cast<const QAbstractItemView*>(w))
-        return answersEnter(list);
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
-}
-
 // The control Tab goes to from `from`, found as Qt's own Tab finds it: the next in the window's
 // focus chain that takes the focus by Tab (through its focus proxy), shown and enabled.
 QWidget* nextTabStop(QWidget* from) {
@@ -647,6 +633,20 @@ QAbstractButton* exitButtonOf(const QWidget* window) {
             b->text().remove(u'&').trimmed() == u"Sair")
             return b;
     return nullptr;
+}
+
+bool enterLandsOn(const QWidget* w) {
+    if (formrules::notTyped(w) || isPickerButton(w))
+        return false;
+    if (auto* list = qobject_cast<const QAbstractItemView*>(w))
+        return answersEnter(list);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+bool isReadOnly(const QWidget* control) {
+    return readOnlyNow(control).value_or(false);
 }
 
 bool takesInput(const QWidget* w) {

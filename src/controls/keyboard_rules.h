@@ -65,6 +65,13 @@ void setSearchButton(QLineEdit* field, QPushButton* button);
 void setAnswersEnter(QWidget* list);
 bool answersEnter(const QWidget* list);
 
+// Where Enter, going on as Tab goes, may land: a control to type or choose in (a field, a combo,
+// a spin box, a check box, a radio button, a text box, a list that answers Enter) or a button (the
+// form's action), never the company chooser, which the program sets for itself, a list kept to
+// read, a row of tabs, a chart or the "..." of a picker.
+bool enterLandsOn(const QWidget* control);
+// A control to type into (a field, a text box, a spin box) that is read-only now: no stop of Tab.
+bool isReadOnly(const QWidget* control);
 // A control the user types or chooses in: enabled, shown and reached by Tab; buttons (but check
 // and radio buttons), read-only fields and lists that do not answer Enter are not.
 bool takesInput(const QWidget* control);

@@ -203,40 +203,12 @@ private:
     QList<QPointer<QWidget>> shown_, enabled_;
 };
 
-// A control whose text the clerk cannot type into.
-bool readOnly(const QWidget* w) {
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->isReadOnly();
-    if (auto* t = qobject_cast<const QTextEdit*>(w))
-        return t->isReadOnly();
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
-        return t->isReadOnly();
-    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
-        return s->isReadOnly();
-    return false;
-}
-
 // A control the clerk cannot see: without room, or wholly outside what holds it.
 bool unseen(const QWidget* w) {
     QRect r = w->rect();
     for (const QWidget* p = w; !p->isWindow() && !r.isEmpty(); p = p->parentWidget())
         r = r.translated(p->pos()) & p->parentWidget()->rect();
     return r.isEmpty();
-}
-
-// Where Enter, going on from a field, may land: a control to type or choose in, a list that
-// answers Enter, or a button (a form's action). It passes over lists kept to read, rows of
-// tabs, charts, the "..." of a picker and the company chooser.
-bool enterLandsOn(const QWidget* w) {
-    if (qobject_cast<const CompanyCombo*>(w) || formrules::notTyped(w))
-        return false;
-    if (auto* b = qobject_cast<const QPushButton*>(w))
-        return b->text() != u"...";
-    if (auto* list = qobject_cast<const QAbstractItemView*>(w))
-        return keyboardrules::answersEnter(list);
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
 }
 
 // A control Enter goes on from as from a field: a field, a combo, a spin box, a check box, a
@@ -289,7 +261,7 @@ QWidget* goesOnBy(QWidget* c, Qt::Key key) {
     settle();
     QWidget* at = QApplication::focusWidget();
     for (QList<QWidget*> passed{c};
-         key == Qt::Key_Tab && at && !enterLandsOn(at) && !passed.contains(at);
+         key == Qt::Key_Tab && at && !keyboardrules::enterLandsOn(at) && !passed.contains(at);
          at = QApplication::focusWidget()) {
         passed << at;
         QTest::keyClick(at, Qt::Key_Tab);
@@ -2571,14 +2543,14 @@ private:
             };
             for (qsizetype i = 0; i < stops.size(); ++i) {
                 QWidget* c = stops.at(i);
-                if (in(c) && readOnly(c))
+                if (in(c) && keyboardrules::isReadOnly(c))
                     faults
                         << QStringLiteral("%1, %2: read-only, a stop of Tab").arg(where, nameOf(c));
                 else if (in(c) && unseen(c))
                     faults << QStringLiteral("%1, %2: unseen, a stop of Tab").arg(where, nameOf(c));
                 QWidget* tab = nullptr;
                 for (qsizetype k = 1; k < stops.size() && !tab; ++k)
-                    if (enterLandsOn(stops.at((i + k) % stops.size())))
+                    if (keyboardrules::enterLandsOn(stops.at((i + k) % stops.size())))
                         tab = stops.at((i + k) % stops.size());
                 if (!enterGoesOnFrom(c) || keyboardrules::sendsEnterElsewhere(c) ||
                     !(in(c) || (tab && in(tab))))
