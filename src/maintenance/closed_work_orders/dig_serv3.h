@@ -4,6 +4,7 @@
 #include "controls/typed_guard.h"
 #include "core/shown_keys.h"
 #include "db/database.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QWidget>
 
@@ -39,9 +40,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Montar_Lanca(qint64 numero);
-    void Montar_Lanca2(qint64 numero);
-    void Montar_Lanca3(qint64 numero);
+    void Montar_Lanca(const QList<WorkOrderDefect>& defects);
+    void Montar_Lanca2(const QList<WorkOrderService>& services);
+    void Montar_Lanca3(const QList<WorkOrderExecutor>& executors);
     // The cancel and the reopening act on the order loaded only while the number field shows it
     // under the company it was loaded in: otherwise the refusal is shown and true returned.
     bool refusedOtherOrder();
@@ -57,6 +58,8 @@ private:
     QPushButton *reabertura_, *cancelamento_;
     // The order loaded, under the company current then.
     std::optional<ShownKeys> loaded_;
+    // What was read of it: the cancel and the reopening act only while it is stored so.
+    WorkOrder order_;
     // Keyed by the order's number; closing clears the form.
     formrules::TypedGuard typed_{this};
 };
