@@ -121,7 +121,8 @@ void forEachPage(QWidget* form, const std::function<void(const QString& page)>& 
     }
 }
 
-// An action with an Alt letter: a button, a caption with a field, a group title or a tab caption.
+// An action with an Alt letter: a button, a caption with a field, a group title, a tab caption or
+// a menu of the menu bar.
 struct Action {
     const QWidget* widget;
     QString text;
@@ -145,10 +146,16 @@ QMap<QString, QList<Action>> altLetters(QWidget* window) {
             add(l, l->text());
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             add(g, g->title());
-        else if (auto* bar = qobject_cast<QTabBar*>(w))
+        else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < bar->count(); ++i)
                 if (bar->isTabVisible(i))
                     add(bar, bar->tabText(i));
+        } else if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+            // A menu bar takes the letters of its menus, enabled or not.
+            for (const QAction* a : menus->actions())
+                if (a->isVisible())
+                    add(menus, a->text());
+        }
     }
     return out;
 }
@@ -2153,8 +2160,9 @@ private slots:
         QCOMPARE(field->text(), typed);
     }
 
-    // At the log-in the menus are disabled and claim no letter: Alt+S presses "&Seguir", not
-    // "Con&sultas". Logged in, the menu has its letter again; logged off, Alt+S logs in again.
+    // At the log-in the menus are disabled and claim no letter: no two actions of the main window
+    // share one, and Alt+S presses "&Seguir", not "Con&sultas". Logged in, the menu has its letter
+    // again; logged off, Alt+S logs in again.
     void altLettersAtTheLogIn() {
         fixture::resetState();
         ScriptedDialogs dialogs;
@@ -2162,6 +2170,11 @@ private slots:
         fixture::Desk desk(garage_->db());
         QVERIFY(desk.active);
         auto* login = desk.find<QWidget>(QStringLiteral("login"));
+        const auto noClash = [&](const char* when) {
+            return clashes(&desk.window, QString::fromLatin1(when),
+                           [](const Action&) { return true; });
+        };
+        QCOMPARE(noClash("at the log-in"), QStringList());
         const auto logIn = [&] {
             desk.type(QStringLiteral("cod_emp"), QStringLiteral("1"));
             desk.type(QStringLiteral("cod_usu"), QStringLiteral("ab"));
@@ -2173,6 +2186,7 @@ private slots:
         };
         logIn();
         QVERIFY(Session::instance().loggedIn());
+        QCOMPARE(noClash("logged in"), QStringList());
         QAction* consultas = desk.window.mainMenu()->action(QStringLiteral("menuConsultas"));
         QTest::keyClick(&desk.window, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(desk.window.menuBar()->activeAction(), consultas);
