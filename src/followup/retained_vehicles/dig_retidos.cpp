@@ -183,6 +183,7 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
         incluir_->setEnabled(true);
         return;
     }
+    retention_ = *r;
     if (show) {
         des_->setText(r->T_DES);
         gar_->setText(r->T_GAR);
@@ -222,15 +223,16 @@ void TT_dig_retidos::AlterarClick() {
     if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, RetentionLookedUp, this))
         return;
     // Written at once, without a question.
-    writeOrRefuse(Written::Altered, QString(), RetainedTable,
-                  [this] { return alterRetention(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, QString(), RetainedTable, [this] {
+        return alterRetention(database(), sessionCompany(), retention_, shown());
+    });
 }
 
 void TT_dig_retidos::ExcluirClick() {
     if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, RetentionLookedUp, this))
         return;
     erase(RetainedTable,
-          [this] { return deleteRetention(database(), sessionCompany(), shown().key); });
+          [this] { return deleteRetention(database(), sessionCompany(), retention_); });
 }
 
 void TT_dig_retidos::LimparClick() {

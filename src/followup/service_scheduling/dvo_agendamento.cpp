@@ -573,7 +573,10 @@ void TT_dvo_agendamento::b_redefinirClick() {
 void TT_dvo_agendamento::ExcluirClick() {
     if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Deletion, BookingLookedUp, this))
         return;
-    deleteBooking(db_, company(), entry_);
+    if (const std::optional<Refusal> recusa = deleteBooking(db_, company(), entry_)) {
+        ui::showRefusal(*recusa, this);
+        return;
+    }
     for (DueRevision& v : due_)
         if (v.vehicle == entry_.vehicle.trimmed() && v.service == entry_.service.trimmed())
             v.booked = false;

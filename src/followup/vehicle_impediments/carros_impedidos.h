@@ -4,6 +4,7 @@
 #include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/shared/entry_form.h"
+#include "followup/vehicle_impediments/impediments.h"
 
 class CompanyCombo;
 class QFrame;
@@ -60,6 +61,8 @@ private:
     int class_ = -1;
     // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
     std::optional<ShownKeys> loaded_;
+    // The impediment the keys found, which "&Excluir" deletes while it is still stored so.
+    Impediment impediment_;
     ShownKeys shownKeys() const;
 };
 

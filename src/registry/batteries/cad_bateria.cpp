@@ -194,7 +194,7 @@ void TT_cad_bateria::AlterarClick() {
 
 void TT_cad_bateria::ExcluirClick() {
     eraseLoaded(normaliseBatteryNumber(seq_->text()),
-                [&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
+                [&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), loaded_); });
 }
 
 void TT_cad_bateria::LimparClick() {

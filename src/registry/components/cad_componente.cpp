@@ -393,9 +393,8 @@ void TT_cad_componente::AlterarClick() {
 }
 
 void TT_cad_componente::ExcluirClick() {
-    eraseLoaded(normaliseComponentCode(codi_->text()), [&] {
-        return deleteComponent(db_, generic::cod_empresa.trimmed(), codi_->text());
-    });
+    eraseLoaded(normaliseComponentCode(codi_->text()),
+                [&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), loaded_); });
 }
 
 void TT_cad_componente::LimparClick() {

@@ -301,9 +301,11 @@ void MonitoringRegisterForm::codExit() {
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
             markLoaded(std::nullopt);
+            unit_ = Unit{};
             if (!given)
                 return;
             if (u) {
+                unit_ = *u;
                 markLoaded(ShownKeys{{}, {cod_->text()}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
@@ -352,7 +354,7 @@ void MonitoringRegisterForm::IncluirClick() {
         return;
     }
     writeRegister(db_, inclusion, kind_.table, [&] {
-        return inclusion ? includeUnit(db_, kind_, u) : alterUnit(db_, kind_, u);
+        return inclusion ? includeUnit(db_, kind_, u) : alterUnit(db_, kind_, unit_, u);
     });
 }
 
@@ -360,11 +362,12 @@ void MonitoringRegisterForm::ExcluirClick() {
     if (refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}}, KeyAction::Deletion,
                          cod_->objectName()))
         return;
-    eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });
+    eraseRegister(db_, kind_.table, [&] { return deleteUnit(db_, kind_, unit_); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
     markLoaded(std::nullopt);
+    unit_ = Unit{};
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));

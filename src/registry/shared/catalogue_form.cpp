@@ -321,7 +321,7 @@ void CatalogueForm::EcodiExit() {
                 panel_->lookedUp(key, found ? &*found : nullptr);
             if (found) {
                 typed_.keepShown();
-                loaded_ = key;
+                loaded_ = found;
             }
             setButtons(!found, bool(found), bool(found));
         },
@@ -367,17 +367,19 @@ void CatalogueForm::IncluirClick() {
 }
 
 bool CatalogueForm::refusedNotLoaded(KeyAction action) {
-    // Without a record loaded the buttons that act on one are off.
-    return loaded_ && refused(refuseUnlessShown(ShownKeys{{}, {*loaded_}}, {{}, {code()}}, action,
-                                                RecordLookedUp, code_->objectName()));
+    // Without a record loaded there is nothing to act on.
+    const std::optional<ShownKeys> keys =
+        loaded_ ? std::optional<ShownKeys>(ShownKeys{{}, {loaded_->code}}) : std::nullopt;
+    return refused(
+        refuseUnlessShown(keys, {{}, {code()}}, action, RecordLookedUp, code_->objectName()));
 }
 
 void CatalogueForm::AlterarClick() {
     if (refusedNotLoaded(KeyAction::Alteration))
         return;
     write(
-        Written::Altered, {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); },
-        true);
+        Written::Altered, {},
+        [&] { return alterInCatalogue(db_, *setup_.catalogue, *loaded_, shown()); }, true);
 }
 
 void CatalogueForm::ExcluirClick() {
@@ -385,12 +387,7 @@ void CatalogueForm::ExcluirClick() {
         return;
     write(
         Written::Deleted, QStringLiteral("E"),
-        [&]() -> std::optional<Refusal> {
-            if (!deleteFromCatalogue(db_, *setup_.catalogue, code()))
-                return Refusal{QString(), ::AlreadyDeleted};
-            return std::nullopt;
-        },
-        false);
+        [&] { return deleteFromCatalogue(db_, *setup_.catalogue, *loaded_); }, false);
 }
 
 void CatalogueForm::LimparClick() {

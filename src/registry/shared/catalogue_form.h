@@ -137,8 +137,9 @@ private:
     CatalogueFormPanel* panel_ = nullptr;
     // What the clerk typed over the record shown, kept until let go.
     formrules::TypedGuard typed_{this};
-    // The key of the record the code's exit loaded; none after one that found nothing.
-    std::optional<QString> loaded_;
+    // The record the code's exit loaded, which "&Alterar" and "&Excluir" act on; none after one
+    // that found nothing.
+    std::optional<CatalogueRecord> loaded_;
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;

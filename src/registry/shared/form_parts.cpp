@@ -250,7 +250,11 @@ void RegistryForm::erase(const std::function<bool()>& op) {
         this);
 }
 
-void RegistryForm::eraseLoaded(const QString& shownKey, const std::function<bool()>& op) {
+void RegistryForm::erase(const ui::WriteStep& op) {
+    write(Written::Deleted, {}, generic::Exclusao, op, true);
+}
+
+void RegistryForm::eraseLoaded(const QString& shownKey, const ui::WriteStep& op) {
     if (auto r = refuseNotLoaded(shownKey, KeyAction::Deletion)) {
         refuse(*r);
         return;

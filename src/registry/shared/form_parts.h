@@ -145,10 +145,14 @@ protected:
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);
+    // Exclusion by a write that may refuse (the record no longer stored as loaded): asks first;
+    // a refusal is shown and the form keeps what it shows; otherwise, confirmed or not, the form
+    // is cleared and a deletion told on the status bar.
+    void erase(const ui::WriteStep& op);
     // The same for the record loaded: when the key the form shows (`shownKey`, as stored) or the
     // current company is no longer the one it was loaded under, nothing is asked nor deleted and
     // the form says why, keeping what it shows.
-    void eraseLoaded(const QString& shownKey, const std::function<bool()>& op);
+    void eraseLoaded(const QString& shownKey, const ui::WriteStep& op);
     // The refusal of an alteration or a deletion of the record loaded when the form no longer
     // shows its key (`shownKey`, as stored) or the current company changed since the load.
     std::optional<Refusal> refuseNotLoaded(const QString& shownKey, KeyAction action) const;

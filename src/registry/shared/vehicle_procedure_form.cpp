@@ -82,6 +82,7 @@ void VehicleProcedureForm::SairClick() {
 bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFound) {
     action_->setEnabled(false);
     lookedUp_.reset();
+    found_.reset();
     plate_->clear();
     chassis_->clear();
     if (car_->text().trimmed().isEmpty())
@@ -91,6 +92,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
         [&] {
             car_->setText(padVehicleCode(car_->text()));
             if (auto v = find(car_->text())) {
+                found_ = v;
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
                 lookedUp_ = ShownKeys{generic::cod_empresa.trimmed(), {car_->text().trimmed()}};
@@ -108,6 +110,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
 
 void VehicleProcedureForm::clearVehicle() {
     lookedUp_.reset();
+    found_.reset();
     car_->setText(QString());
     plate_->clear();
     chassis_->clear();

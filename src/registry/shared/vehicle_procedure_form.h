@@ -58,6 +58,9 @@ protected:
     bool lookUpVehicle(const Find& find, const QString& notFound);
     // Empties the field and the panels and disables the procedure.
     void clearVehicle();
+    // The vehicle the last look-up found, which the procedure hands to its rule to act on only
+    // while it is still stored so; empty when none was found.
+    VehicleIdentity vehicleFound() const { return found_.value_or(VehicleIdentity{}); }
     // The procedure acts on the vehicle looked up, whose plate and chassis the panels show: when
     // the field no longer shows its number, or the company changed since, the refusal is shown
     // (ending with what `action` did not do) and true returned.
@@ -81,6 +84,7 @@ private:
     QGridLayout* grid_ = nullptr;
     // The vehicle the last look-up found, under the company current then.
     std::optional<ShownKeys> lookedUp_;
+    std::optional<VehicleIdentity> found_;
     formrules::TypedGuard typed_{this};
 };
 

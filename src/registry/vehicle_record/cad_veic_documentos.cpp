@@ -2,9 +2,11 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "registry/vehicle_record/document_viewer.h"
 #include "registry/vehicle_record/documents.h"
+#include "ui/write_cycle.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -104,6 +106,7 @@ void TT_cad_veic::docs_excluirClick() {
     const int seq = currentSequence();
     if (seq <= 0)
         return;
+    const StoredDocument listed = documents_.value(grid5_->currentRow());
     // The sequence is one of the list's, which is the loaded vehicle's.
     if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
         refuse(*refused);
@@ -113,10 +116,14 @@ void TT_cad_veic::docs_excluirClick() {
         return;
     db::runHandled(
         [&] {
-            const bool deleted = deleteDocument(db_, generic::cod_empresa.trimmed(), code(), seq);
+            const std::optional<Refusal> refused =
+                deleteDocument(db_, generic::cod_empresa.trimmed(), code(), listed);
             openList();
             docsExcluir_->setEnabled(false);
-            parts::sayDeleted(deleted, this);
+            if (refused)
+                ui::showRefusal(*refused, this);
+            else
+                Session::instance().tellDone(Written::Deleted);
         },
         this);
 }

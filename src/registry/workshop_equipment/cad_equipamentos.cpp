@@ -227,9 +227,11 @@ void TT_cad_equipamentos::codExit() {
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
             markLoaded(std::nullopt);
+            equipment_ = Equipment{};
             if (cod_->value() <= 0)
                 return;
             if (e) {
+                equipment_ = *e;
                 markLoaded(ShownKeys{company(), {QString::number(cod_->value())}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
@@ -255,18 +257,21 @@ void TT_cad_equipamentos::IncluirClick() {
         refusedNotLoaded({company(), {shownCode()}}, KeyAction::Alteration, cod_->objectName()))
         return;
     writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
-        return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
+        return inclusion ? includeEquipment(db_, company(), e)
+                         : alterEquipment(db_, company(), equipment_, e);
     });
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
     if (refusedNotLoaded({company(), {shownCode()}}, KeyAction::Deletion, cod_->objectName()))
         return;
-    eraseRegister([&] { return deleteEquipment(db_, company(), cod_->value()); });
+    eraseRegister(db_, QStringLiteral("MANEQUIPA_MASTER"),
+                  [&] { return deleteEquipment(db_, company(), equipment_); });
 }
 
 void TT_cad_equipamentos::LimparClick() {
     markLoaded(std::nullopt);
+    equipment_ = Equipment{};
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));
@@ -299,9 +304,11 @@ void TT_cad_equipamentos::consulta2DblClick() {
         return;
     setServiceKey(currentEquipment(), 0);
     if (consulta2_->currentRow() >= 0) {
-        setServiceKey(currentEquipment(), int(db::toInteger(consulta2_->current(0))));
-        serDes_->setText(db::toText(consulta2_->current(1)));
-        serPer_->setCurrentIndex(int(db::toInteger(consulta2_->current(2))));
+        service_ = {int(db::toInteger(consulta2_->current(0))), db::toText(consulta2_->current(1)),
+                    int(db::toInteger(consulta2_->current(2))), db::toDate(consulta2_->current(3))};
+        setServiceKey(currentEquipment(), service_.sequence);
+        serDes_->setText(service_.description);
+        serPer_->setCurrentIndex(service_.frequency);
         serEx_->setEnabled(true);
     } else {
         resetService();
@@ -336,10 +343,14 @@ void TT_cad_equipamentos::ser_exClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            const bool deleted = deleteService(db_, company(), serviceEquipment_, serviceSequence_);
+            const std::optional<Refusal> refused =
+                deleteService(db_, company(), serviceEquipment_, service_);
             Query1AfterScroll();
             resetService();
-            parts::sayDeleted(deleted, this);
+            if (refused)
+                refuse(*refused);
+            else
+                Session::instance().tellDone(Written::Deleted);
         },
         this);
 }
