@@ -2327,6 +2327,10 @@ private slots:
         QTest::newRow("vehicle record, last field of a page")
             << "TT_cad_veic" << QStringList() << QString() << "c_ser_val" << QStringList{"123", ""}
             << QStringList{"c_mod_val", "limpar"};
+        // The form sends Enter elsewhere: from "Reposição:" back to the first page.
+        QTest::newRow("vehicle record, Reposição")
+            << "TT_cad_veic" << QStringList() << QString() << "mec_med" << QStringList{"12"}
+            << QStringList{"c_nce"};
     }
     void enterReachesTheAction() {
         QFETCH(QString, form);
@@ -2342,6 +2346,11 @@ private slots:
         if (!panel.isEmpty())
             shownPanel(w, panel);
         auto* first = fixture::child<QWidget>(*w, start);
+        // The page that holds it.
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(first))
+                    tabs->setCurrentIndex(i);
         first->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), first);
         QCOMPARE(enterPathTyping(typed), path);
