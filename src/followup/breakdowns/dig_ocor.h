@@ -48,8 +48,6 @@ private:
     // The vehicle of the occurrence loaded: kept when the vehicle field was refused on loading.
     QString loadedVehicle_;
     // The occurrence loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
-    std::optional<ShownKeys> loaded_;
-    ShownKeys shownKeys() const;
 
     TTextEdit *cod_, *car_, *mot_, *mti_, *mec_;
     TDataEdit* dat_;

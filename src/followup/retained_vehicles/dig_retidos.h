@@ -45,7 +45,6 @@ public:
 
 private:
     bool keyFilled() const;
-    ShownKeys shownKeys() const;
     // The record look-up under the current company; with `company` set, only when it is the
     // current one.
     void lookUp(const QString& company = {});
@@ -58,7 +57,6 @@ private:
     QButtonGroup *turno_, *area_;
     QPushButton *incluir_, *alterar_, *excluir_;
     // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
-    std::optional<ShownKeys> loaded_;
 };
 
 } // namespace followup

@@ -59,8 +59,6 @@ private:
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
     // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
-    std::optional<ShownKeys> loaded_;
-    ShownKeys shownKeys() const;
 };
 
 } // namespace followup

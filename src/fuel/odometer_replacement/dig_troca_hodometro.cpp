@@ -17,7 +17,7 @@
 #include "lookups/caller_table.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
-#include "ui/loaded_record.h"
+#include "ui/write_cycle.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,33 +64,36 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     g->addWidget(hod_, 2, 1);
     layout->addWidget(box);
 
+    using Form = TT_dig_troca_hodometro;
     const importparts::BotoesEdicao b = importparts::faixaEdicao(
-        this, layout, QStringLiteral("&Incluir"), QStringLiteral("&Excluir"));
+        this, layout, QStringLiteral("&Incluir"), QStringLiteral("&Excluir"),
+        [this] { IncluirClick(); }, {}, [this] { LimparClick(); });
     incluir_ = b.incluir;
     excluir_ = b.excluir;
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    using Form = TT_dig_troca_hodometro;
+    // "&Excluir" deletes the replacement of the date and vehicle shown, once they are those of
+    // the one found.
+    typed().actsOnLoaded(excluir_, KeyAction::Deletion, db::handled(this, &Form::ExcluirClick));
+    typed().setRecordName(QStringLiteral("a troca de hodômetro consultada"));
     connect(dat_, &EditControl::exited, this, db::handled(this, &Form::datExit));
     connect(car_, &EditControl::exited, this, db::handled(this, &Form::carExit));
     connect(consulta, &QPushButton::clicked, this, db::handled(this, &Form::BitBtn2Click));
-    typed_.addKeys({dat_, car_});
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().addKeys({dat_, car_});
+    typed().clearsOnClose([this] { LimparClick(); });
 }
 
 void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    typed_.keepShown();
     dat_->setFocus();
 }
 
 void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    found_.reset();
-    const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
+    const auto [t, show] = typed().lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
             return std::nullopt;
@@ -100,11 +103,9 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
-        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
-            typed_.keepShown();
         }
         return;
     }
@@ -156,22 +157,17 @@ void TT_dig_troca_hodometro::IncluirClick() {
         return;
     }
     LimparClick();
+    typed().written();
     Session::instance().tellDone(Written::Included);
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
-    if (!excluir_->isEnabled())
-        return;
-    // The replacement of the date and vehicle shown, once they are those of the one found.
-    if (!ui::showsLoaded(
-            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
-            KeyAction::Deletion, QStringLiteral("a troca de hodômetro consultada"), this))
-        return;
-    if (!generic::confirma_operacao(generic::Exclusao))
+    if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
         return;
     const bool deleted =
         deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
     LimparClick();
+    typed().written();
     registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
 }
 
@@ -183,7 +179,6 @@ void TT_dig_troca_hodometro::LimparClick() {
     seq_->setValue(0);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    typed_.keepShown();
     dat_->setFocus();
 }
 

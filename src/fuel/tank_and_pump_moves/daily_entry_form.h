@@ -69,9 +69,10 @@ protected:
     // Before a row is loaded over the fields: true when they hold typed, unsaved values that stay
     // (the row they belong to, or the clerk kept them: the day and code shown go back to it).
     bool keepTyped();
-    // Before "&Incluir" or "&Alterar" writes: true when the day and code shown are those whose
-    // look-up enabled it; otherwise says so (a day or code typed and not left names another row).
-    bool showsLoaded(KeyAction action);
+    // The form's part that keeps what the clerk typed and the row loaded. "&Incluir" and
+    // "&Alterar" write only while the day, the code and the company are those whose look-up
+    // enabled them (a day or code typed and not left names another row).
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}
@@ -101,12 +102,6 @@ private:
     void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
 
     db::Database& db_;
-    // The day and code of the row the fields were loaded for; none before a load or after
-    // "&Limpar".
-    std::optional<std::pair<QDate, QString>> loaded_;
-    // What the clerk typed over the row loaded, kept until let go; the day and the code are its
-    // keys.
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

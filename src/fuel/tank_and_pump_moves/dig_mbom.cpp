@@ -118,7 +118,7 @@ PumpReading TT_dig_mbom::reading() const {
 }
 
 void TT_dig_mbom::IncluirClick() {
-    if (!incluir_->isEnabled() || !showsLoaded(KeyAction::Storing))
+    if (!incluir_->isEnabled())
         return;
     if (const std::optional<Refusal> refusal = checkPumpReading(reading())) {
         ui::showRefusal(*refusal, this);
@@ -135,8 +135,7 @@ void TT_dig_mbom::IncluirClick() {
 }
 
 void TT_dig_mbom::AlterarClick() {
-    if (!alterar_->isEnabled() || !showsLoaded(KeyAction::Alteration) ||
-        !generic::confirma_operacao(generic::Alteracao))
+    if (!alterar_->isEnabled() || !generic::confirma_operacao(generic::Alteracao))
         return;
     if (const std::optional<Refusal> refusal =
             updatePumpReading(database(), generic::cod_empresa.trimmed(), reading())) {

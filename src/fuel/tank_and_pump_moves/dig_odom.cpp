@@ -134,8 +134,7 @@ void TT_dig_odom::perExit() {
 
 void TT_dig_odom::save(const QString& operation) {
     const bool inclusion = operation == generic::Inclusao;
-    if (!showsLoaded(inclusion ? KeyAction::Storing : KeyAction::Alteration) ||
-        !generic::confirma_operacao(operation))
+    if (!generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
     if (const std::optional<Refusal> refusal =

@@ -37,6 +37,7 @@ TT_cad_bomb::TT_cad_bomb(db::Database& db, QWidget* parent)
     fieldGrid()->addWidget(label("Localização:", this), 3, 0);
     fieldGrid()->addWidget(loc_, 3, 1);
     finish(nullptr);
+    typed().setRecordName(PumpLookedUp);
 }
 
 bool TT_cad_bomb::exists(const QString& code) {
@@ -76,20 +77,18 @@ lookups::Pump TT_cad_bomb::shown() const {
 }
 
 void TT_cad_bomb::IncluirClick() {
-    if (!generic::confirma_operacao(generic::Inclusao)) {
-        LimparClick();
-        return;
-    }
+    // A cancelled question clears the form.
     const lookups::Pump b = shown();
-    write(Written::Included, {}, {}, [&]() -> std::optional<Refusal> {
-        insertPump(database(), b);
-        return std::nullopt;
-    });
+    write(
+        Written::Included, {}, generic::Inclusao,
+        [&]() -> std::optional<Refusal> {
+            insertPump(database(), b);
+            return std::nullopt;
+        },
+        true);
 }
 
 void TT_cad_bomb::AlterarClick() {
-    if (!showsCodeLookedUp(KeyAction::Alteration, PumpLookedUp))
-        return;
     const lookups::Pump b = shown();
     write(Written::Altered, {}, {}, [&]() -> std::optional<Refusal> {
         updatePump(database(), b);
@@ -98,8 +97,6 @@ void TT_cad_bomb::AlterarClick() {
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    if (!showsCodeLookedUp(KeyAction::Deletion, PumpLookedUp))
-        return;
     erase([&] { return deletePump(database(), code()); });
 }
 

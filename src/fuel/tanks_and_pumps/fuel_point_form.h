@@ -45,10 +45,6 @@ protected:
     QString code() const;
 
     QLineEdit* description() const { return des_; }
-    // "&Alterar" and "&Excluir" act on the code shown only when its exit looked it up (a code
-    // typed and not left names another record, or none): otherwise the form says why, naming the
-    // record by `what`, and they write nothing.
-    bool showsCodeLookedUp(KeyAction action, const QString& what);
     TTextEdit* codeField() const { return cod_; }
 
     // On activation, before the focus goes to the code.
@@ -70,7 +66,6 @@ private:
     TTextEdit* cod_;
     QLineEdit* des_;
     QButtonGroup* products_;
-    std::optional<ShownKeys> lookedUp_; // the code whose record the exit found
 };
 
 } // namespace fuel

@@ -42,9 +42,10 @@ private:
     void Montar_Lanca(qint64 numero);
     void Montar_Lanca2(qint64 numero);
     void Montar_Lanca3(qint64 numero);
-    // The cancel and the reopening act on the order loaded only while the number field shows it
-    // under the company it was loaded in: otherwise the refusal is shown and true returned.
-    bool refusedOtherOrder();
+    // The form's part that keeps the order loaded, keyed by its number: the cancel and the
+    // reopening act on it only while the number field shows it under the company it was loaded
+    // in. Closing clears the form.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 
     db::Database& db_;
     CompanyCombo* empresas_;
@@ -55,10 +56,6 @@ private:
     QGroupBox* reposicao_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
-    // The order loaded, under the company current then.
-    std::optional<ShownKeys> loaded_;
-    // Keyed by the order's number; closing clears the form.
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance
