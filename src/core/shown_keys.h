@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // A deletion or an alteration acts on the record a form loaded only while the form still shows
@@ -41,3 +42,18 @@ std::optional<Refusal> refuseUnlessShown(const std::optional<ShownKeys>& loaded,
 // it: changed, deleted, or deleted and entered again under the same keys at another workstation.
 // The write reads the stored row again under its locks and compares it with the one loaded.
 Refusal changedElsewhere(KeyAction action, const QString& field = {});
+
+// Nothing when `stored` (nothing: no row under the keys) is the record `loaded` as `same` compares
+// them (the columns shown, written or taken back); otherwise `gone` for a row not there, when
+// given, else changedElsewhere. The write makes this judgement on the row read again under its
+// locks; the form may make it before it asks anything.
+template <class Record, class Same = std::equal_to<>>
+std::optional<Refusal> unlessAsLoaded(const std::optional<Record>& stored, const Record& loaded,
+                                      KeyAction action, Same same = {},
+                                      const std::optional<Refusal>& gone = std::nullopt) {
+    if (!stored && gone)
+        return gone;
+    if (stored && same(*stored, loaded))
+        return std::nullopt;
+    return changedElsewhere(action);
+}

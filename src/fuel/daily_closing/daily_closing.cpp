@@ -2,6 +2,7 @@
 
 #include "core/generic.h"
 #include "core/secrets.h"
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
@@ -197,14 +198,25 @@ ClosingTolerances closingTolerances(db::Database& db) {
     return {q.fixed(0), q.fixed(1)};
 }
 
-QString dayStatus(db::Database& db, const QString& company, const QDate& day) {
+QString DayClosing::status() const {
+    return QStringLiteral("Fechamento realizado por ") + user.trimmed() +
+           (withPassword ? QStringLiteral(" (com senha)") : QString());
+}
+
+std::optional<DayClosing> readDayClosing(db::Database& db, const QString& company,
+                                         const QDate& day) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT F_USU, F_SEN FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
+    q.exec(QStringLiteral("SELECT F_USU, F_SEN, F_DOC FROM MANFECHAMENTO WHERE F_EMP = ? AND "
+                          "F_DAT = ?"),
            {company, day});
     if (!q.next())
-        return {};
-    return QStringLiteral("Fechamento realizado por ") + q.text(0).trimmed() +
-           (q.text(1) == u"S" ? QStringLiteral(" (com senha)") : QString());
+        return std::nullopt;
+    return DayClosing{company.trimmed(), day, q.text(0).trimmed(), q.text(1) == u"S", q.text(2)};
+}
+
+QString dayStatus(db::Database& db, const QString& company, const QDate& day) {
+    const std::optional<DayClosing> closing = readDayClosing(db, company, day);
+    return closing ? closing->status() : QString();
 }
 
 bool passwordMatches(db::Database& db, const QString& typed) {
@@ -274,15 +286,20 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
     return std::nullopt;
 }
 
-std::optional<Refusal> reopenDay(db::Database& db, const QString& company, const QDate& day) {
+std::optional<Refusal> closingChanged(db::Database& db, const DayClosing& loaded) {
+    return unlessAsLoaded(readDayClosing(db, loaded.company, loaded.day), loaded,
+                          KeyAction::Alteration, std::equal_to<>(),
+                          Refusal{QStringLiteral("dat"), DayNotClosed});
+}
+
+std::optional<Refusal> reopenDay(db::Database& db, const DayClosing& loaded) {
+    const QString& company = loaded.company;
+    const QDate& day = loaded.day;
     db::Transaction t(db);
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + company);
-    const QVariant closing = db::scalar(
-        db, QStringLiteral("SELECT F_DOC FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
-        {company, day});
-    if (!closing.isValid())
-        return Refusal{QStringLiteral("dat"), DayNotClosed};
-    const QString doc = db::toText(closing);
+    if (auto refused = closingChanged(db, loaded))
+        return refused;
+    const QString doc = loaded.document;
     if (!doc.isEmpty()) {
         // The closing's movements carry its number twice (document and reference column).
         const QString ofThisDocument =

@@ -79,8 +79,22 @@ QString averageProgress(const QDate& day);
 // Steps 4 to 12 of "&Fechar": everything the form shows and whether the day may be closed.
 ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p);
 
-// "Fechamento realizado por USER", " (com senha)" when released by password; empty when the day
-// is open.
+// The closing row of a company's day (MANFECHAMENTO).
+struct DayClosing {
+    QString company;
+    QDate day;
+    QString user;
+    bool withPassword = false;
+    QString document; // the day's stock exit document
+
+    // "Fechamento realizado por USER", " (com senha)" when released by password.
+    QString status() const;
+    bool operator==(const DayClosing&) const = default;
+};
+// Nothing when the day is open.
+std::optional<DayClosing> readDayClosing(db::Database& db, const QString& company,
+                                         const QDate& day);
+// The status of the closing of the day; empty when the day is open.
 QString dayStatus(db::Database& db, const QString& company, const QDate& day);
 
 // The release password (SEGURANCA of "001"), read now and compared in constant time.
@@ -97,9 +111,14 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
                                     const QString& requester, const QString& user,
                                     bool withPassword, const ClosingReview& a);
 
-// Reopens the day: the closing row goes and its exit document is taken back (balances restored,
-// movements and header deleted), in one transaction. Refused (nothing done) when the day is not
-// closed, as when another workstation reopened it meanwhile.
-std::optional<Refusal> reopenDay(db::Database& db, const QString& company, const QDate& day);
+// The refusal of the reopening of the closing `loaded` when the day is no longer closed
+// (DayNotClosed), or closed again since by another closing (changedElsewhere): another
+// workstation reopened it, or reopened and closed it again. The form shows it before it asks for
+// the password; reopenDay makes it again under its lock.
+std::optional<Refusal> closingChanged(db::Database& db, const DayClosing& loaded);
+// Reopens the day of the closing `loaded`: the closing row goes and its exit document, as stored,
+// is taken back (balances restored, movements and header deleted), in one transaction. Refused,
+// nothing done, as closingChanged says.
+std::optional<Refusal> reopenDay(db::Database& db, const DayClosing& loaded);
 
 } // namespace fuel

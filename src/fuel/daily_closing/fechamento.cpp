@@ -8,10 +8,12 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "db/error_policy.h"
 #include "fuel/stock_issue/i_estoque.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,14 +230,28 @@ void TT_fechamento::FormActivate() {
 
 void TT_fechamento::datExit() {
     reabrir_->setEnabled(false);
+    closing_.reset();
     const QDate d = dat_->date();
     fechar_->setEnabled(d.isValid());
     des_dat_->clear();
     if (!d.isValid())
         return;
-    const QString situacao = dayStatus(db_, generic::cod_empresa.trimmed(), d);
-    des_dat_->setText(situacao);
-    reabrir_->setEnabled(!situacao.isEmpty());
+    closing_ = readDayClosing(db_, generic::cod_empresa.trimmed(), d);
+    if (closing_)
+        des_dat_->setText(closing_->status());
+    reabrir_->setEnabled(closing_.has_value());
+}
+
+std::optional<Refusal> TT_fechamento::reopeningRefusal() const {
+    if (!closing_)
+        return Refusal{QStringLiteral("dat"), DayNotClosed};
+    const ShownKeys loaded{closing_->company, {dateKey(closing_->day)}};
+    if (auto refused =
+            refuseUnlessShown(loaded, {generic::cod_empresa.trimmed(), {dateKey(dat_->date())}},
+                              KeyAction::Alteration, QStringLiteral("o fechamento consultado"),
+                              QStringLiteral("dat")))
+        return refused;
+    return closingChanged(db_, *closing_);
 }
 
 ClosingParameters TT_fechamento::parametros() const {
@@ -285,6 +301,7 @@ void TT_fechamento::FecharClick() {
     const ClosingParameters p = parametros();
     andamento_->setText(averageProgress(p.day));
     apuracao_ = reviewClosing(db_, p);
+    reviewed_ = p;
     showApuracao();
     andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.day));
     if (apuracao_.refusal) {
@@ -301,12 +318,20 @@ void TT_fechamento::FecharClick() {
 }
 
 void TT_fechamento::write(bool comSenha) {
-    if (const std::optional<Refusal> refusal =
-            writeClosing(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
-                         comSenha, apuracao_))
+    if (!reviewed_)
+        return;
+    // The day closed is the day reviewed, in the company it was reviewed in.
+    const ClosingParameters& p = *reviewed_;
+    const QStringList day{dateKey(p.day)};
+    if (!ui::showsLoaded(
+            ShownKeys{p.company, day}, {generic::cod_empresa.trimmed(), {dateKey(dat_->date())}},
+            KeyAction::Storing, QStringLiteral("o dia apurado"), this, QStringLiteral("dat")))
+        return;
+    if (const std::optional<Refusal> refusal = writeClosing(
+            db_, p, requester_->code(), generic::cod_usuario.trimmed(), comSenha, apuracao_))
         ui::showRefusal(*refusal, this);
     else
-        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().day) +
+        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(p.day) +
                                      QStringLiteral(" fechado."));
 }
 
@@ -347,8 +372,15 @@ void TT_fechamento::LiberarClick() {
 }
 
 void TT_fechamento::ReabrirClick() {
-    if (reabrir_->isEnabled())
-        showPanel(reabertura_, sen2_);
+    if (!reabrir_->isEnabled())
+        return;
+    // Another company, or a closing reopened or closed again elsewhere since the day was read:
+    // said before the password is asked, and by the reopening when it came meanwhile.
+    if (const std::optional<Refusal> refused = reopeningRefusal()) {
+        ui::showRefusal(*refused, this);
+        return;
+    }
+    showPanel(reabertura_, sen2_);
 }
 
 void TT_fechamento::ConfirmaReaberturaClick() {
@@ -360,7 +392,9 @@ void TT_fechamento::ConfirmaReaberturaClick() {
         return;
     }
     const QDate day = dat_->date();
-    const std::optional<Refusal> refused = reopenDay(db_, generic::cod_empresa.trimmed(), day);
+    std::optional<Refusal> refused = reopeningRefusal();
+    if (!refused)
+        refused = reopenDay(db_, *closing_);
     hidePanels();
     datExit();
     if (refused) {
@@ -373,6 +407,8 @@ void TT_fechamento::ConfirmaReaberturaClick() {
 
 void TT_fechamento::LimparClick() {
     reabrir_->setEnabled(false);
+    closing_.reset();
+    reviewed_.reset();
     fechar_->setEnabled(false);
     dat_->setText(QString());
     des_dat_->clear();

@@ -46,6 +46,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What refuses to reopen the closing shown: none read, another company's, or no longer
+    // stored as read.
+    std::optional<Refusal> reopeningRefusal() const;
     void run(const std::function<void()>& handler);
     ClosingParameters parametros() const;
     void showApuracao();
@@ -56,6 +59,10 @@ private:
 
     db::Database& db_;
     ClosingReview apuracao_;
+    // What the review was made of: the closing writes that company's day or nothing.
+    std::optional<ClosingParameters> reviewed_;
+    // The closing of the day shown, as read when the date was left.
+    std::optional<DayClosing> closing_;
     CompanyCombo* empresas_;
     QComboBox* almox_;
     TDataEdit* dat_;

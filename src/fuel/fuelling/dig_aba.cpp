@@ -515,13 +515,10 @@ void TT_dig_aba::datExit() {
     procurar_->setEnabled(false);
     const QDate d = data();
     if (d.isValid()) {
-        if (d > Clock::today()) {
-            refuse(DataFutura, dat_);
-            seqExit();
-            return;
-        }
-        if (dia_fechado(db_, generic::cod_empresa.trimmed(), d)) {
-            refuse(DayClosed, dat_);
+        // The save judges the day again in its transaction, whatever path filled the form.
+        if (const std::optional<Refusal> refused =
+                checaDiaMovimento(db_, generic::cod_empresa.trimmed(), d)) {
+            refuse(refused->message, dat_);
             seqExit();
             return;
         }
@@ -584,13 +581,9 @@ void TT_dig_aba::carExit() {
     if (!veiculo().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<FuellingVehicle> v = readFuellingVehicle(db_, veiculo());
-        if (!v) {
-            refuse(registry::VehicleNotFound, car_);
-            seqExit();
-            return;
-        }
-        if (v->C_CON != u"A") {
-            refuse(VehicleInactive, car_);
+        // Of another company, it is offered to switch to it; the save refuses it.
+        if (const std::optional<Refusal> refused = vehicleRefusal(v)) {
+            refuse(refused->message, car_);
             seqExit();
             return;
         }
@@ -706,8 +699,9 @@ void TT_dig_aba::odiExit(bool leavingArla) {
     if (leavingArla && data().isValid() && !veiculo().isEmpty())
         base += dieselOfTheDay(db_, generic::cod_empresa.trimmed(), veiculo(), data());
     parla1_->setValue(arlaShare(arl_->value(), base));
-    if (odi_->value() > capacidadeTanque_) {
-        dialogs::warning(CapacidadeTanque, this);
+    if (const std::optional<Refusal> refused =
+            capacityRefusal(odi_->value(), {}, capacidadeTanque_, capacidadeCarter_)) {
+        dialogs::warning(refused->message, this);
         odi_->setValue(Fixed());
         odi_->setFocus();
     }
@@ -722,12 +716,14 @@ void TT_dig_aba::focusWriteButton() {
 }
 
 void TT_dig_aba::repExit(QWidget* field) {
-    if (field == rep_ && rep_->value() > capacidadeCarter_) {
-        dialogs::warning(CapacidadeCarter, this);
-        rep_->setValue(Fixed());
-        rep_->setFocus();
-        return;
-    }
+    if (field == rep_)
+        if (const std::optional<Refusal> refused =
+                capacityRefusal({}, rep_->value(), capacidadeTanque_, capacidadeCarter_)) {
+            dialogs::warning(refused->message, this);
+            rep_->setValue(Fixed());
+            rep_->setFocus();
+            return;
+        }
     const QList<QWidget*> order = {rep_, ica_, ihi_, ifr_, idi_, igr_, arl_};
     if (modo_ == u'1' && order.contains(field)) {
         bool later = false;
@@ -852,20 +848,23 @@ void TT_dig_aba::IncluirClick() {
 void TT_dig_aba::ExcluirClick() {
     if (!carregado_)
         return;
+    const Fuelling& l = *carregado_;
+    // Another workstation may have deleted it, or entered another under its key, since it was
+    // loaded: said before the question, and by the deletion when it came meanwhile.
+    if (const std::optional<Refusal> refused = fuellingChanged(db_, l)) {
+        ui::showRefusal(*refused, this);
+        return;
+    }
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     WorkList lista;
-    const Deletion d = deleteFuelling(db_, *carregado_, trailer(), &lista);
+    const Deletion d = deleteFuelling(db_, l, trailer(), &lista);
     if (d.refusal) {
         ui::showRefusal(*d.refusal, this);
         return;
     }
-    if (!d) {
-        registry::parts::sayDeleted(false, this, FuellingAlreadyDeleted);
-    } else {
-        Memo1_->setPlainText(lista.join(u'\n'));
-        Session::instance().tellDone(QStringLiteral("Abastecimento excluído."));
-    }
+    Memo1_->setPlainText(lista.join(u'\n'));
+    Session::instance().tellDone(QStringLiteral("Abastecimento excluído."));
     LimparClick();
 }
 

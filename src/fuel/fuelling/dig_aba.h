@@ -4,6 +4,7 @@
 #include "controls/typed_guard.h"
 #include "db/database.h"
 #include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/shared/closed_day.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -49,8 +50,7 @@ public:
     static inline const QString Caption = QStringLiteral("Digitação de Abastecimentos e Km");
     static inline const QString Interno = QStringLiteral("Abastecimento Interno");
     static inline const QString Externo = QStringLiteral("Abastecimento Externo");
-    static inline const QString DataFutura =
-        QStringLiteral("Data informada maior que a data atual !");
+    static inline const QString& DataFutura = FutureDate;
     static inline const QString InformeAData = QStringLiteral("Informe a Data");
     static inline const QString FimDoProcessamento = QStringLiteral("Fim do processamento !");
     static inline const QString& CapacidadeTanque = TankCapacityExceeded;

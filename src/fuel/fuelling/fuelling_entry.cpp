@@ -2,6 +2,7 @@
 
 #include "core/generic.h"
 #include "core/privileged_users.h"
+#include "core/shown_keys.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -70,13 +71,16 @@ std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const
     q.bind(storedVehicleCode(a.A_CAR));
     q.exec();
     if (!q.next())
-        return Refusal{QStringLiteral("car"), registry::VehicleNotFound};
+        return vehicleRefusal(std::nullopt);
     if (auto refused = checaDiaMovimento(a.A_DAT, q.integer(9) == 1))
         return refused;
-    if (q.text(0) != u"A")
-        return Refusal{QStringLiteral("car"), VehicleInactive};
-    if (q.text(6) != a.A_EMP.trimmed())
-        return Refusal{QStringLiteral("car"), vehicleOfCompany(q.text(6))};
+    FuellingVehicle v;
+    v.C_CON = q.text(0);
+    v.C_EMP = q.text(6);
+    v.C_TAN = q.fixed(7);
+    v.C_MTA = q.fixed(8);
+    if (auto refused = vehicleRefusal(v, a.A_EMP))
+        return refused;
     int column = 1;
     for (const auto& [code, tank, product] : codes) {
         const QVariant type = q.value(column++);
@@ -90,11 +94,8 @@ std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
         return Refusal{{}, UnknownDriver};
-    // The quantity exits' refusals: more than the vehicle's tank or sump holds.
-    if (a.A_ODI > q.fixed(7))
-        return Refusal{QStringLiteral("odi"), TankCapacityExceeded};
-    if (a.A_REP > q.fixed(8))
-        return Refusal{QStringLiteral("rep"), SumpCapacityExceeded};
+    if (auto refused = capacityRefusal(a.A_ODI, a.A_REP, v.C_TAN, v.C_MTA))
+        return refused;
     if (counterExceeded(q, 10, m))
         return Refusal{{}, QString::fromUtf8(FixedOverflow().what())};
     return std::nullopt;
@@ -138,6 +139,33 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
     return std::nullopt;
 }
 
+// The deletion of the row `loaded` inside the caller's transaction: after the day's lock and its
+// tanks', the row read again under its lock must be the one loaded; then it goes with what it
+// posted, as stored.
+Deletion deleteStored(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
+                      WorkList* workList) {
+    lockFuellingDay(db, loaded, false);
+    // After the day's lock, as the save: whatever the form showed, a closed day stays whole.
+    if (dia_fechado(db, loaded.A_EMP, loaded.A_DAT))
+        return {false, Refusal{QStringLiteral("dat"), DayClosed}};
+    const std::optional<Fuelling> stored =
+        lockFuelling(db, loaded.A_EMP, loaded.A_DAT, loaded.A_CAR, loaded.A_SEQ);
+    if (auto refused = unlessAsLoaded(stored, loaded, KeyAction::Deletion, sameFuelling))
+        return {false, refused};
+    const Fuelling& a = *stored;
+    removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ);
+    if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
+        Excluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
+    if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
+        Excluir_Tanque(db, a.A_RTA, a.A_REP, a.A_DAT);
+    if (!a.A_DBO.trimmed().isEmpty() && positive(a.A_ODI))
+        Excluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
+    if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
+        Excluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
+    reverseKm(db, KmMovement::ofFuelling(a, postedTrailer(trailer)), workList);
+    return {true, {}};
+}
+
 } // namespace
 
 bool FuellingVehicle::hasItem(int i) const {
@@ -145,6 +173,27 @@ bool FuellingVehicle::hasItem(int i) const {
         return false;
     const QString item = P_MAT.at(std::size_t(i)).trimmed();
     return !item.isEmpty() && item != u"-  -";
+}
+
+std::optional<Refusal> vehicleRefusal(const std::optional<FuellingVehicle>& v,
+                                      const QString& company) {
+    const QString car = QStringLiteral("car");
+    if (!v)
+        return Refusal{car, registry::VehicleNotFound};
+    if (v->C_CON != u"A")
+        return Refusal{car, VehicleInactive};
+    if (!company.trimmed().isEmpty() && v->C_EMP.trimmed() != company.trimmed())
+        return Refusal{car, vehicleOfCompany(v->C_EMP)};
+    return std::nullopt;
+}
+
+std::optional<Refusal> capacityRefusal(const Fixed& diesel, const Fixed& topUp,
+                                       const Fixed& tankCapacity, const Fixed& sumpCapacity) {
+    if (diesel > tankCapacity)
+        return Refusal{QStringLiteral("odi"), TankCapacityExceeded};
+    if (topUp > sumpCapacity)
+        return Refusal{QStringLiteral("rep"), SumpCapacityExceeded};
+    return std::nullopt;
 }
 
 std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QString& code) {
@@ -360,31 +409,23 @@ std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a, const Hitched
     return std::nullopt;
 }
 
+std::optional<Refusal> fuellingChanged(db::Database& db, const Fuelling& loaded) {
+    return unlessAsLoaded(
+        readFuelling(db, loaded.A_EMP.trimmed(), loaded.A_DAT, loaded.A_CAR, loaded.A_SEQ), loaded,
+        KeyAction::Deletion, sameFuelling);
+}
+
 Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
                         WorkList* workList) {
-    const Fuelling& a = loaded;
     db::Transaction tx(db);
-    lockFuellingDay(db, a, false);
-    // After the day's lock, as the save: whatever the form showed, a closed day stays whole.
-    if (dia_fechado(db, a.A_EMP, a.A_DAT))
-        return {false, Refusal{QStringLiteral("dat"), DayClosed}};
-    if (removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
-        return {};
-    if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
-        Excluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
-    if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
-        Excluir_Tanque(db, a.A_RTA, a.A_REP, a.A_DAT);
-    if (!a.A_DBO.trimmed().isEmpty() && positive(a.A_ODI))
-        Excluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
-    if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
-        Excluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
     WorkList readList;
-    reverseKm(db, KmMovement::ofFuelling(a, postedTrailer(trailer)),
-              workList ? &readList : nullptr);
+    Deletion d = deleteStored(db, loaded, trailer, workList ? &readList : nullptr);
+    if (!d)
+        return d;
     tx.commit();
     if (workList)
         *workList = readList;
-    return {true, {}};
+    return d;
 }
 
 QString vehicleOfCompany(const QString& company) {
@@ -411,20 +452,32 @@ DayDeletion deleteFuellingsOfDay(db::Database& db, const QString& company, const
     }
     DayDeletion done;
     for (const auto& [car, seq] : keys) {
-        const std::optional<Fuelling> a = readFuelling(db, company, day, car, seq);
+        std::optional<Fuelling> a = readFuelling(db, company, day, car, seq);
         if (!a)
             continue;
         if (progresso)
             progresso(*a);
-        const QString trailer = db::toText(db::scalar(
-            db, QStringLiteral("SELECT C_CARRETA FROM MANCARRO WHERE C_COD = ?"), {a->A_CAR}));
-        const Deletion d = deleteFuelling(db, *a, {trailer, hitching});
-        if (d.refusal) {
+        // The row goes as its own transaction reads it: the tanks it locks first are those of
+        // the row read there, which the read under the row's lock must still find; a row entered
+        // again by another workstation between the two is read once more.
+        Deletion d;
+        for (int attempt = 0; attempt < 3 && a && !d; ++attempt) {
+            db::Transaction tx(db);
+            a = readFuelling(db, company, day, car, seq);
+            if (!a)
+                break;
+            const QString trailer = db::toText(db::scalar(
+                db, QStringLiteral("SELECT C_CARRETA FROM MANCARRO WHERE C_COD = ?"), {a->A_CAR}));
+            d = deleteStored(db, *a, {trailer, hitching}, nullptr);
+            if (d)
+                tx.commit();
+        }
+        if (d) {
+            ++done.deleted;
+        } else if (a) {
             done.refusal = d.refusal;
             break;
         }
-        if (d)
-            ++done.deleted;
     }
     return done;
 }

@@ -41,6 +41,17 @@ inline const QString TankCapacityExceeded =
 inline const QString SumpCapacityExceeded =
     QStringLiteral("Capacidade do Cárter inferior ao informado !");
 
+// The vehicle of a fuelling as read (nothing: no such code), on the vehicle field: refused when
+// missing or not active, and, when `company` is given, when it belongs to another company. The
+// vehicle's exit shows it (offering first to switch to the vehicle's company) and the save
+// returns it.
+std::optional<Refusal> vehicleRefusal(const std::optional<FuellingVehicle>& v,
+                                      const QString& company = {});
+// Diesel beyond the vehicle's fuel tank, or top-up oil beyond its sump, on the quantity's field:
+// the quantity exits show it and the save returns it.
+std::optional<Refusal> capacityRefusal(const Fixed& diesel, const Fixed& topUp,
+                                       const Fixed& tankCapacity, const Fixed& sumpCapacity);
+
 // One more than the highest sequence below 99 of the company, vehicle and day; 1 for the first.
 int nextSequence(db::Database& db, const QString& company, const QString& vehicle,
                  const QDate& day);
@@ -125,16 +136,20 @@ void completeOdometer(FuellingToSave& i);
 // The save's refusal of a vehicle of another company than the row's.
 QString vehicleOfCompany(const QString& company);
 
-// What a deletion did: the row deleted, or not (gone from another workstation meanwhile), or
-// refused with nothing changed.
+// What a deletion did: the row deleted, or refused with nothing changed.
 struct Deletion {
     bool deleted = false;
     std::optional<Refusal> refusal;
     explicit operator bool() const { return deleted; }
 };
-// The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
-// (by its stored codes and litres), then its km. Refused when the daily closing closed its day
-// (read after the day's lock, whatever the form showed).
+// The refusal of the deletion of the fuelling `loaded` when the row stored under its key is no
+// longer it (changedElsewhere): deleted, or deleted and entered again under the same key at
+// another workstation. The form shows it before it asks; deleteFuelling makes it again.
+std::optional<Refusal> fuellingChanged(db::Database& db, const Fuelling& loaded);
+// The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made,
+// then its km, each as the row is stored, read again under its lock after the day's and its
+// tanks' locks. Refused, nothing changed, when the daily closing closed its day (read after the
+// day's lock, whatever the form showed) and as fuellingChanged says.
 Deletion deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
                         WorkList* workList = nullptr);
 
@@ -147,8 +162,10 @@ inline const QString DayDeletionQuestion =
     QStringLiteral("Tem certeza que deseja destruir TODOS os lançamentos nesta data ?");
 // Deletes every row of the company and day, each in its own transaction with its own trailer
 // (taken back only with `hitching` on), `progresso` told before each; refused (nothing, -1) for a
-// user not allowed. `deleted` counts the rows deleted; a failure stops at that row, the rows
-// before it staying deleted, and a closed day refuses (nothing deleted).
+// user not allowed. Each row goes as that transaction reads it under its lock: one deleted
+// meanwhile is passed over, one entered again under its key goes as stored. `deleted` counts the
+// rows deleted; a failure stops at that row, the rows before it staying deleted, and a closed day
+// refuses (nothing deleted).
 struct DayDeletion {
     int deleted = 0;
     std::optional<Refusal> refusal;

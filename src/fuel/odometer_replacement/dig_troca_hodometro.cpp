@@ -93,6 +93,7 @@ void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
 void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    record_.reset();
     const auto [t, show] = typed().lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
@@ -103,6 +104,7 @@ void TT_dig_troca_hodometro::lookUpKey() {
         return;
     if (t) {
         excluir_->setEnabled(true);
+        record_ = t;
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
@@ -162,13 +164,22 @@ void TT_dig_troca_hodometro::IncluirClick() {
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
-    if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
+    if (!excluir_->isEnabled() || !record_)
         return;
-    const bool deleted =
-        deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
+    // Deleted, or entered again, at another workstation since it was found: said before the
+    // question, and by the deletion when it came meanwhile.
+    const auto refused = [this](const std::optional<Refusal>& r) {
+        if (r)
+            registry::parts::sayDeleted(false, this, r->message);
+        return r.has_value();
+    };
+    if (refused(replacementChanged(db_, *record_)) ||
+        !generic::confirma_operacao(generic::Exclusao) ||
+        refused(deleteOdometerReplacement(db_, *record_)))
+        return;
     LimparClick();
     typed().written();
-    registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
+    registry::parts::sayDeleted(true, this);
 }
 
 void TT_dig_troca_hodometro::LimparClick() {

@@ -3,6 +3,7 @@
 
 #include "controls/typed_guard.h"
 #include "db/database.h"
+#include "fuel/odometer_replacement/odometer_replacement.h"
 #include "fuel/shared/fuelling.h"
 
 #include <QDialog>
@@ -50,6 +51,7 @@ private:
     TCurrencyEdit* hod_;
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
+    std::optional<OdometerReplacement> record_; // the replacement found, as stored then
     // The form's part that keeps what the clerk typed and the replacement found.
     formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };

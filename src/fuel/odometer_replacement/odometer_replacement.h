@@ -23,6 +23,8 @@ struct OdometerReplacement {
     QString vehicle;
     Fixed odometer;
     int sequence = 0; // TH_IND: A_SEQ of the odometer-only row
+
+    bool operator==(const OdometerReplacement&) const = default;
 };
 
 inline const QString ReplacementAlreadySaved =
@@ -40,10 +42,15 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle);
 // (the form looks the key up again, so the refusal names no field), and, on their fields, when
 // there is no day or no such vehicle (read in the transaction, whatever path filled the form).
 std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t);
-// Deletes the replacement and the odometer-only row of its stored sequence, in one transaction;
-// false when it was already gone.
-bool deleteOdometerReplacement(db::Database& db, const QString& company, const QDate& day,
-                               const QString& vehicle);
+// The refusal of the deletion of the replacement `loaded` when it is no longer stored as loaded
+// (changedElsewhere): deleted, or entered again with another reading or sequence. The form shows
+// it before it asks; deleteOdometerReplacement makes it again under the row's lock.
+std::optional<Refusal> replacementChanged(db::Database& db, const OdometerReplacement& loaded);
+// Deletes the replacement `loaded` and, when its stored sequence still holds it, its odometer-only
+// row, in one transaction: a fuelling saved since under that sequence stays. Refused, nothing
+// changed, as replacementChanged says.
+std::optional<Refusal> deleteOdometerReplacement(db::Database& db,
+                                                 const OdometerReplacement& loaded);
 
 // The look-up's list of the company's replacements ordered by the clicked column (DATA, VEÍCULO,
 // HODÔMETRO).

@@ -152,6 +152,7 @@ void TT_cad_precos::FormActivate() {
 }
 
 void TT_cad_precos::showPeriod(const PricePeriod& v) {
+    shownPeriod_ = v;
     dat1_->setText(generic::texto_data(v.P_DAT1));
     dat2_->setText(generic::texto_data(v.P_DAT2));
     for (std::size_t i = 0; i < precos_.size(); ++i)
@@ -229,28 +230,29 @@ PricePeriod TT_cad_precos::shown() const {
 }
 
 void TT_cad_precos::GravarClick() {
-    if (!gravar_->isEnabled())
-        return;
     const bool newPeriod = t1_->isEnabled();
+    if (!gravar_->isEnabled() || (!newPeriod && !shownPeriod_))
+        return;
     const PricePeriod v = shown();
+    const auto refused = [this](const std::optional<Refusal>& r) {
+        if (r)
+            ui::showRefusal(*r, this);
+        return r.has_value();
+    };
+    // Changed at another workstation since the table was read: said before the question, and by
+    // the alteration when it came meanwhile.
+    if (!newPeriod && refused(periodChanged(db_, *shownPeriod_)))
+        return;
     const QString question =
         newPeriod ? QStringLiteral("Você confirma o NOVO período de vigência,\nA partir de ") +
                         dat1_->text() + QStringLiteral(" ?")
                   : QStringLiteral("Você confirma a ALTERAÇÃO do período de vigência,\niniciado "
                                    "em ") +
                         dat1_->text() + QStringLiteral(" ?");
-    if (!dialogs::okCancel(question, this))
+    if (!dialogs::okCancel(question, this) ||
+        refused(newPeriod ? newPricePeriod(db_, v) : updatePrices(db_, *shownPeriod_, v)))
         return;
-    if (newPeriod) {
-        if (const std::optional<Refusal> refused = newPricePeriod(db_, v)) {
-            ui::showRefusal(*refused, this);
-            return;
-        }
-        Session::instance().tellDone(Written::Included);
-    } else {
-        updatePrices(db_, v);
-        Session::instance().tellDone(Written::Altered);
-    }
+    Session::instance().tellDone(newPeriod ? Written::Included : Written::Altered);
     gravar_->setEnabled(false);
     FormActivate();
 }

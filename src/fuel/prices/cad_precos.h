@@ -47,6 +47,8 @@ private:
 
     db::Database& db_;
     QList<PricePeriod> vigencias_;
+    // The period shown, as stored when the table was read.
+    std::optional<PricePeriod> shownPeriod_;
     ui::RowsGrid* grid_;
     QGroupBox *t1_, *t4_;
     TDataEdit *dat1_, *dat2_;

@@ -22,6 +22,8 @@ struct PricePeriod {
     QDate P_DAT2; // end; invalid for the current period
     // Diesel, engine oil, gearbox oil, hydraulic oil, brake fluid, differential oil, grease.
     std::array<Fixed, 7> prices{};
+
+    bool operator==(const PricePeriod&) const = default;
 };
 
 // Every period in start order.
@@ -39,7 +41,14 @@ std::optional<Refusal> checkPeriodStart(db::Database& db, const QDate& start);
 // which the start is checked again under a lock of the table's rows, so two workstations cannot
 // both end the same period; refused as checkPeriodStart says otherwise, and without a start.
 std::optional<Refusal> newPricePeriod(db::Database& db, const PricePeriod& v);
-// The seven prices of the period that starts on `v.P_DAT1`; its dates stay.
-void updatePrices(db::Database& db, const PricePeriod& v);
+// The refusal of an alteration of the period `loaded` when it is no longer stored as loaded
+// (changedElsewhere): its prices changed, its end set by a period started since, or gone, at
+// another workstation. The form shows it before it asks; updatePrices makes it again under the
+// row's lock.
+std::optional<Refusal> periodChanged(db::Database& db, const PricePeriod& loaded);
+// The seven prices of the period `loaded` from `v`; its dates stay. Refused, nothing written, as
+// periodChanged says.
+std::optional<Refusal> updatePrices(db::Database& db, const PricePeriod& loaded,
+                                    const PricePeriod& v);
 
 } // namespace fuel

@@ -194,6 +194,24 @@ std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, c
     return a;
 }
 
+std::optional<Fuelling> lockFuelling(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, int seq) {
+    db::lockRows(db, QStringLiteral("MANABAST"),
+                 QStringLiteral("A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SEQ = ?"),
+                 {company.trimmed(), day, storedVehicleCode(vehicle), seq});
+    return readFuelling(db, company.trimmed(), day, vehicle, seq);
+}
+
+bool sameFuelling(const Fuelling& a, const Fuelling& b) {
+    const auto asStored = [](Fuelling r) {
+        for (QString* code : {&r.A_EMP, &r.A_TAB, &r.A_DTA, &r.A_DBO, &r.A_RTA, &r.A_RBO, &r.A_CAR,
+                              &r.A_ORI, &r.A_MOT})
+            *code = code->trimmed();
+        return r;
+    };
+    return asStored(a) == asStored(b);
+}
+
 void insertFuelling(db::Database& db, const Fuelling& a) {
     db::Query q(db);
     // A key taken meanwhile is told without failing the statement, so the caller's transaction

@@ -61,6 +61,14 @@ ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& 
 
 std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
                                      const QString& vehicle, int seq);
+// readFuelling under the row's lock, inside the caller's transaction: what a deletion compares with
+// the row loaded and takes back.
+std::optional<Fuelling> lockFuelling(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, int seq);
+// Whether two rows are the same as stored: every column alike, codes without outer blanks. A
+// fuelling is never altered in place: a row that differs from the one loaded was deleted and
+// entered again under its key.
+bool sameFuelling(const Fuelling& a, const Fuelling& b);
 // Inserts the row positionally (codes as stored, quantities as given). A key already there
 // raises db::DuplicateKey.
 void insertFuelling(db::Database& db, const Fuelling& a);
@@ -165,9 +173,6 @@ std::optional<QString> counterExceeded(const db::Query& q, int first, const KmMo
 // (no trailer), and the judgement from their values as read.
 inline constexpr int CounterColumnCount = 7;
 
-// A deletion that found nothing: another workstation deleted the row after it was loaded.
-inline const QString FuellingAlreadyDeleted =
-    QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 QString counterColumns(const QString& code);
 std::optional<QString> counterExceeded(const QVariantList& readValues, const KmMovement& m);
 

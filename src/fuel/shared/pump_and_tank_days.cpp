@@ -1,5 +1,7 @@
 #include "fuel/shared/pump_and_tank_days.h"
 
+#include "core/shown_keys.h"
+#include "db/keep_existing.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
@@ -65,7 +67,30 @@ std::optional<Refusal> readingRefusal(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
+// The columns of a pump's day that its entry shows and writes, with its keys and company.
+bool sameReading(const PumpReading& a, const PumpReading& b) {
+    return a.company.trimmed() == b.company.trimmed() && a.pump.trimmed() == b.pump.trimmed() &&
+           a.day == b.day && a.ini == b.ini && a.enc == b.enc && a.out == b.out &&
+           a.tank.trimmed() == b.tank.trimmed();
+}
+
+// pumpReadingChanged's judgement of the row stored now.
+std::optional<Refusal> readingChange(const std::optional<PumpReading>& stored,
+                                     const std::optional<PumpReading>& loaded) {
+    if (!loaded)
+        return stored ? std::optional<Refusal>(Refusal{QStringLiteral("dat"), ReadingAlreadySaved})
+                      : std::nullopt;
+    return unlessAsLoaded(stored, *loaded, KeyAction::Alteration, sameReading,
+                          Refusal{QStringLiteral("dat"), ReadingNotFound});
+}
+
 } // namespace
+
+std::optional<Refusal> pumpReadingChanged(db::Database& db, const QString& company,
+                                          const QString& pump, const QDate& day,
+                                          const std::optional<PumpReading>& loaded) {
+    return readingChange(readPumpReading(db, company, pump, day), loaded);
+}
 
 Fixed litresPumped(const Fixed& ini, const Fixed& enc) {
     const Fixed litres = enc - ini;
@@ -81,7 +106,7 @@ std::optional<PumpReading> readPumpReading(db::Database& db, const QString& comp
     if (!q.next())
         return std::nullopt;
     return PumpReading{pump.trimmed(), day,        q.fixed(0), q.fixed(1),
-                       q.fixed(2),     q.fixed(3), q.text(4)};
+                       q.fixed(2),     q.fixed(3), q.text(4),  company.trimmed()};
 }
 
 std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& company,
@@ -119,11 +144,17 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
     lockDayAndTanks(db, company, l.day, {l.tank});
     if (auto refused = readingRefusal(db, company, l))
         return refused;
-    db::execute(db,
-                QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
-                               "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                {company, l.pump.trimmed(), l.day, l.ini.toVariant(), l.enc.toVariant(),
-                 l.out.toVariant(), l.tank.trimmed(), FormOrigin});
+    if (auto refused = pumpReadingChanged(db, company, l.pump, l.day, std::nullopt))
+        return refused;
+    // Another workstation's row inserted since the look just above is kept, and said the same way.
+    db::Query insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
+                                  "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)") +
+                   db::keepExistingRow(db.dialect()));
+    insert.bindAll({company, l.pump.trimmed(), l.day, l.ini.toVariant(), l.enc.toVariant(),
+                    l.out.toVariant(), l.tank.trimmed(), FormOrigin});
+    if (db::insertKeepingExisting(db, insert) == 0)
+        return pumpReadingChanged(db, company, l.pump, l.day, std::nullopt);
     if (!l.tank.trimmed().isEmpty())
         postTankIssue(db, l.tank, TankIssue::OtherUses, l.out, l.day);
     t.commit();
@@ -131,28 +162,24 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
 }
 
 std::optional<Refusal> updatePumpReading(db::Database& db, const QString& company,
-                                         const PumpReading& l) {
+                                         const PumpReading& loaded, const PumpReading& l) {
     db::Transaction t(db);
     const QString pump = l.pump.trimmed();
-    // The day and both tanks before the row, in the writers' order: a fuelling holds its tanks
-    // when it adds to the pump's day. Only a tank that another alteration put in the row between
-    // this read and the row's lock is taken after it (by its posting below).
-    const std::optional<PumpReading> stored = readPumpReading(db, company, pump, l.day);
-    const QString storedTank = stored ? stored->tank.trimmed() : QString();
-    lockDayAndTanks(db, company, l.day, {storedTank, l.tank});
+    // The day and both tanks before the row, in the writers' order (a fuelling holds its tanks
+    // when it adds to the pump's day): the tank loaded is the one stored, or nothing is written.
+    lockDayAndTanks(db, company, l.day, {loaded.tank, l.tank});
     lockReading(db, company, pump, l.day);
     if (auto refused = readingRefusal(db, company, l))
         return refused;
     const std::optional<PumpReading> before = readPumpReading(db, company, pump, l.day);
-    // An alteration alters a stored row: none of this pump and day (gone, or never there) posts
-    // no other uses to a tank either.
-    if (!before)
-        return Refusal{QStringLiteral("dat"), ReadingNotFound};
+    if (auto refused = readingChange(before, loaded))
+        return refused;
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVBO SET M_INI = ?, M_ENC = ?, M_OUT = ?, M_TAN = ? "
                                "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = ?"),
                 {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tank.trimmed(), company,
                  pump, l.day});
+    // What the stored row posted goes back from its tank, read under the row's lock.
     const QString newTank = l.tank.trimmed();
     const QString oldTank = before->tank.trimmed();
     const Fixed issued = before->out;
@@ -224,14 +251,41 @@ std::optional<Refusal> movementRefusal(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
+// tankDayChanged's judgement of the row stored now; a day without a row reads as one with nothing
+// entered.
+std::optional<Refusal> dayChange(const std::optional<TankMovement>& stored,
+                                 const std::optional<TankMovement>& loaded, const QString& tank,
+                                 const QDate& day) {
+    TankMovement empty;
+    empty.tank = tank.trimmed();
+    empty.day = day;
+    const auto sameEntries = [](const TankMovement& a, const TankMovement& b) {
+        return a.tank.trimmed() == b.tank.trimmed() && a.day == b.day &&
+               a.doc.trimmed() == b.doc.trimmed() && a.ent == b.ent &&
+               a.doc2.trimmed() == b.doc2.trimmed() && a.ent2 == b.ent2 && a.out == b.out &&
+               a.per == b.per;
+    };
+    return unlessAsLoaded(std::optional<TankMovement>(stored.value_or(empty)),
+                          loaded.value_or(empty),
+                          loaded ? KeyAction::Alteration : KeyAction::Storing, sameEntries);
+}
+
 } // namespace
 
+std::optional<Refusal> tankDayChanged(db::Database& db, const QString& tank, const QDate& day,
+                                      const std::optional<TankMovement>& loaded) {
+    return dayChange(readTankMovement(db, tank, day), loaded, tank, day);
+}
+
 std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
+                                         const std::optional<TankMovement>& loaded,
                                          const TankMovement& typed) {
     db::Transaction t(db);
     const QString tank = typed.tank.trimmed();
     lockDayAndTanks(db, company, typed.day, {tank});
     if (auto refused = movementRefusal(db, company, tank, typed.day))
+        return refused;
+    if (auto refused = tankDayChanged(db, tank, typed.day, loaded))
         return refused;
     createTankDay(db, tank, typed.day);
     const std::optional<TankMovement> before = readTankMovement(db, tank, typed.day);

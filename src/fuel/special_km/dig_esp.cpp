@@ -104,19 +104,20 @@ void TT_dig_esp::showEvent(QShowEvent* event) {
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
-    const auto read = [this]() -> std::optional<Fixed> {
+    record_.reset();
+    const auto read = [this]() -> std::optional<Fuelling> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
             return std::nullopt;
         return readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text());
     };
-    const auto [km, show] = typed().lookUp(read);
+    const auto [record, show] = typed().lookUp(read);
     if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
-    if (km) {
+    if (record) {
         if (show)
-            od_->setValue(*km);
-        km_ = *km;
+            od_->setValue(record->A_HKM);
+        record_ = record;
         alterar_->setEnabled(true);
         return;
     }
@@ -166,18 +167,22 @@ void TT_dig_esp::IncluirClick() {
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
-    const bool deleted =
-        deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
+    if (!record_)
+        return;
+    // Another workstation may have deleted it, or entered it again with other km.
+    if (const std::optional<Refusal> refused = deleteSpecialKm(db_, *record_)) {
+        registry::parts::sayDeleted(false, this, refused->message);
+        return;
+    }
     LimparClick();
     typed().written();
-    registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
+    registry::parts::sayDeleted(true, this);
 }
 
 void TT_dig_esp::LimparClick() {
     dat_->setText(QString());
     car_->setText(QString());
     od_->setValue(Fixed());
-    km_ = Fixed();
     des_cha1_->clear();
     des_cha2_->clear();
     lookUp();

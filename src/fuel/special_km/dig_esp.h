@@ -45,7 +45,7 @@ private:
     formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 
     db::Database& db_;
-    Fixed km_; // of the record found
+    std::optional<Fuelling> record_; // the record found, as stored then
     TDataEdit* dat_;
     TTextEdit* car_;
     TCurrencyEdit* od_;

@@ -1,5 +1,6 @@
 #include "fuel/special_km/special_km.h"
 
+#include "core/shown_keys.h"
 #include "db/counters.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -10,25 +11,29 @@ namespace fuel {
 
 namespace {
 
-// The key of the sequence-9 row, and the test that it holds no fuelling.
-const QString SpecialRow = QStringLiteral(
-    "A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SEQ = ? AND TRIM(COALESCE(A_DTA, '')) = '' AND "
-    "TRIM(COALESCE(A_DBO, '')) = '' AND TRIM(COALESCE(A_RTA, '')) = '' AND "
-    "TRIM(COALESCE(A_RBO, '')) = '' AND "
-    "COALESCE(A_ODI, 0) = 0 AND COALESCE(A_REP, 0) = 0 AND COALESCE(A_CAM, 0) = 0 AND "
-    "COALESCE(A_HID, 0) = 0 AND COALESCE(A_FRE, 0) = 0 AND COALESCE(A_DIF, 0) = 0 AND "
-    "COALESCE(A_GRA, 0) = 0 AND COALESCE(A_ARL, 0) = 0");
+// The sequence-9 row holds no fuelling: no tank, no pump, no litres.
+bool isSpecialKm(const Fuelling& a) {
+    for (const QString& code : {a.A_DTA, a.A_DBO, a.A_RTA, a.A_RBO})
+        if (!code.trimmed().isEmpty())
+            return false;
+    for (const Fixed& litres :
+         {a.A_ODI, a.A_REP, a.A_CAM, a.A_HID, a.A_FRE, a.A_DIF, a.A_GRA, a.A_ARL})
+        if (!litres.isZero())
+            return false;
+    return true;
+}
+
+std::optional<Fuelling> specialOnly(std::optional<Fuelling> a) {
+    if (a && !isSpecialKm(*a))
+        a.reset();
+    return a;
+}
 
 } // namespace
 
-std::optional<Fixed> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
-                                   const QString& vehicle) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT A_HKM FROM MANABAST WHERE ") + SpecialRow,
-           {company, day, storedVehicleCode(vehicle), SpecialKmSequence});
-    if (!q.next())
-        return std::nullopt;
-    return q.fixed(0);
+std::optional<Fuelling> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
+                                      const QString& vehicle) {
+    return specialOnly(readFuelling(db, company, day, vehicle, SpecialKmSequence));
 }
 
 std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QString& company,
@@ -64,18 +69,23 @@ std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
-bool deleteSpecialKm(db::Database& db, const QString& company, const QDate& day,
-                     const QString& vehicle, const Fixed& km) {
+std::optional<Refusal> specialKmChanged(db::Database& db, const Fuelling& loaded) {
+    return unlessAsLoaded(readSpecialKm(db, loaded.A_EMP, loaded.A_DAT, loaded.A_CAR), loaded,
+                          KeyAction::Deletion, sameFuelling);
+}
+
+std::optional<Refusal> deleteSpecialKm(db::Database& db, const Fuelling& loaded) {
     db::Transaction tx(db);
-    db::Query q(db);
-    q.exec(QStringLiteral("DELETE FROM MANABAST WHERE ") + SpecialRow,
-           {company, day, storedVehicleCode(vehicle), SpecialKmSequence});
-    if (q.rowsAffected() == 0)
-        return false;
-    addPlanKm(db, company, vehicle, -km);
-    addComponentKm(db, company, vehicle, -km);
+    const std::optional<Fuelling> stored =
+        specialOnly(lockFuelling(db, loaded.A_EMP, loaded.A_DAT, loaded.A_CAR, SpecialKmSequence));
+    if (auto refused = unlessAsLoaded(stored, loaded, KeyAction::Deletion, sameFuelling))
+        return refused;
+    const Fuelling& a = *stored;
+    removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ);
+    addPlanKm(db, a.A_EMP, a.A_CAR, -a.A_HKM);
+    addComponentKm(db, a.A_EMP, a.A_CAR, -a.A_HKM);
     tx.commit();
-    return true;
+    return std::nullopt;
 }
 
 } // namespace fuel

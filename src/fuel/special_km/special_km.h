@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
+#include "fuel/shared/fuelling.h"
 
 #include <QDate>
 #include <QString>
@@ -19,9 +20,10 @@ namespace fuel {
 
 inline constexpr int SpecialKmSequence = 9;
 
-// The km of the special-km record of the company, vehicle and day; nothing when there is none.
-std::optional<Fixed> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
-                                   const QString& vehicle);
+// The special-km record of the company, vehicle and day as stored (its km is A_HKM); nothing
+// when there is none.
+std::optional<Fuelling> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
+                                      const QString& vehicle);
 
 // The vehicle of the current company with condition "A": plate and chassis number.
 struct SpecialKmVehicle {
@@ -37,10 +39,13 @@ std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QSt
 // vehicle field, with nothing written.
 std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
                                     const QString& vehicle, const Fixed& km);
-// Deletes the special-km record and takes its km back from the km plan and the components (C_KM
-// stays), in one transaction. False, with nothing changed, when the row is not there or is not a
-// special-km row.
-bool deleteSpecialKm(db::Database& db, const QString& company, const QDate& day,
-                     const QString& vehicle, const Fixed& km);
+// The refusal of the deletion of the record `loaded` when its row is no longer stored as loaded
+// (changedElsewhere): gone, no longer a special-km row, or entered again with other km. The form
+// shows it; deleteSpecialKm makes it again under the row's lock.
+std::optional<Refusal> specialKmChanged(db::Database& db, const Fuelling& loaded);
+// Deletes the special-km record `loaded` and takes its km, as stored, back from the km plan and
+// the components (C_KM stays), in one transaction; refused, nothing changed, as specialKmChanged
+// says.
+std::optional<Refusal> deleteSpecialKm(db::Database& db, const Fuelling& loaded);
 
 } // namespace fuel

@@ -15,6 +15,7 @@
 #include "lookups/stock_item_edit.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/loaded_record.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -327,7 +328,8 @@ void TT_I_estoque::ProcurarClick() {
             ui::showRefusal(r, this);
         return;
     }
-    loaded_ = loadDay(db_, generic::cod_empresa.trimmed(), day);
+    loadedCompany_ = generic::cod_empresa.trimmed();
+    loaded_ = loadDay(db_, loadedCompany_, day);
     loadedDay_ = day;
     clearGrid();
     lanca_->setRowCount(std::max(IssueGridRows, int(loaded_.rows.size())));
@@ -354,6 +356,20 @@ void TT_I_estoque::FecharClick() {
     g.movements = loaded_;
     g.items = items();
     g.costCentres = costCentres();
+    if (loadedDay_.isValid()) {
+        // The day issued is the one read, in its company, as it is stored: a company switched in
+        // another window, or a fuelling of the day saved, deleted or changed elsewhere since,
+        // issues nothing.
+        const QStringList day{dateKey(loadedDay_)};
+        if (!ui::showsLoaded(ShownKeys{loadedCompany_, day}, {g.company, day}, KeyAction::Storing,
+                             QStringLiteral("o dia consultado"), this))
+            return;
+        if (const std::optional<Refusal> refused =
+                issueDayChanged(db_, g.company, g.day, loaded_)) {
+            ui::showRefusal(*refused, this);
+            return;
+        }
+    }
     const QList<Refusal> refusals = checkIssue(db_, g);
     if (!refusals.isEmpty()) {
         for (const Refusal& r : refusals)
@@ -379,6 +395,7 @@ void TT_I_estoque::LimparClick() {
     fechar_->setEnabled(false);
     loaded_ = {};
     loadedDay_ = {};
+    loadedCompany_.clear();
     clearGrid();
     showTotals();
     dat_->setText(QString());

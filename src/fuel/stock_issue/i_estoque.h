@@ -82,6 +82,8 @@ private:
     db::Database& db_;
     IssueDay loaded_;
     QDate loadedDay_;
+    // The company the day was read in.
+    QString loadedCompany_;
     CompanyCombo* empresas_;
     QComboBox* almox_;
     TDataEdit* dat_;

@@ -1,9 +1,12 @@
 #include "fuel/stock_issue/stock_issue.h"
 
 #include "core/clock.h"
+#include "core/shown_keys.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
+#include "fuel/shared/closed_day.h"
 #include "fuel/shared/stock_documents.h"
 
 #include <QMap>
@@ -235,6 +238,12 @@ IssueDay loadDay(db::Database& db, const QString& company, const QDate& day) {
     return d;
 }
 
+std::optional<Refusal> issueDayChanged(db::Database& db, const QString& company, const QDate& day,
+                                       const IssueDay& loaded) {
+    return unlessAsLoaded(std::optional<IssueDay>(loadDay(db, company, day)), loaded,
+                          KeyAction::Storing);
+}
+
 StockValidation validateIssue(db::Database& db, const QString& company, const QString& warehouse,
                               const QDate& day, const TextPerProduct& items,
                               const PerProduct& totals) {
@@ -389,6 +398,11 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
         series.sort();
         series.removeDuplicates();
     }
+    // The day alone, as the daily closing takes it: the fuellings issued are those stored, and
+    // none is written meanwhile.
+    db::lockInOrder(db, {}, {closingLockOfDay(g.company, g.day)});
+    if (const std::optional<Refusal> refused = issueDayChanged(db, g.company, g.day, g.movements))
+        return refused->message;
     // The document series, then the item rows, each in one order, before anything is read: the
     // balances are those of the moment of writing, and every change below is relative to them.
     for (const QString& warehouse : series)

@@ -53,11 +53,15 @@ struct IssueRow {
     QString dieselTank, dieselWarehouse;
     QString lubricantTank, lubricantWarehouse;
     PerProduct quantity{};
+
+    bool operator==(const IssueRow&) const = default;
 };
 
 struct IssueDay {
     QList<IssueRow> rows;
     PerProduct totals{};
+
+    bool operator==(const IssueDay&) const = default;
 };
 
 // "&Procurar": the items closed in the month of the day, each on its item field.
@@ -66,6 +70,12 @@ QList<Refusal> closedItems(db::Database& db, const QString& warehouse, const QDa
 // "&Procurar": the fuellings of the company on the day, a group per vehicle and tanks (groups
 // with nothing to issue left out).
 IssueDay loadDay(db::Database& db, const QString& company, const QDate& day);
+// The refusal of the generation of a day whose fuellings, read now, are no longer those `loaded`
+// (changedElsewhere, nothing written): another workstation saved, deleted or changed one since,
+// or a tank's warehouse changed. The form shows it before it asks anything; writeIssue makes it
+// again under the day's lock.
+std::optional<Refusal> issueDayChanged(db::Database& db, const QString& company, const QDate& day,
+                                       const IssueDay& loaded);
 
 // The stock validation: unit costs and balances of the exit warehouse, or what refuses the
 // generation.
@@ -113,7 +123,9 @@ IssueMade issueAlreadyMade(db::Database& db, const IssueRequest& g);
 
 inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas com sucesso !");
 
-// Writes the documents. One document per vehicle row, numbered per diesel warehouse, when the
+// Writes the documents of the day `g.movements` loaded, refused (its message, nothing written) as
+// issueDayChanged says, read after the day's lock: a fuelling of the day waits until the
+// documents are written. One document per vehicle row, numbered per diesel warehouse, when the
 // diesel cost centre is blank; otherwise one document per product with a cost centre, all of it
 // in the exit warehouse. The balances and costs are read again with their rows locked, and each
 // balance is lowered in SQL by what was issued, so issues of other companies or workstations

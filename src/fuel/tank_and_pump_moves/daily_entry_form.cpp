@@ -132,6 +132,12 @@ bool DailyEntryForm::keepTyped() {
     return !typed().mayShow(true);
 }
 
+bool DailyEntryForm::refused(const std::optional<Refusal>& refusal) {
+    if (refusal)
+        ui::showRefusal(*refusal, this);
+    return refusal.has_value();
+}
+
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
     dat_->setText(generic::texto_data(chosen.dia));
     cod_->setText(chosen.codigo);

@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <utility>
 
 class QGridLayout;
 class QGroupBox;
@@ -71,8 +70,11 @@ protected:
     bool keepTyped();
     // The form's part that keeps what the clerk typed and the row loaded. "&Incluir" and
     // "&Alterar" write only while the day, the code and the company are those whose look-up
-    // enabled them (a day or code typed and not left names another row).
+    // enabled them (a day or code typed and not left names another row, a company switched in
+    // another window another company's).
     formrules::TypedGuard& typed() { return formrules::guardOf(this); }
+    // Shows `refusal`, if any; true when there was one.
+    bool refused(const std::optional<Refusal>& refusal);
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}

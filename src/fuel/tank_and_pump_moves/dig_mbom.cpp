@@ -79,8 +79,8 @@ void TT_dig_mbom::bomExit() {
 
 void TT_dig_mbom::load() {
     const QString empresa = generic::cod_empresa.trimmed();
-    if (const std::optional<PumpReading> l =
-            readPumpReading(database(), empresa, codeText(), day())) {
+    stored_ = readPumpReading(database(), empresa, codeText(), day());
+    if (const std::optional<PumpReading>& l = stored_) {
         ini_->setValue(l->ini);
         enc_->setValue(l->enc);
         cdi_->setValue(l->out);
@@ -120,33 +120,28 @@ PumpReading TT_dig_mbom::reading() const {
 void TT_dig_mbom::IncluirClick() {
     if (!incluir_->isEnabled())
         return;
-    if (const std::optional<Refusal> refusal = checkPumpReading(reading())) {
-        ui::showRefusal(*refusal, this);
+    const QString empresa = generic::cod_empresa.trimmed();
+    if (refused(pumpReadingChanged(database(), empresa, codeText(), day(), std::nullopt)) ||
+        refused(checkPumpReading(reading())) || !generic::confirma_operacao(generic::Inclusao) ||
+        refused(insertPumpReading(database(), empresa, reading())))
         return;
-    }
-    if (!generic::confirma_operacao(generic::Inclusao))
-        return;
-    if (const std::optional<Refusal> refusal =
-            insertPumpReading(database(), generic::cod_empresa.trimmed(), reading())) {
-        ui::showRefusal(*refusal, this);
-        return;
-    }
     written(Written::Included);
 }
 
 void TT_dig_mbom::AlterarClick() {
-    if (!alterar_->isEnabled() || !generic::confirma_operacao(generic::Alteracao))
+    if (!alterar_->isEnabled() || !stored_)
         return;
-    if (const std::optional<Refusal> refusal =
-            updatePumpReading(database(), generic::cod_empresa.trimmed(), reading())) {
-        ui::showRefusal(*refusal, this);
+    const QString empresa = generic::cod_empresa.trimmed();
+    if (refused(pumpReadingChanged(database(), empresa, codeText(), day(), stored_)) ||
+        !generic::confirma_operacao(generic::Alteracao) ||
+        refused(updatePumpReading(database(), empresa, *stored_, reading())))
         return;
-    }
     written(Written::Altered);
 }
 
 void TT_dig_mbom::clearFields() {
     tipoBomba_.clear();
+    stored_.reset();
     for (TCurrencyEdit* e : {ini_, enc_, tot_, cdi_})
         e->setValue(Fixed());
     tan_->setText(QString());

@@ -27,6 +27,8 @@ private:
     void openReadings();
 
     QString tipoBomba_;
+    // The row the look-up found; none when the pump had none of the day.
+    std::optional<PumpReading> stored_;
     TCurrencyEdit *ini_, *enc_, *tot_, *cdi_;
     TTextEdit* tan_;
     QLabel* des_tan_;

@@ -89,7 +89,8 @@ void TT_dig_odom::beforeLoad() {
 
 void TT_dig_odom::load() {
     saldos_->setEnabled(true);
-    if (const std::optional<TankMovement> m = readTankMovement(database(), codeText(), day())) {
+    stored_ = readTankMovement(database(), codeText(), day());
+    if (const std::optional<TankMovement>& m = stored_) {
         doc_->setText(m->doc);
         doc2_->setText(m->doc2);
         ent_->setValue(m->ent);
@@ -134,14 +135,12 @@ void TT_dig_odom::perExit() {
 
 void TT_dig_odom::save(const QString& operation) {
     const bool inclusion = operation == generic::Inclusao;
-    if (!generic::confirma_operacao(operation))
+    if (refused(tankDayChanged(database(), codeText(), day(), stored_)) ||
+        !generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
-    if (const std::optional<Refusal> refusal =
-            writeTankMovement(database(), generic::cod_empresa.trimmed(), shown())) {
-        ui::showRefusal(*refusal, this);
+    if (refused(writeTankMovement(database(), generic::cod_empresa.trimmed(), stored_, shown())))
         return;
-    }
     written(inclusion ? Written::Included : Written::Altered);
 }
 
@@ -171,6 +170,7 @@ void TT_dig_odom::SaldosClick() {
 }
 
 void TT_dig_odom::clearFields() {
+    stored_.reset();
     doc_->setText(QString());
     doc2_->setText(QString());
     for (TCurrencyEdit* e : {ent_, ent2_, car_, cdi_, per_, ini_, fin_})

@@ -30,6 +30,8 @@ private:
     void save(const QString& operation);
     void openMovements();
 
+    // The day's row the look-up found; none when the tank had none.
+    std::optional<TankMovement> stored_;
     QPushButton* saldos_;
     TTextEdit *doc_, *doc2_;
     TCurrencyEdit *ent_, *ent2_, *car_, *cdi_, *per_, *ini_, *fin_;

@@ -44,8 +44,13 @@ bool TT_cad_bomb::exists(const QString& code) {
     return lookups::findPump(database(), code).has_value();
 }
 
+void TT_cad_bomb::lookingUp() {
+    loaded_.reset();
+}
+
 bool TT_cad_bomb::showRecord(const QString& code) {
     const std::optional<lookups::Pump> b = lookups::findPump(database(), code);
+    loaded_ = b;
     if (!b)
         return false;
     description()->setText(b->B_DES);
@@ -62,6 +67,7 @@ void TT_cad_bomb::openPicker() {
 }
 
 void TT_cad_bomb::clearOwnFields() {
+    loaded_.reset();
     num_->clear();
     loc_->clear();
 }
@@ -89,15 +95,21 @@ void TT_cad_bomb::IncluirClick() {
 }
 
 void TT_cad_bomb::AlterarClick() {
+    if (!loaded_)
+        return;
     const lookups::Pump b = shown();
-    write(Written::Altered, {}, {}, [&]() -> std::optional<Refusal> {
-        updatePump(database(), b);
-        return std::nullopt;
-    });
+    writeLoaded(
+        KeyAction::Alteration,
+        [&] { return pumpChanged(database(), *loaded_, KeyAction::Alteration); },
+        [&] { return updatePump(database(), *loaded_, b); });
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    erase([&] { return deletePump(database(), code()); });
+    if (!loaded_)
+        return;
+    writeLoaded(
+        KeyAction::Deletion, [&] { return pumpChanged(database(), *loaded_, KeyAction::Deletion); },
+        [&] { return deletePump(database(), *loaded_); });
 }
 
 } // namespace fuel

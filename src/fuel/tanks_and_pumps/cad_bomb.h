@@ -19,6 +19,7 @@ public:
     void ExcluirClick() override;
 
 protected:
+    void lookingUp() override;
     bool showRecord(const QString& code) override;
     bool exists(const QString& code) override;
     void openPicker() override;
@@ -28,6 +29,8 @@ private:
     lookups::Pump shown() const;
     QLineEdit* num_;
     QLineEdit* loc_;
+    // The pump the code's exit found, as stored then.
+    std::optional<lookups::Pump> loaded_;
 };
 
 } // namespace fuel

@@ -48,6 +48,7 @@ void TT_cad_tanque::prepare() {
 }
 
 void TT_cad_tanque::lookingUp() {
+    loaded_.reset();
     alm_->setCurrentIndex(-1);
 }
 
@@ -57,6 +58,7 @@ bool TT_cad_tanque::exists(const QString& code) {
 
 bool TT_cad_tanque::showRecord(const QString& code) {
     const std::optional<lookups::Tank> t = lookups::findTank(database(), code);
+    loaded_ = t;
     if (!t)
         return false;
     description()->setText(t->T_DES);
@@ -76,6 +78,7 @@ void TT_cad_tanque::openPicker() {
 }
 
 void TT_cad_tanque::clearOwnFields() {
+    loaded_.reset();
     alm_->setCurrentIndex(-1);
 }
 
@@ -102,11 +105,21 @@ void TT_cad_tanque::IncluirClick() {
 }
 
 void TT_cad_tanque::AlterarClick() {
-    write(Written::Altered, {}, {}, [&] { return updateTank(database(), shown()); });
+    if (!loaded_)
+        return;
+    const lookups::Tank t = shown();
+    writeLoaded(
+        KeyAction::Alteration,
+        [&] { return tankChanged(database(), *loaded_, KeyAction::Alteration); },
+        [&] { return updateTank(database(), *loaded_, t); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
-    erase([&] { return deleteTank(database(), code()); });
+    if (!loaded_)
+        return;
+    writeLoaded(
+        KeyAction::Deletion, [&] { return tankChanged(database(), *loaded_, KeyAction::Deletion); },
+        [&] { return deleteTank(database(), *loaded_); });
 }
 
 } // namespace fuel

@@ -29,6 +29,8 @@ protected:
 private:
     lookups::Tank shown() const;
     QComboBox* alm_;
+    // The tank the code's exit found, as stored then.
+    std::optional<lookups::Tank> loaded_;
 };
 
 } // namespace fuel

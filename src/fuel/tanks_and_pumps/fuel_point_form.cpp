@@ -112,6 +112,13 @@ void FuelPointForm::codExit() {
         this);
 }
 
+void FuelPointForm::writeLoaded(KeyAction action, const ui::WriteStep& changed,
+                                const ui::WriteStep& op) {
+    const bool deletion = action == KeyAction::Deletion;
+    write(deletion ? Written::Deleted : Written::Altered, changed,
+          deletion ? generic::Exclusao : QString(), op, deletion);
+}
+
 void FuelPointForm::LimparClick() {
     buttons().disableWrites();
     clearOwnFields();

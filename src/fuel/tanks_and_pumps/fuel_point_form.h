@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/form_parts.h"
+#include "ui/write_cycle.h"
 
 #include <QStringList>
 
@@ -45,6 +46,10 @@ protected:
     QString code() const;
 
     QLineEdit* description() const { return des_; }
+    // "&Alterar" (no question) or "&Excluir" (asked; Cancel clears the form) of the record looked
+    // up: `changed` says, before anything is asked, that it is no longer stored as loaded; `op`
+    // alters or deletes it, judging that again. A refusal keeps what the form shows.
+    void writeLoaded(KeyAction action, const ui::WriteStep& changed, const ui::WriteStep& op);
     TTextEdit* codeField() const { return cod_; }
 
     // On activation, before the focus goes to the code.

@@ -103,14 +103,15 @@ QString writeOfTheDay(db::Database& db, const QString& write) {
     if (write == u"day deleted")
         return said(fuel::deleteFuellingsOfDay(db, "001", D, "TORVAL", false).refusal);
     if (write == u"pump readings altered")
-        return said(fuel::updatePumpReading(
-            db, "001", {QStringLiteral("001"), D, fx(1000), fx(1180), {}, fx(0), {}}));
+        return said(
+            fuel::updatePumpReading(db, "001", *fuel::readPumpReading(db, "001", "001", D),
+                                    {QStringLiteral("001"), D, fx(1000), fx(1180), {}, fx(0), {}}));
     if (write == u"tank entry") {
         fuel::TankMovement m;
         m.tank = QStringLiteral("001");
         m.day = D;
         m.ent = fx(500);
-        return said(fuel::writeTankMovement(db, "001", m));
+        return said(fuel::writeTankMovement(db, "001", fuel::readTankMovement(db, "001", D), m));
     }
     qFatal("no write %s", qPrintable(write));
 }
@@ -269,7 +270,8 @@ private slots:
         QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal, closed);
         QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
 
-        QCOMPARE(fuel::reopenDay(t.db(), "001", D), std::optional<Refusal>());
+        QCOMPARE(fuel::reopenDay(t.db(), *fuel::readDayClosing(t.db(), "001", D)),
+                 std::optional<Refusal>());
         QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
         QCOMPARE(fixture::exitMovements(t.db()), QStringList());
@@ -304,8 +306,10 @@ private slots:
         };
         if (reopen)
             QCOMPARE(close(t.db()), std::optional<Refusal>());
+        // Both reopen the closing they read.
+        const std::optional<fuel::DayClosing> shown = fuel::readDayClosing(t.db(), "001", D);
         const auto run = [&](db::Database& station) {
-            return reopen ? fuel::reopenDay(station, "001", D) : close(station);
+            return reopen ? fuel::reopenDay(station, *shown) : close(station);
         };
         db::Transaction held(t.db());
         QCOMPARE(run(t.db()), std::optional<Refusal>());

@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/shown_keys.h"
 #include "db/list_query.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -234,8 +235,11 @@ private slots:
                  fuel::ReplacementAlreadySaved);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {D}), 3);
 
-        QVERIFY(fuel::deleteOdometerReplacement(t.db(), "001", D, Car));
-        QVERIFY(!fuel::deleteOdometerReplacement(t.db(), "001", D, Car));
+        const fuel::OdometerReplacement loaded =
+            *fuel::readOdometerReplacement(t.db(), "001", D, Car);
+        QVERIFY(!fuel::deleteOdometerReplacement(t.db(), loaded));
+        QCOMPARE(fuel::deleteOdometerReplacement(t.db(), loaded),
+                 changedElsewhere(KeyAction::Deletion));
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:200/1=15.0"));
     }
 
@@ -283,18 +287,17 @@ private slots:
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 0);
         QCOMPARE(status.told, QStringList{"Registro excluído."});
 
-        // Shown here, deleted from another workstation: the deletion found nothing and says so.
+        // Shown here, deleted from another workstation: the deletion says so, before it asks.
         fuel::OdometerReplacement again{"001", D, Car, fx(12), 0};
         QVERIFY(!fuel::addOdometerReplacement(t.db(), again));
         fixture::click(f, "BitBtn2");
         QVERIFY(fixture::enabled(f, "Excluir"));
-        QVERIFY(fuel::deleteOdometerReplacement(t.db(), "001", D, Car));
+        QVERIFY(!fuel::deleteOdometerReplacement(t.db(), again));
         d.clear();
         status.told.clear();
         d.answer(dialogs::Answer::Ok);
         fixture::click(f, "Excluir");
-        QCOMPARE(d.texts(),
-                 (QStringList{"Você Confirma a Exclusão ?", fuel::FuellingAlreadyDeleted}));
+        QCOMPARE(d.texts(), QStringList{changedElsewhere(KeyAction::Deletion).message});
         QCOMPARE(status.told, QStringList{QString()});
     }
 

@@ -71,6 +71,8 @@ private slots:
     void countersPastTheirColumns_data();
     void countersPastTheirColumns();
     void deleteAllOfADay();
+    void dayDeletionTakesBackWhatIsStored();
+    void replacementLeavesAFuellingUnderItsSequence();
     void trailerFollowsTheHitchingGiven_data();
     void trailerFollowsTheHitchingGiven();
     void privilegedUsers_data();
@@ -537,7 +539,7 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     a.A_DTA = QStringLiteral("001");
     QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
     QVERIFY(fuel::deleteFuelling(t.db(), a, {}));
-    QVERIFY(!fuel::deleteFuelling(t.db(), a, {}));
+    QCOMPARE(fuel::deleteFuelling(t.db(), a, {}).refusal, changedElsewhere(KeyAction::Deletion));
     QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -670,6 +672,69 @@ void TestFuellingEntry::deleteAllOfADay() {
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), QStringLiteral("500.0/0.0/0.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "200"), QStringLiteral("2040.0/5.0/0.0"));
+}
+
+// The delete-all of a day reads each row in the transaction that deletes it: a row that another
+// workstation deleted and entered again under its key after it was listed (here while the form
+// showed it) goes as stored, its own litres taken back from its own tank and pump, once.
+void TestFuellingEntry::dayDeletionTakesBackWhatIsStored() {
+    TestDb t;
+    db::Database other(QStringLiteral("second_workstation"));
+    other.configure(t.settings());
+    QVERIFY(other.open());
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    for (const char* code : {"001", "004"}) {
+        fixture::tank(t.db(), code, "D");
+        fixture::pump(t.db(), code, "D");
+    }
+    fuel::Fuelling a = row("100", 1, 0, 0, 20);
+    a.A_DTA = a.A_DBO = QStringLiteral("001");
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
+    fuel::Fuelling b = row("100", 2, 0, 0, 10);
+    b.A_DTA = b.A_DBO = QStringLiteral("001");
+    QVERIFY(!fuel::saveFuelling(t.db(), b, {}));
+    bool replaced = false;
+    const fuel::DayDeletion done = fuel::deleteFuellingsOfDay(
+        t.db(), "001", Day, "TORVAL", false, [&](const fuel::Fuelling& shown) {
+            if (replaced || shown.A_SEQ != 1)
+                return;
+            replaced = true;
+            QVERIFY(fuel::deleteFuelling(other, shown, {}));
+            fuel::Fuelling again = row("100", 1, 0, 0, 50);
+            again.A_DTA = again.A_DBO = QStringLiteral("004");
+            QVERIFY(!fuel::saveFuelling(other, again, {}));
+        });
+    QVERIFY(replaced);
+    QCOMPARE(done.refusal, std::nullopt);
+    QCOMPARE(done.deleted, 2);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
+    QCOMPARE(fixture::tankLedger(t.db(), "004"), QStringList{"05/03 0.0 0.0 0.0"});
+    QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"05/03 0.0 0.0 0.0"});
+    QCOMPARE(fixture::pumpReadings(t.db(), "001", "004"), QStringList{"05/03 0.0 0.0 0.0"});
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+}
+
+// An odometer replacement deleted goes with its odometer-only row; a fuelling that another
+// workstation saved under that row's sequence after deleting the row stays, with its litres.
+void TestFuellingEntry::replacementLeavesAFuellingUnderItsSequence() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::tank(t.db(), "001", "D");
+    fuel::OdometerReplacement r{"001", Day, "100", fx(12), 0};
+    QVERIFY(!fuel::addOdometerReplacement(t.db(), r));
+    QCOMPARE(r.sequence, 1);
+    const fuel::OdometerReplacement loaded =
+        *fuel::readOdometerReplacement(t.db(), "001", Day, "100");
+    QVERIFY(fuel::deleteFuelling(t.db(), *fuel::readFuelling(t.db(), "001", Day, "100", 1), {}));
+    fuel::Fuelling a = row("100", 1, 0, 0, 40);
+    a.A_DTA = QStringLiteral("001");
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
+    QVERIFY(!fuel::deleteOdometerReplacement(t.db(), loaded));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
+    QCOMPARE(fuel::readFuelling(t.db(), "001", Day, "100", 1).value_or(fuel::Fuelling{}).A_ODI,
+             fx(40));
+    QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 40.0 -40.0"});
 }
 
 // The trailer moves with its vehicle only when the caller says hitching is on, whatever the

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "core/shown_keys.h"
 #include "form_driver.h"
 #include "fuel/odometer_replacement/dig_troca_hodometro.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
@@ -299,8 +300,8 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(text(f, "car"), QString());
 }
 
-// A record deleted from another workstation after it was shown: the deletion says it found
-// nothing, as the fuelling entry does, and the status bar no longer tells of a deletion.
+// A record deleted from another workstation after it was shown: the deletion says so, as the
+// fuelling entry does, and the status bar no longer tells of a deletion.
 void TestFuelRegistries::specialKmDeletedElsewhere() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
@@ -316,7 +317,7 @@ void TestFuelRegistries::specialKmDeletedElsewhere() {
     db::execute(t.db(), "DELETE FROM MANABAST");
     fixture::StatusBar status;
     click(f, "Alterar");
-    QCOMPARE(d.texts(), QStringList{fuel::FuellingAlreadyDeleted});
+    QCOMPARE(d.texts(), QStringList{changedElsewhere(KeyAction::Deletion).message});
     QCOMPARE(status.told, QStringList{QString()});
     QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=100.0"));
 }
@@ -396,7 +397,8 @@ void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     a.A_ODI = fx(12);
     fuel::insertFuelling(t.db(), a);
     QVERIFY(!fuel::readSpecialKm(t.db(), "001", Day, "100"));
-    QVERIFY(!fuel::deleteSpecialKm(t.db(), "001", Day, "100", fx(30)));
+    // Not even when a special-km record of the day was loaded before it took its place.
+    QCOMPARE(fuel::deleteSpecialKm(t.db(), specialKm30()), changedElsewhere(KeyAction::Deletion));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
     ScriptedDialogs d;
     fuel::TT_dig_esp f(t.db());

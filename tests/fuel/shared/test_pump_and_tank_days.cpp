@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/shown_keys.h"
 #include "db/transaction.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
@@ -55,6 +56,20 @@ fuel::TankMovement movimento(const QDate& dia, double ent, double per) {
     return m;
 }
 
+// "&Alterar" of company 001's reading of the pump and day to `typed`, over the row as the form
+// loads it (none there: one with nothing in it).
+std::optional<Refusal> alterReading(db::Database& db, const fuel::PumpReading& typed) {
+    const fuel::PumpReading empty{typed.pump, typed.day, {}, {}, {}, {}, {}, "001"};
+    return fuel::updatePumpReading(
+        db, "001", fuel::readPumpReading(db, "001", typed.pump, typed.day).value_or(empty), typed);
+}
+
+// "&Incluir" or "&Alterar" of the tank's day, over the row as the form loads it.
+std::optional<Refusal> enterDay(db::Database& db, const fuel::TankMovement& typed) {
+    return fuel::writeTankMovement(db, "001", fuel::readTankMovement(db, typed.tank, typed.day),
+                                   typed);
+}
+
 // A writer of tank 001's ledger, as a workstation runs it, and what it moves the tank's last
 // closing by.
 struct TankWriter {
@@ -94,7 +109,7 @@ TankWriter tankWriter(const QString& name) {
     }
     if (name == u"entry D2")
         return {[](db::Database& s) {
-                    if (fuel::writeTankMovement(s, "001", movimento(D2, 1000, 0)))
+                    if (enterDay(s, movimento(D2, 1000, 0)))
                         throw std::runtime_error("entry refused");
                 },
                 1000};
@@ -186,7 +201,7 @@ private slots:
                     {D3});
         QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(100, 400, 30, "001")));
         QCOMPARE(ledger(t.db(), "001").at(1), QString("02/03 1000.0 0.0 30.0 0.0 970.0"));
-        QVERIFY(!fuel::updatePumpReading(t.db(), "001", leitura(100, 420, altered, "001")));
+        QVERIFY(!alterReading(t.db(), leitura(100, 420, altered, "001")));
         QCOMPARE(ledger(t.db(), "001"), expected);
         const auto row = fuel::readPumpReading(t.db(), "001", "001", D2);
         QVERIFY(row);
@@ -202,19 +217,35 @@ private slots:
         fixture::tank(t.db(), "002", "D");
         fixture::pump(t.db(), "001", "D");
         QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, "001")));
-        QVERIFY(!fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "002")));
+        QVERIFY(!alterReading(t.db(), leitura(0, 100, 40, "002")));
         QCOMPARE(ledger(t.db(), "001"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
         QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 40.0 0.0 -40.0"});
         // Without a tank any more the litres leave the ledger.
-        QVERIFY(!fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "")));
+        QVERIFY(!alterReading(t.db(), leitura(0, 100, 40, "")));
         QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
         // A day without a reading of the pump is not altered, and no tank takes its other uses.
         fuel::PumpReading other = leitura(0, 100, 40, "001");
         other.day = D3;
-        QCOMPARE(fuel::updatePumpReading(t.db(), "001", other).value_or(Refusal{}).message,
-                 fuel::ReadingNotFound);
+        QCOMPARE(alterReading(t.db(), other).value_or(Refusal{}).message, fuel::ReadingNotFound);
         QCOMPARE(ledger(t.db(), "001"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
+    }
+
+    // The write alters the reading of the company it was read in, or nothing: another company's
+    // reading of the pump and day, alike in every figure, is not the one loaded.
+    void alterationKeepsToTheCompanyReadIn() {
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        for (const char* company : {"001", "002"})
+            fixture::pumpDay(t.db(), company, "001", D2, 5000, 5100, 0);
+        const fuel::PumpReading loaded = *fuel::readPumpReading(t.db(), "001", "001", D2);
+        QCOMPARE(fuel::updatePumpReading(t.db(), "002", loaded, leitura(5000, 5200, 0, {})),
+                 changedElsewhere(KeyAction::Alteration));
+        QCOMPARE(fixture::pumpReadings(t.db(), "002", "001"),
+                 QStringList{"02/03 5000.0 5100.0 0.0"});
+        QVERIFY(!fuel::updatePumpReading(t.db(), "001", loaded, leitura(5000, 5200, 0, {})));
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"),
+                 QStringList{"02/03 5000.0 5200.0 0.0"});
     }
 
     void otherUsesWithoutTankAreRefused() {
@@ -272,7 +303,7 @@ private slots:
         fixture::tankDay(t.db(), "001", D1, 0, 1000, 0);
         fixture::tankDay(t.db(), "001", D3, 1000, 0, 100);
         fixture::tank(t.db(), "001", "D");
-        QVERIFY(!fuel::writeTankMovement(t.db(), "001", movimento(D2, 5000, 10)));
+        QVERIFY(!enterDay(t.db(), movimento(D2, 5000, 10)));
         QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
                                                      "02/03 1000.0 5000.0 0.0 10.0 5990.0",
                                                      "03/03 5990.0 0.0 0.0 0.0 5890.0"}));
@@ -281,7 +312,7 @@ private slots:
         fuel::TankMovement m = movimento(D2, 4000, 10);
         m.sin = fx(123); // what the form shows is not what is kept
         m.car = fx(0);
-        QVERIFY(!fuel::writeTankMovement(t.db(), "001", m));
+        QVERIFY(!enterDay(t.db(), m));
         QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
                                                      "02/03 1000.0 4000.0 0.0 10.0 4950.0",
                                                      "03/03 4950.0 0.0 0.0 0.0 4850.0"}));
@@ -355,7 +386,7 @@ private slots:
         const auto writer = [](const QString& name) -> std::function<void(db::Database&)> {
             if (name == u"readings")
                 return [](db::Database& s) {
-                    if (fuel::updatePumpReading(s, "001", leitura(1000, 1250, 0, {})))
+                    if (alterReading(s, leitura(1000, 1250, 0, {})))
                         throw std::runtime_error("readings refused");
                 };
             const Fixed litres = fx(name == u"fuelling" ? 100 : 40);
@@ -405,8 +436,7 @@ private slots:
                  (Refusal{"bom", fuel::PumpNotFound}));
         fuel::TankMovement m = movimento(D2, 1000, 0);
         m.tank = QStringLiteral("009");
-        QCOMPARE(fuel::writeTankMovement(t.db(), "001", m).value_or(Refusal{}),
-                 (Refusal{"tan", fuel::TankNotFound}));
+        QCOMPARE(enterDay(t.db(), m).value_or(Refusal{}), (Refusal{"tan", fuel::TankNotFound}));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
     }

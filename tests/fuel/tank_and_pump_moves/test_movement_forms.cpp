@@ -722,6 +722,28 @@ private slots:
         QCOMPARE(child<QLabel>(f, "des_dat")->text(), QString());
     }
 
+    // The day released by the password is the day reviewed, in the company it was reviewed in: a
+    // company switched in another window while the panel asked closes nothing.
+    void closingKeepsToTheCompanyReviewed() {
+        TestDb t;
+        closableDay(t.db());
+        ScriptedDialogs d;
+        fuel::TT_fechamento f(t.db());
+        f.show();
+        typeAndLeave(f, "dat", "10/03/2024");
+        chooseWarehouse(f);
+        typeAndLeave(f, "fun", "123");
+        click(f, "fechar");
+        QVERIFY(child<QFrame>(f, "status")->isVisible());
+        generic::cod_empresa = QStringLiteral("002"); // from the main window, under the form
+        child<QLineEdit>(f, "sen1")->setText("LIBERA");
+        click(f, "fechar_status");
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
+        QCOMPARE(d.texts(), QStringList{"Atenção !  A empresa mudou para 002: o dia apurado "
+                                        "(10/03/2024) é da empresa 001. Nada foi gravado."});
+    }
+
     // The day typed after "&Limpar" (pressed by its letter, the keyboard still in the date) is
     // the day closed, not today.
     void closingTheTypedDay() {
