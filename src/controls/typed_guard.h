@@ -99,6 +99,7 @@ public:
     // The form's records belong to no company (a catalogue): a company switched elsewhere leaves
     // the record shown the one loaded.
     void recordsOfNoCompany() { companyOwned_ = false; }
+    bool recordsOfACompany() const { return companyOwned_; }
     // What the form calls its record in a refusal, article first ("o abastecimento consultado").
     void setRecordName(const QString& what) { recordName_ = what; }
 
@@ -181,6 +182,7 @@ public:
     // The form keeps what it shows across a close, for the next time it is opened: closing
     // asks nothing, the program's end does.
     void keepsOnClose() { keepsOnClose_ = true; }
+    bool keptOnClose() const { return keepsOnClose_; }
     // The start of a close: false when the clerk keeps what was typed.
     bool closing();
     // The program ends: false when the clerk keeps what was typed (the form shown with it, the
@@ -196,11 +198,13 @@ public:
     // anything asks what was typed.
     void settle();
 
+    // The fields that hold the keys (the line of a group of keys).
+    QList<QWidget*> keyFields() const;
+
 private:
     enum class Moment { None, Opened, Shown, Written, Cleared };
     void keepShown();
     void mark(Moment moment);
-    QList<QWidget*> keyFields() const;
     QStringList keysNow() const;
     ShownKeys shownNow() const;
     bool keysBeginARecord();

@@ -50,7 +50,7 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
             }
             outcome = WriteOutcome::Written;
             // What the form shows once it is done with the write is nothing typed.
-            if (formrules::TypedGuard* g = formrules::findGuard(form->window()))
+            if (formrules::TypedGuard* g = form ? formrules::findGuard(form->window()) : nullptr)
                 g->written();
             if (cycle.done)
                 Session::instance().tellDone(*cycle.done);
@@ -76,7 +76,7 @@ void refuseTyped(const Refusal& r, QLineEdit* field, QWidget* form, const QStrin
     else
         field->setText(kept);
     // What the refusal put back is no typing.
-    if (formrules::TypedGuard* g = formrules::findGuard(form->window()))
+    if (formrules::TypedGuard* g = formrules::findGuard(field->window()))
         g->keepShown({field});
     field->setFocus();
 }

@@ -113,6 +113,8 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     buildBookingPanel();
     buildBookedPanel();
     buildCalendarPanel();
+    // The pages choose what is processed, listed and printed: the bookings are the values.
+    formrules::guardOf(this).addChoices({paginas_, telaCalendario_});
 
     // Enter goes through each page's and panel's fields on to its action.
     keyboardrules::setEnterGoesOn(margem11_, {process_});
@@ -388,7 +390,11 @@ QWidget* TT_dvo_agendamento::panel(const QString& name, const QString& title) {
     x->setObjectName(name + QStringLiteral("_X"));
     x->setFlat(true);
     g->addWidget(x, 0, 1, Qt::AlignRight);
-    connect(x, &QPushButton::clicked, this, [this] { closePanel(); });
+    // A booking typed and not made goes only when the clerk lets it go.
+    connect(x, &QPushButton::clicked, this, [this, p] {
+        if (formrules::guardOf(this).mayLose(formrules::valueFields(p)))
+            closePanel();
+    });
     keyboardrules::setPanelClose(p, x);
     p->resize(520, 360);
     p->hide();

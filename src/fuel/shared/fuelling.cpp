@@ -129,14 +129,6 @@ QString storedVehicleCode(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
 }
 
-ShownKeys dayAndVehicleKeys(const QString& company, const QDate& day, const QString& vehicle) {
-    return {company, {dateKey(day), storedVehicleCode(vehicle)}};
-}
-
-ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq) {
-    return {company, {dateKey(day), storedVehicleCode(vehicle), QString::number(seq)}};
-}
-
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
                                 const QDate& day) {
     const QString car = storedVehicleCode(vehicle);

@@ -446,10 +446,6 @@ void TT_cad_veic::AlterarClick() {
           [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
 }
 
-QString TT_cad_veic::shownCode() const {
-    return normaliseVehicleCode(ecodi_->text(), generic::nome_empresa).trimmed();
-}
-
 void TT_cad_veic::ExcluirClick() {
     db::runHandled(
         [&] {

@@ -168,11 +168,6 @@ QGroupBox* TT_cad_equipamentos::buildPrint() {
     return impressao_;
 }
 
-QString TT_cad_equipamentos::shownCode() const {
-    // value() follows the text only once the field is left.
-    return QString::number(TIntEdit::parse(cod_->text()).value_or(0));
-}
-
 QString TT_cad_equipamentos::company() const {
     return generic::cod_empresa.trimmed();
 }
