@@ -7,14 +7,12 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "db/transaction.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_centro.h"
 #include "lookups/con_itens.h"
 #include "lookups/lists.h"
 #include "lookups/picker.h"
 #include "lookups/stock_item_edit.h"
-#include "registry/shared/record_checks.h"
 #include "ui/write_cycle.h"
 
 #include <QCheckBox>
@@ -432,13 +430,7 @@ void TT_cad_para::matExit(int row) {
     if (!code)
         return;
     field->setText(*code);
-    if (const std::optional<QString> d = lookups::stockItemDescription(db_, *code)) {
-        desMat_[size_t(row)]->setText(*d);
-        return;
-    }
-    dialogs::warning(QStringLiteral("Atenção !  Item de Estoque não encontrado"), this);
-    field->setText(QString());
-    field->setFocus(Qt::OtherFocusReason);
+    codeExit(field, desMat_[size_t(row)], judgeStockItem(db_, *code, row));
 }
 
 void TT_cad_para::ccExit(int row) {
@@ -448,13 +440,13 @@ void TT_cad_para::ccExit(int row) {
         return;
     const QString code = generic::preenche_zeros(field->text(), 4);
     field->setText(code);
-    if (const std::optional<QString> d = lookups::costCentreDescription(db_, code)) {
-        desCc_[size_t(row)]->setText(*d);
-        return;
-    }
-    dialogs::warning(QStringLiteral("Atenção !  Centro de Custo não encontrado"), this);
-    field->setText(QString());
-    field->setFocus(Qt::OtherFocusReason);
+    codeExit(field, desCc_[size_t(row)], judgeCostCentre(db_, code, row));
+}
+
+void TT_cad_para::codeExit(QLineEdit* field, QLabel* description, const StockCode& judged) {
+    description->setText(judged.description);
+    if (judged.refusal)
+        ui::refuseTyped(*judged.refusal, field, this);
 }
 
 void TT_cad_para::botClick(int row) {
@@ -477,46 +469,16 @@ void TT_cad_para::bccClick(int row) {
         this);
 }
 
-namespace {
-
-// What the exits of the stock items and cost centres refuse, for the codes the save writes (those
-// changed on screen): made again inside the writing transaction, whatever path filled the field.
-std::optional<Refusal> refuseUnknownStockCodes(db::Database& db, const db::SystemParameters& loaded,
-                                               const db::SystemParameters& edited) {
-    constexpr int StockTab = 2;
-    for (size_t i = 0; i < 8; ++i)
-        if (edited.P_MAT[i] != loaded.P_MAT[i])
-            if (auto r = registry::refuseUnknownStockItem(
-                    db, edited.P_MAT[i], QStringLiteral("mat%1").arg(i + 1), StockTab))
-                return r;
-    for (size_t i = 0; i < 8; ++i)
-        if (edited.P_CC[i] != loaded.P_CC[i] && !edited.P_CC[i].trimmed().isEmpty() &&
-            !lookups::costCentreDescription(db, edited.P_CC[i]))
-            return Refusal{QStringLiteral("cc%1").arg(i + 1),
-                           QStringLiteral("Atenção !  Centro de Custo não encontrado"), StockTab};
-    return std::nullopt;
-}
-
-} // namespace
-
 void TT_cad_para::AlterarClick() {
     const db::SystemParameters novos = shown();
-    std::optional<Refusal> recusa;
-    bool gravado = false;
-    {
-        db::Transaction t(db_);
-        recusa = refuseUnknownStockCodes(db_, loaded_, novos);
-        gravado = !recusa && db::writeParameters(db_, loaded_, novos);
-        if (gravado)
-            t.commit();
-    }
-    if (recusa) {
-        paginas_->setCurrentIndex(recusa->tab);
+    if (const std::optional<Refusal> recusa = alterParameters(db_, loaded_, novos)) {
+        if (recusa->message == NoRow) {
+            dialogs::error(NoRow, this);
+            return;
+        }
+        if (recusa->tab >= 0)
+            paginas_->setCurrentIndex(recusa->tab);
         ui::showRefusal(*recusa, this);
-        return;
-    }
-    if (!gravado) {
-        dialogs::error(NoRow, this);
         return;
     }
     loaded_ = novos;

@@ -1,6 +1,7 @@
 // Menu: Cadastro > Parâmetros Gerais. Rules: db/system_parameters.h
 #pragma once
 
+#include "app/cad_para_rules.h"
 #include "controls/typed_guard.h"
 #include "db/database.h"
 #include "db/system_parameters.h"
@@ -31,7 +32,7 @@ class TT_cad_para : public QDialog {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_cad_para");
-    static inline const QString NoRow = QStringLiteral("Arquivo de Parâmetros não encontrado");
+    static inline const QString NoRow = ParameterRowMissing;
 
     explicit TT_cad_para(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
@@ -57,6 +58,9 @@ protected:
 private:
     void fill(const db::SystemParameters& p);
     void refuse();
+    // The exit of a stock item or cost centre: its description, or the refusal with the field
+    // emptied.
+    void codeExit(QLineEdit* field, QLabel* description, const StockCode& judged);
 
     db::Database& db_;
     db::SystemParameters loaded_;

@@ -102,6 +102,9 @@ QChar TDataEdit::filterKey(QChar typed) const {
 }
 
 bool TDataEdit::normalise() {
+    // Today's date that this field proposed, left again as it was, stays its proposal.
+    if (showsProposal())
+        return true;
     const auto done = completed(text(), tag(), Clock::today());
     if (done) {
         // Today's date in a day left empty is the field's own proposal.

@@ -53,6 +53,7 @@ EditControl::EditControl(QWidget* parent)
     : QLineEdit(parent) {
     QLineEdit::setMaxLength(Unlimited);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        proposal_.clear();
         const QString clean = sanitize(edited);
         if (clean == edited)
             return;
@@ -82,8 +83,21 @@ void EditControl::setText(const QString& text) {
 }
 
 void EditControl::propose(const QString& text) {
-    setText(text);
-    proposal_ = QLineEdit::text();
+    // Known as the proposal before the text changes: whoever follows the text sees it as such.
+    proposal_ = template_.isEmpty() ? text : conformToMask(text);
+    QLineEdit::setText(proposal_);
+}
+
+bool EditControl::holdsGivenValue() const {
+    if (showsProposal())
+        return false;
+    const QString t = QLineEdit::text();
+    if (template_.isEmpty())
+        return !t.trimmed().isEmpty();
+    for (qsizetype i = 0; i < t.size() && i < template_.size(); ++i)
+        if (isMaskSlot(template_, i) && t.at(i) != u' ')
+            return true;
+    return false;
 }
 
 void EditControl::setMaskTemplate(const QString& blankTemplate) {
@@ -227,6 +241,7 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
     const QChar typed = typedChar(event);
     if (typed.isNull()) {
         if (!template_.isEmpty() && event->key() == Qt::Key_Delete && event->modifiers() == 0) {
+            proposal_.clear();
             blankInMask(false);
             return;
         }
@@ -240,6 +255,9 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // What the clerk types is theirs, the same text as the proposal too.
+    if (passed != Enter)
+        proposal_.clear();
     if (passed == Enter) {
         // In a form Enter moves on to the next field, as Tab does; elsewhere the line has it.
         if (enterMovesOn_ && enterMovesOn_(this)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QLineEdit>
 #include <QString>
 
@@ -37,15 +39,19 @@ public:
     // A field is running its exit now.
     static bool leavingNow() { return leaving_ != nullptr; }
 
-    // Number fields of counts and quantities that cannot be negative (km, tyres, executions)
-    // refuse a negative value on exit: the message, the previous value, the focus kept.
+    // Number fields of counts and quantities that cannot be negative (km, tyres, executions, the
+    // litres and readings the ledgers post) refuse a negative value on exit: the message, the
+    // previous value, the focus kept. Their writes refuse one again (refuseNegative()).
     bool acceptsNegative() const { return acceptsNegative_; }
     void setAcceptsNegative(bool on) { acceptsNegative_ = on; }
-    static inline const QString NegativeRefused = QStringLiteral("O valor não pode ser negativo.");
+    static inline const QString& NegativeRefused = NegativeQuantity;
 
     // The field shows what its own exit wrote into it when it was left empty (today's date in a
     // day left blank): the program's value, not the clerk's typing.
     bool showsProposal() const { return !proposal_.isEmpty() && QLineEdit::text() == proposal_; }
+    // The field holds a value the clerk gave (typed, picked, or loaded by the form): neither blank
+    // (a masked field with every position blank) nor what its own exit proposed.
+    bool holdsGivenValue() const;
 
     // What Enter does once the form has seen it: true when it moved the keyboard on. The keyboard
     // rules set it when they are put on the application.

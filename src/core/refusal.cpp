@@ -19,3 +19,10 @@ std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts
             return r;
     return std::nullopt;
 }
+
+std::optional<Refusal> refuseNegative(std::initializer_list<Quantity> quantities, int tab) {
+    for (const Quantity& q : quantities)
+        if (q.value < Fixed())
+            return Refusal{QString::fromLatin1(q.field), NegativeQuantity, tab};
+    return std::nullopt;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fixed.h"
+
 #include <QString>
 #include <initializer_list>
 #include <optional>
@@ -30,3 +32,17 @@ std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts
 // A deletion that found nothing: the record went from another workstation after it was loaded.
 inline const QString AlreadyDeleted =
     QStringLiteral("Registro não encontrado: já excluído em outra estação.");
+
+// A quantity that a ledger or counter posts (litres, a meter or odometer reading, km, a stock
+// quantity) is never negative: its field refuses one when it is left
+// (EditControl::setAcceptsNegative(false)) and its write refuses it again, whatever filled the
+// form, with this message on that field.
+inline const QString NegativeQuantity = QStringLiteral("O valor não pode ser negativo.");
+
+// A quantity of a record and the field that shows it.
+struct Quantity {
+    Fixed value;
+    const char* field;
+};
+// The first of `quantities` below zero, refused on its field.
+std::optional<Refusal> refuseNegative(std::initializer_list<Quantity> quantities, int tab = -1);

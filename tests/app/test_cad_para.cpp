@@ -239,8 +239,7 @@ private slots:
         QCOMPARE(stored(f.t.db(), "P_OUTROS2"), QString());
     }
 
-    // "&Alterar" writes what was changed on screen, keeps what another workstation wrote to the
-    // columns nobody changed here, and refreshes `usa_comboio` at once.
+    // "&Alterar" writes what was changed on screen, and refreshes `usa_comboio` at once.
     void savesChangedValues() {
         generic::usa_comboio = QStringLiteral("N");
         Editor f;
@@ -255,8 +254,6 @@ private slots:
         cc2->leave();
         auto* critica2 = child<TCurrencyEdit>(f.e, "critica2");
         critica2->setValue(Fixed::fromDouble(15.25));
-        // Meanwhile another workstation.
-        db::execute(f.t.db(), QStringLiteral("UPDATE MANPARAM SET P_TOLER2 = 7, P_MOT = 'N'"));
 
         QTest::mouseClick(child<QPushButton>(f.e, "alterar"), Qt::LeftButton);
         QVERIFY(f.d.shown.isEmpty());
@@ -272,11 +269,57 @@ private slots:
         QCOMPARE(stored(f.t.db(), "P_MAT3"), QStringLiteral("  -  -"));
         QCOMPARE(p->P_CC[1], QStringLiteral("0012"));
         QCOMPARE(p->P_CRITICA2, Fixed::fromDouble(15.25));
-        // Not changed here: the other workstation's values stay.
-        QCOMPARE(p->P_TOLER2, Fixed::fromInt(7));
-        QCOMPARE(p->P_MOT, QStringLiteral("N"));
+        // Not changed here.
+        QCOMPARE(p->P_TOLER2, Fixed::fromDouble(3.5));
+        QCOMPARE(p->P_MOT, QStringLiteral("S"));
         QCOMPARE(p->P_MAT[0], QStringLiteral("01-02-0007"));
         QCOMPARE(p->P_OUTROS[0], QStringLiteral("Reboque"));
+    }
+
+    // The row changed by another workstation since the editor read it: "&Alterar" writes
+    // nothing and says why. The date of the last km update, which the daily integration moves,
+    // counts only when it was changed here too.
+    void rowChangedElsewhere_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("dateTyped");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a flag shown") << "UPDATE MANPARAM SET P_MOT = 'N'" << false << false;
+        QTest::newRow("a tolerance shown") << "UPDATE MANPARAM SET P_TOLER2 = 7" << false << false;
+        QTest::newRow("the km date, not typed here")
+            << "UPDATE MANPARAM SET P_DATA_KM = '2024-03-10'" << false << true;
+        QTest::newRow("the km date, typed here too")
+            << "UPDATE MANPARAM SET P_DATA_KM = '2024-03-10'" << true << false;
+    }
+    void rowChangedElsewhere() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, dateTyped);
+        QFETCH(bool, written);
+        Editor f;
+        child<QLineEdit>(f.e, "outros2")->setText(QStringLiteral("Novo"));
+        if (dateTyped)
+            child<TDataEdit>(f.e, "data_km")->setText(QStringLiteral("11/03/2024"));
+        db::Database other(QStringLiteral("workstation_b"));
+        other.configure(f.t.settings());
+        QVERIFY(other.open());
+        db::execute(other, meanwhile);
+        const QStringList before = QStringList{
+            stored(f.t.db(), "P_MOT"), stored(f.t.db(), "P_TOLER2"), stored(f.t.db(), "P_DATA_KM")};
+        f.d.clear();
+        f.e.AlterarClick();
+        if (written) {
+            QCOMPARE(f.d.texts(), QStringList());
+            QCOMPARE(stored(f.t.db(), "P_OUTROS2"), QStringLiteral("Novo"));
+            QCOMPARE(db::loadParameters(f.t.db())->P_DATA_KM, QDate(2024, 3, 10));
+            return;
+        }
+        QCOMPARE(f.d.texts(),
+                 QStringList{"O registro foi alterado ou excluído em outra estação; consulte-o "
+                             "novamente. Nada foi alterado."});
+        QVERIFY(f.e.isVisible());
+        QCOMPARE(stored(f.t.db(), "P_OUTROS2"), QString());
+        QCOMPARE((QStringList{stored(f.t.db(), "P_MOT"), stored(f.t.db(), "P_TOLER2"),
+                              stored(f.t.db(), "P_DATA_KM")}),
+                 before);
     }
 
     void rowRemovedBeforeSaving() {

@@ -145,7 +145,8 @@ inline void keys(const QString& typed) {
 
 // Presses the button `name` by its Alt letter while `field` keeps the keyboard, as a clerk
 // does without leaving the field: the field's exit does not run first. Waits for the click,
-// which a mnemonic makes a moment later; false when it never came.
+// which a mnemonic makes a moment later (the button shows pressed till then); false when the
+// letter pressed nothing.
 inline bool pressByAltLetter(const QWidget& form, const QString& name, QWidget* field) {
     auto* b = child<QAbstractButton>(form, name);
     const qsizetype amp = b->text().indexOf(u'&');
@@ -154,6 +155,8 @@ inline bool pressByAltLetter(const QWidget& form, const QString& name, QWidget* 
     QSignalSpy clicked(b, &QAbstractButton::clicked);
     field->setFocus();
     QTest::keyClick(field, Qt::Key(b->text().at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+    if (clicked.isEmpty() && !b->isDown())
+        return false;
     return !clicked.isEmpty() || clicked.wait(2000);
 }
 

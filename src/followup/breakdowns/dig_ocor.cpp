@@ -181,17 +181,17 @@ void TT_dig_ocor::codExit() {
     if (cod_->text().isEmpty())
         return;
     if (!o) {
-        loadedVehicle_.clear();
+        occurrence_ = Occurrence{};
         setButtons(true, false);
         return;
     }
+    occurrence_ = *o;
     if (show)
         load(*o);
     setButtons(false, true);
 }
 
 void TT_dig_ocor::load(const Occurrence& o) {
-    loadedVehicle_ = o.B_VEI;
     dat_->setDate(o.B_DAT);
     turno_->button(o.B_TUR == 1 ? 0 : 1)->setChecked(true);
     car_->setText(o.B_VEI);
@@ -224,7 +224,9 @@ void TT_dig_ocor::carExit() {
     if (car_->text().trimmed().isEmpty())
         return;
     car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
-    showOrRefuse(activeVehicleOf(database(), sessionCompany(), car_->text()), car_, carDes1_, this);
+    const VehicleJudgement v =
+        judgeVehicle(database(), sessionCompany(), car_->text(), VehicleScope::Company);
+    showOrRefuse(v.shown(), car_, carDes1_, this);
 }
 
 void TT_dig_ocor::mtiExit() {
@@ -248,7 +250,7 @@ Occurrence TT_dig_ocor::shown() const {
     o.B_DAT = dateOf(dat_);
     o.B_TUR = turno_->checkedId() == 1 ? 2 : 1;
     o.B_GUI = gui_->value();
-    o.B_VEI = car_->text().trimmed().isEmpty() ? loadedVehicle_ : car_->text();
+    o.B_VEI = car_->text().trimmed().isEmpty() ? occurrence_.B_VEI : car_->text();
     o.B_ENT = hor1_->text();
     o.B_MOT = mot_->text();
     o.B_LOC = loc_->text();
@@ -284,18 +286,19 @@ void TT_dig_ocor::IncluirClick() {
 void TT_dig_ocor::AlterarClick() {
     if (!dateHolds())
         return;
-    writeOrRefuse(Written::Altered, generic::Alteracao, BreakdownTable,
-                  [this] { return alterOccurrence(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, generic::Alteracao, BreakdownTable, [this] {
+        return alterOccurrence(database(), sessionCompany(), occurrence_, shown());
+    });
 }
 
 void TT_dig_ocor::ExcluirClick() {
     erase(BreakdownTable,
-          [this] { return deleteOccurrence(database(), sessionCompany(), cod_->text()); });
+          [this] { return deleteOccurrence(database(), sessionCompany(), occurrence_); });
 }
 
 void TT_dig_ocor::LimparClick() {
     setButtons(false, false);
-    loadedVehicle_.clear();
+    occurrence_ = Occurrence{};
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{cod_, car_, mot_, loc_, mti_, des_, mec_})
         e->setText(QString());
     dat_->setText(TDataEdit::Blank);

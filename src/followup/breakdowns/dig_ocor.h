@@ -45,8 +45,9 @@ private:
     bool dateHolds();
     void setButtons(bool incluir, bool found);
 
-    // The vehicle of the occurrence loaded: kept when the vehicle field was refused on loading.
-    QString loadedVehicle_;
+    // The occurrence the number's exit loaded, which "&Alterar" and "&Excluir" act on while it is
+    // still stored so; its vehicle is kept when the vehicle field was refused on loading.
+    Occurrence occurrence_;
     // The occurrence loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
 
     TTextEdit *cod_, *car_, *mot_, *mti_, *mec_;

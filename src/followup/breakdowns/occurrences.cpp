@@ -76,10 +76,11 @@ QString occurrenceNumber(const QString& typed) {
 }
 
 std::optional<Occurrence> findOccurrence(db::Database& db, const QString& company,
-                                         const QString& number) {
+                                         const QString& number, registry::RowRead how) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT %1 FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?")
-               .arg(BreakdownColumns.join(QStringLiteral(", "))),
+                   .arg(BreakdownColumns.join(QStringLiteral(", "))) +
+               registry::lockClause(db, how),
            {company, number});
     if (!q.next())
         return std::nullopt;
@@ -127,15 +128,27 @@ std::optional<Refusal> includeOccurrence(db::Database& db, const QString& compan
     return std::nullopt;
 }
 
+namespace {
+
+// The occurrence of `number` as stored under the write's lock is still the one loaded.
+std::optional<Refusal> refuseUnlessLoadedOccurrence(db::Database& db, const QString& company,
+                                                    const QString& number, const Occurrence& loaded,
+                                                    KeyAction action) {
+    if (number != loaded.B_NUM)
+        return changedElsewhere(action, QStringLiteral("cod"));
+    return registry::refuseUnlessLoaded(
+        findOccurrence(db, company, number, registry::RowRead::Locked), loaded, action,
+        QStringLiteral("cod"));
+}
+
+} // namespace
+
 std::optional<Refusal> alterOccurrence(db::Database& db, const QString& company,
-                                       const Occurrence& o) {
+                                       const Occurrence& loaded, const Occurrence& o) {
     db::Transaction tx(db);
-    db::Query stored(db);
-    stored.exec(QStringLiteral("SELECT B_VEI FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?"),
-                {company, o.B_NUM});
-    if (!stored.next())
-        return Refusal{{}, ::AlreadyDeleted};
-    if (auto refused = codesRefusal(db, company, o, stored.text(0)))
+    if (auto r = refuseUnlessLoadedOccurrence(db, company, o.B_NUM, loaded, KeyAction::Alteration))
+        return r;
+    if (auto refused = codesRefusal(db, company, o, loaded.B_VEI))
         return refused;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANOCORR SET %1 WHERE B_EMP = ? AND B_NUM = ?")
@@ -143,18 +156,23 @@ std::optional<Refusal> alterOccurrence(db::Database& db, const QString& company,
     for (const QVariant& v : alteredValues(o))
         q.bind(v);
     q.bind(company).bind(o.B_NUM);
-    q.exec();
+    if (q.exec().rowsAffected() == 0)
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("cod"));
     tx.commit();
     return std::nullopt;
 }
 
-bool deleteOccurrence(db::Database& db, const QString& company, const QString& number) {
+std::optional<Refusal> deleteOccurrence(db::Database& db, const QString& company,
+                                        const Occurrence& loaded) {
     db::Transaction tx(db);
-    const int rows =
-        db::execute(db, QStringLiteral("DELETE FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?"),
-                    {company, number});
+    if (auto r =
+            refuseUnlessLoadedOccurrence(db, company, loaded.B_NUM, loaded, KeyAction::Deletion))
+        return r;
+    if (db::execute(db, QStringLiteral("DELETE FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?"),
+                    {company, loaded.B_NUM}) == 0)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("cod"));
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 std::optional<db::ListRequest> occurrenceList(const OccurrenceFilter& f, int column) {

@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QString>
@@ -39,20 +40,24 @@ struct Occurrence {
 QString occurrenceNumber(const QString& typed);
 
 std::optional<Occurrence> findOccurrence(db::Database& db, const QString& company,
-                                         const QString& number);
+                                         const QString& number,
+                                         registry::RowRead how = registry::RowRead::Plain);
 // One transaction each, in which every code written is checked again as its field's exit checks
 // it, whatever filled the field: an active vehicle of the company, a driver and a mechanic of
 // the company, a breakdown type that is no heading (blank codes pass). A refusal writes nothing.
 // The insert names its columns in the table's order; B_SIT is "A" and the further breakdown
 // types B_MT2..B_MT4 are empty. The alteration writes every column but the key and B_SIT
 // (B_MT2..B_MT4 emptied again); it keeps the stored vehicle unchecked (the field refuses it on
-// loading when it is no longer active) and is refused when the occurrence is gone. A number
-// stored meanwhile on another workstation raises db::DuplicateKey.
+// loading when it is no longer active). The alteration and the deletion act only on the
+// occurrence of `company` still stored as `loaded`: otherwise (gone, changed, or entered again
+// under its number) they refuse with changedElsewhere, writing nothing. A number stored
+// meanwhile on another workstation raises db::DuplicateKey.
 std::optional<Refusal> includeOccurrence(db::Database& db, const QString& company,
                                          const Occurrence& o);
 std::optional<Refusal> alterOccurrence(db::Database& db, const QString& company,
-                                       const Occurrence& o);
-bool deleteOccurrence(db::Database& db, const QString& company, const QString& number);
+                                       const Occurrence& loaded, const Occurrence& o);
+std::optional<Refusal> deleteOccurrence(db::Database& db, const QString& company,
+                                        const Occurrence& loaded);
 
 // The look-up's filter: date, vehicle, driver and breakdown-type ranges (each bound only when
 // filled), one event, and a type (-1: every type).

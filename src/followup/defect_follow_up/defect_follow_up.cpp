@@ -6,6 +6,8 @@
 #include "db/forward_read.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
+#include "registry/shared/stored_record.h"
 
 namespace followup {
 
@@ -185,19 +187,27 @@ namespace {
 // The communication's own row, as one statement that fails alone.
 bool updateCommunication(db::Database& db, const Communication& c, const QString& sql,
                          std::initializer_list<QVariant> values) {
-    db::Transaction t(db);
     QVariantList all(values);
     all << c.CD_EMP << c.CD_NUM;
+    int rows = 0;
     if (!db::guarded(db, [&] {
             db::Query q(db);
             q.prepare(sql + QStringLiteral(" WHERE CD_EMP = ? AND CD_NUM = ?"));
             for (const QVariant& v : all)
                 q.bind(v);
-            q.exec();
+            rows = q.exec().rowsAffected();
         }))
         return false;
-    t.commit();
-    return true;
+    return rows > 0;
+}
+
+// The communication as the panel opened it is still the one stored, read again under its lock
+// inside the writing transaction.
+std::optional<Refusal> refuseUnlessOpened(db::Database& db, const Answer& loaded, bool detailed) {
+    db::lockRows(db, QStringLiteral("COM_DEFEITOS"), QStringLiteral("CD_EMP = ? AND CD_NUM = ?"),
+                 {loaded.c.CD_EMP, loaded.c.CD_NUM});
+    return registry::refuseUnlessLoaded(openAnswer(db, loaded.c.CD_EMP, loaded.c.CD_NUM, detailed),
+                                        loaded, KeyAction::Alteration);
 }
 
 void updateDetail(db::Database& db, const Communication& c, const AnswerPage& p,
@@ -212,11 +222,20 @@ void updateDetail(db::Database& db, const Communication& c, const AnswerPage& p,
 
 } // namespace
 
-bool writeAnswer(db::Database& db, const Answer& r, bool detailed, const QString& user) {
+std::optional<Refusal> writeAnswer(db::Database& db, const Answer& loaded, const Answer& r,
+                                   bool detailed, const QString& user) {
+    const Refusal failed{{}, WriteFailed};
+    db::Transaction t(db);
+    if (auto changed = refuseUnlessOpened(db, loaded, detailed))
+        return changed;
     const AnswerPage& p1 = r.pages[0];
-    if (p1.letter == u"R")
-        return updateCommunication(db, r.c, QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'R'"),
-                                   {});
+    if (p1.letter == u"R") {
+        if (!updateCommunication(db, r.c, QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'R'"),
+                                 {}))
+            return failed;
+        t.commit();
+        return std::nullopt;
+    }
     const bool solved = p1.letter == u"P";
     if (!updateCommunication(
             db, r.c,
@@ -224,9 +243,8 @@ bool writeAnswer(db::Database& db, const Answer& r, bool detailed, const QString
                            "CD_OS_OBS2 = ?"),
             {p1.letter, solved ? dateOrNull(p1.date) : dateOrNull({}), solved ? p1.number : 0,
              user.trimmed()}))
-        return false;
+        return failed;
     if (detailed) {
-        db::Transaction t(db);
         for (const AnswerPage& p : r.pages) {
             if (p.code.trimmed().isEmpty())
                 continue;
@@ -234,23 +252,25 @@ bool writeAnswer(db::Database& db, const Answer& r, bool detailed, const QString
             updateDetail(db, r.c, p, p.letter, p.letter == u"P" ? p.number : 0,
                          undated ? QDate() : p.date, user);
         }
-        t.commit();
     }
-    return true;
+    t.commit();
+    return std::nullopt;
 }
 
-bool undoAnswer(db::Database& db, const Answer& r, int page, bool detailed, const QString& user) {
-    if (!updateCommunication(db, r.c,
+std::optional<Refusal> undoAnswer(db::Database& db, const Answer& loaded, int page, bool detailed,
+                                  const QString& user) {
+    db::Transaction t(db);
+    if (auto changed = refuseUnlessOpened(db, loaded, detailed))
+        return changed;
+    if (!updateCommunication(db, loaded.c,
                              QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = '0', CD_OS_DAT = "
                                             "NULL, CD_OS_NUM = 0, CD_OS_OBS2 = ?"),
                              {user.trimmed()}))
-        return false;
-    if (detailed && page >= 0 && page < 4 && !r.pages[page].code.trimmed().isEmpty()) {
-        db::Transaction t(db);
-        updateDetail(db, r.c, r.pages[page], QStringLiteral("0"), 0, {}, user);
-        t.commit();
-    }
-    return true;
+        return Refusal{{}, WriteFailed};
+    if (detailed && page >= 0 && page < 4 && !loaded.pages[page].code.trimmed().isEmpty())
+        updateDetail(db, loaded.c, loaded.pages[page], QStringLiteral("0"), 0, {}, user);
+    t.commit();
+    return std::nullopt;
 }
 
 } // namespace followup

@@ -60,11 +60,13 @@ struct AnswerPage {
     QString letter; // "A", "P", "I", "R" or empty
     QDate date;
     qint64 number = 0;
+    bool operator==(const AnswerPage&) const = default;
 };
 
 struct Answer {
     Communication c;
     std::array<AnswerPage, 4> pages;
+    bool operator==(const Answer&) const = default;
 };
 
 // The panel of a communication: page n takes defect n, with its detail row when the company
@@ -77,10 +79,15 @@ std::optional<Answer> openAnswer(db::Database& db, const QString& company, qint6
 std::optional<Refusal> checkAnswer(const Answer& r, bool detailed);
 
 // "Gravar": the communication's status (with date, order and user by its letter), then the
-// detail rows. False when the communication's update failed (nothing written).
-bool writeAnswer(db::Database& db, const Answer& r, bool detailed, const QString& user);
-// "Desfazer": the communication back to not answered, and the detail row of the page shown.
-bool undoAnswer(db::Database& db, const Answer& r, int page, bool detailed, const QString& user);
+// detail rows, in one transaction. "Desfazer": the communication back to not answered, and the
+// detail row of the page shown. Both act only on the communication still stored as the panel
+// opened it (`loaded`: its row and the detail rows of its pages), read again under its lock:
+// otherwise, or when the communication's update fails, they write nothing and refuse
+// (changedElsewhere, WriteFailed).
 inline const QString WriteFailed = QStringLiteral("FALHA DE GRAVAÇÃO. Por favor, tente novamente.");
+std::optional<Refusal> writeAnswer(db::Database& db, const Answer& loaded, const Answer& r,
+                                   bool detailed, const QString& user);
+std::optional<Refusal> undoAnswer(db::Database& db, const Answer& loaded, int page, bool detailed,
+                                  const QString& user);
 
 } // namespace followup

@@ -484,14 +484,16 @@ void TT_dig_acompanhamento::FecharClick() {
             w.number->setFocus();
         return;
     }
-    if (!writeAnswer(db_, r, detailed_, generic::cod_usuario))
-        dialogs::warning(WriteFailed, this);
+    if (const std::optional<Refusal> refused =
+            writeAnswer(db_, answer_, r, detailed_, generic::cod_usuario))
+        dialogs::warning(refused->message, this);
     closePanel();
 }
 
 void TT_dig_acompanhamento::BitBtn1Click() {
-    if (!undoAnswer(db_, answer_, telas_->currentIndex(), detailed_, generic::cod_usuario))
-        dialogs::warning(WriteFailed, this);
+    if (const std::optional<Refusal> refused =
+            undoAnswer(db_, answer_, telas_->currentIndex(), detailed_, generic::cod_usuario))
+        dialogs::warning(refused->message, this);
     closePanel();
 }
 

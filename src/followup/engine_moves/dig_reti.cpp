@@ -105,6 +105,7 @@ void TT_dig_reti::docExit() {
         return;
     const auto [r, show] = lookUpKeys(
         [this] { return findRebuild(database(), engineCompany(), dateOf(dat_), doc_->text()); });
+    rebuild_ = r.value_or(Rebuild{});
     if (r) {
         if (show) {
             tipo_->button(r->R_TIP == u"R" ? 0 : 1)->setChecked(true);
@@ -167,12 +168,12 @@ void TT_dig_reti::IncluirClick() {
 }
 
 void TT_dig_reti::ExcluirClick() {
-    writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"), [this] {
-        return deleteRebuild(database(), engineCompany(), dateOf(dat_), doc_->text());
-    });
+    writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"),
+                  [this] { return deleteRebuild(database(), engineCompany(), rebuild_); });
 }
 
 void TT_dig_reti::LimparClick() {
+    rebuild_ = Rebuild{};
     lockGroups(false);
     destinationGroup_->button(0)->setChecked(true);
     for (QLineEdit* e : {mot_, ret_})

@@ -30,6 +30,8 @@ private:
     QButtonGroup *tipo_, *destinationGroup_;
     QLabel* desRet_;
     QList<QGroupBox*> groups_;
+    // The record the key found, which "&Excluir" acts on while it is still stored so.
+    Rebuild rebuild_;
 };
 
 } // namespace followup

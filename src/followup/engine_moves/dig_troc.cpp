@@ -81,6 +81,7 @@ void TT_dig_troc::docExit() {
         return;
     const auto [t, show] = lookUpKeys(
         [this] { return findExchange(database(), engineCompany(), dateOf(dat_), doc_->text()); });
+    exchange_ = t.value_or(Exchange{});
     if (t) {
         if (show) {
             ret_->setText(t->T_RET);
@@ -138,13 +139,13 @@ void TT_dig_troc::IncluirClick() {
 }
 
 void TT_dig_troc::ExcluirClick() {
-    if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"), [this] {
-            return deleteExchange(database(), engineCompany(), dateOf(dat_), doc_->text());
-        }))
+    if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"),
+                       [this] { return deleteExchange(database(), engineCompany(), exchange_); }))
         LimparClick();
 }
 
 void TT_dig_troc::LimparClick() {
+    exchange_ = Exchange{};
     ident_->setEnabled(true);
     fittedBox_->setEnabled(true);
     for (QLineEdit* e : {ret_, car_, col_})

@@ -25,6 +25,8 @@ private:
     QLineEdit *ret_, *car_, *col_;
     EngineCounters removed_, fitted_;
     QGroupBox *ident_, *fittedBox_;
+    // The record the key found, which "&Excluir" acts on while it is still stored so.
+    Exchange exchange_;
 };
 
 } // namespace followup

@@ -90,10 +90,11 @@ std::optional<QString> rebuilderCode(const QString& typed) {
 }
 
 std::optional<Rebuild> findRebuild(db::Database& db, const QString& company, const QDate& date,
-                                   const QString& document) {
+                                   const QString& document, registry::RowRead how) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT R_DAT, R_DOC, R_MOT, R_TIP, R_RET, R_VLR, R_KM, R_KR, R_KT "
-                          "FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC = ?"),
+                          "FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC = ?") +
+               registry::lockClause(db, how),
            {company, date, rebuildDocument(document)});
     if (!q.next())
         return std::nullopt;
@@ -142,12 +143,15 @@ std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, 
     return std::nullopt;
 }
 
-std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, const QDate& date,
-                                     const QString& document) {
+std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company,
+                                     const Rebuild& loaded) {
+    const QDate date = loaded.R_DAT;
+    const QString document = loaded.R_DOC;
     db::Transaction tx(db);
-    const std::optional<Rebuild> r = findRebuild(db, company, date, document);
-    if (!r)
-        return Refusal{{}, ::AlreadyDeleted};
+    const std::optional<Rebuild> r =
+        findRebuild(db, company, date, document, registry::RowRead::Locked);
+    if (auto changed = registry::refuseUnlessLoaded(r, loaded, KeyAction::Deletion))
+        return changed;
     // The engine goes back to the rebuilder with the km the rebuild took from it (a ring change
     // only the life counter's).
     QList<db::CounterValue> counters{db::addedTo(QStringLiteral("M_KT"), r->R_KT)};
@@ -158,9 +162,11 @@ std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, c
                            {company, engineCode(r->R_MOT), InStock, Scrapped},
                            {{QStringLiteral("M_CON"), AtRebuilder}}) != 1)
         return Refusal{{}, EnginesMovedSince};
-    db::execute(db,
-                QStringLiteral("DELETE FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC = ?"),
-                {company, date, rebuildDocument(document)});
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC "
+                                   "= ?"),
+                    {company, date, rebuildDocument(document)}) == 0)
+        return changedElsewhere(KeyAction::Deletion);
     tx.commit();
     return std::nullopt;
 }
@@ -182,11 +188,12 @@ db::ListRequest rebuildList(const RebuildFilter& f) {
 // ---- exchanges ----
 
 std::optional<Exchange> findExchange(db::Database& db, const QString& company, const QDate& date,
-                                     const QString& document) {
+                                     const QString& document, registry::RowRead how) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_DAT, T_DOC, T_RET, T_CAR, T_KM, T_KR, T_KT, T_COL, T_KM2, "
                           "T_KR2, T_KT2 FROM MANTROCA WHERE T_EMP = ? AND T_DAT = ? AND T_DOC = "
-                          "?"),
+                          "?") +
+               registry::lockClause(db, how),
            {company, date, document.trimmed()});
     if (!q.next())
         return std::nullopt;
@@ -232,20 +239,25 @@ std::optional<Refusal> includeExchange(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
-std::optional<Refusal> deleteExchange(db::Database& db, const QString& company, const QDate& date,
-                                      const QString& document) {
+std::optional<Refusal> deleteExchange(db::Database& db, const QString& company,
+                                      const Exchange& loaded) {
+    const QDate date = loaded.T_DAT;
+    const QString document = loaded.T_DOC;
     db::Transaction tx(db);
-    const std::optional<Exchange> t = findExchange(db, company, date, document);
-    if (!t)
-        return Refusal{{}, ::AlreadyDeleted};
+    const std::optional<Exchange> t =
+        findExchange(db, company, date, document, registry::RowRead::Locked);
+    if (auto changed = registry::refuseUnlessLoaded(t, loaded, KeyAction::Deletion))
+        return changed;
     if (!moveEngine(db, company, t->T_RET, QStringLiteral("M_CON = ?, M_CAR = ?"),
                     {OnVehicle, t->T_CAR}, QStringLiteral("M_CON = ?"), {InStock}) ||
         !moveEngine(db, company, t->T_COL, QStringLiteral("M_CON = ?"), {InStock},
                     QStringLiteral("M_CON = ? AND M_CAR = ?"), {OnVehicle, t->T_CAR}))
         return Refusal{{}, EnginesMovedSince};
-    db::execute(db,
-                QStringLiteral("DELETE FROM MANTROCA WHERE T_EMP = ? AND T_DAT = ? AND T_DOC = ?"),
-                {company, date, document.trimmed()});
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANTROCA WHERE T_EMP = ? AND T_DAT = ? AND T_DOC "
+                                   "= ?"),
+                    {company, date, document.trimmed()}) == 0)
+        return changedElsewhere(KeyAction::Deletion);
     tx.commit();
     return std::nullopt;
 }

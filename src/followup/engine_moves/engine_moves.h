@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QString>
@@ -62,6 +63,7 @@ struct Rebuild {
     QString R_RET;                       // rebuilder, "A-9999"
     Fixed R_VLR;
     Fixed R_KM, R_KR, R_KT; // the engine's counters when recorded
+    bool operator==(const Rebuild&) const = default;
 };
 
 // A document as stored: trimmed and blank-filled to ten.
@@ -72,7 +74,8 @@ std::optional<QString> rebuilderCode(const QString& typed);
 inline const QString RebuilderNotFound = QStringLiteral("Atenção !  Retificador não encontrado");
 
 std::optional<Rebuild> findRebuild(db::Database& db, const QString& company, const QDate& date,
-                                   const QString& document);
+                                   const QString& document,
+                                   registry::RowRead how = registry::RowRead::Plain);
 // One transaction: the record with the engine's counters as they stand, and the engine out of
 // the rebuilder's into stock or scrap, its ring-change counter (and for a rebuild its rebuild
 // counter) zeroed. The engine and the rebuilder are checked again as their fields' exits check
@@ -81,10 +84,10 @@ std::optional<Rebuild> findRebuild(db::Database& db, const QString& company, con
 std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Rebuild r,
                                       bool toScrap);
 // One transaction: the record goes and the engine returns to the rebuilder with the recorded
-// counters added back. Refused, writing nothing, unless the engine is still in stock or scrap, and
-// when the record is no longer there.
-std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, const QDate& date,
-                                     const QString& document);
+// counters, as stored, added back. Refused, writing nothing, unless the engine is still in stock
+// or scrap, and (changedElsewhere) unless the record is still stored as `loaded`.
+std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company,
+                                     const Rebuild& loaded);
 
 struct RebuildFilter {
     QString company;
@@ -106,20 +109,23 @@ struct Exchange {
     Fixed T_KM, T_KR, T_KT;
     QString T_COL; // fitted engine
     Fixed T_KM2, T_KR2, T_KT2;
+    bool operator==(const Exchange&) const = default;
 };
 
 std::optional<Exchange> findExchange(db::Database& db, const QString& company, const QDate& date,
-                                     const QString& document);
+                                     const QString& document,
+                                     registry::RowRead how = registry::RowRead::Plain);
 // One transaction: the record with both engines' counters as they stand, the removed engine to
 // stock (keeping its vehicle) and the fitted one onto the vehicle. Both engines are checked again
 // as their fields' exits check them: refused, writing nothing, when either is missing or no
 // engine, the removed one is not on the vehicle or the fitted one not in stock.
 std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Exchange t);
 // One transaction: the record goes, the removed engine back onto the vehicle and the fitted one
-// back to stock. Refused, writing nothing, unless the removed engine is still in stock and the
-// fitted one still on the vehicle, and when the record is no longer there.
-std::optional<Refusal> deleteExchange(db::Database& db, const QString& company, const QDate& date,
-                                      const QString& document);
+// back to stock, as the stored record names them. Refused, writing nothing, unless the removed
+// engine is still in stock and the fitted one still on the vehicle, and (changedElsewhere) unless
+// the record is still stored as `loaded`.
+std::optional<Refusal> deleteExchange(db::Database& db, const QString& company,
+                                      const Exchange& loaded);
 
 struct ExchangeFilter {
     QString company;

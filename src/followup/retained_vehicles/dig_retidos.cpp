@@ -182,6 +182,7 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
         incluir_->setEnabled(true);
         return;
     }
+    retention_ = *r;
     if (show) {
         des_->setText(r->T_DES);
         gar_->setText(r->T_GAR);
@@ -212,13 +213,14 @@ void TT_dig_retidos::IncluirClick() {
 
 void TT_dig_retidos::AlterarClick() {
     // Written at once, without a question.
-    writeOrRefuse(Written::Altered, QString(), RetainedTable,
-                  [this] { return alterRetention(database(), sessionCompany(), shown()); });
+    writeOrRefuse(Written::Altered, QString(), RetainedTable, [this] {
+        return alterRetention(database(), sessionCompany(), retention_, shown());
+    });
 }
 
 void TT_dig_retidos::ExcluirClick() {
     erase(RetainedTable,
-          [this] { return deleteRetention(database(), sessionCompany(), shown().key); });
+          [this] { return deleteRetention(database(), sessionCompany(), retention_); });
 }
 
 void TT_dig_retidos::LimparClick() {

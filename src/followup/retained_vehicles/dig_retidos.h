@@ -56,7 +56,9 @@ private:
     QLabel *desCha1_, *desCha2_, *desSetor_, *desGrupo_, *desGar_;
     QButtonGroup *turno_, *area_;
     QPushButton *incluir_, *alterar_, *excluir_;
-    // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
+    // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it and
+    // it is still stored so.
+    Retention retention_;
 };
 
 } // namespace followup

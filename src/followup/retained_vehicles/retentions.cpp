@@ -28,10 +28,10 @@ std::optional<Refusal> garageRefusal(const QString& garage) {
 } // namespace
 
 std::optional<Retention> findRetention(db::Database& db, const QString& company,
-                                       const RetentionKey& key) {
+                                       const RetentionKey& key, registry::RowRead how) {
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT T_DES, T_GAR, T_TUR, T_ARE FROM MANTECNI WHERE ") +
-              KeyCondition);
+              KeyCondition + registry::lockClause(db, how));
     for (const QVariant& v : keyValues(company, key))
         q.bind(v);
     q.exec();
@@ -69,9 +69,24 @@ std::optional<Refusal> includeRetention(db::Database& db, const QString& company
     return std::nullopt;
 }
 
+namespace {
+
+// The retention of `key` as stored under the write's lock is still the one loaded.
+std::optional<Refusal> refuseUnlessLoadedRetention(db::Database& db, const QString& company,
+                                                   const RetentionKey& key, const Retention& loaded,
+                                                   KeyAction action) {
+    return registry::refuseUnlessLoaded(findRetention(db, company, key, registry::RowRead::Locked),
+                                        loaded, action, QStringLiteral("dat"));
+}
+
+} // namespace
+
 std::optional<Refusal> alterRetention(db::Database& db, const QString& company,
-                                      const Retention& r) {
+                                      const Retention& loaded, const Retention& r) {
     db::Transaction tx(db);
+    if (auto refused =
+            refuseUnlessLoadedRetention(db, company, r.key, loaded, KeyAction::Alteration))
+        return refused;
     if (auto refused = garageRefusal(r.T_GAR))
         return refused;
     db::Query q(db);
@@ -82,20 +97,25 @@ std::optional<Refusal> alterRetention(db::Database& db, const QString& company,
     for (const QVariant& v : keyValues(company, r.key))
         q.bind(v);
     if (q.exec().rowsAffected() == 0)
-        return Refusal{{}, ::AlreadyDeleted};
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("dat"));
     tx.commit();
     return std::nullopt;
 }
 
-bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key) {
+std::optional<Refusal> deleteRetention(db::Database& db, const QString& company,
+                                       const Retention& loaded) {
     db::Transaction tx(db);
+    if (auto refused =
+            refuseUnlessLoadedRetention(db, company, loaded.key, loaded, KeyAction::Deletion))
+        return refused;
     db::Query q(db);
     q.prepare(QStringLiteral("DELETE FROM MANTECNI WHERE ") + KeyCondition);
-    for (const QVariant& v : keyValues(company, key))
+    for (const QVariant& v : keyValues(company, loaded.key))
         q.bind(v);
-    const int rows = q.exec().rowsAffected();
+    if (q.exec().rowsAffected() == 0)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("dat"));
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 std::optional<QString> garageName(const QString& code, bool lookUp) {

@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QString>
@@ -23,6 +24,7 @@ inline const QStringList RetentionAreas = {"M", "T", "A"};
 struct RetentionKey {
     QDate T_DAT;
     QString T_CAR, T_SET, T_GRU;
+    bool operator==(const RetentionKey&) const = default;
 };
 
 struct Retention {
@@ -31,19 +33,24 @@ struct Retention {
     QString T_GAR;
     QString T_TUR = QStringLiteral("1"); // 1 Manhã, 2 Tarde, 3 Noite
     QString T_ARE = QStringLiteral("M"); // M Manutenção, T Tráfego, A Administração
+    bool operator==(const Retention&) const = default;
 };
 
 std::optional<Retention> findRetention(db::Database& db, const QString& company,
-                                       const RetentionKey& key);
+                                       const RetentionKey& key,
+                                       registry::RowRead how = registry::RowRead::Plain);
 // One transaction each; the vehicle is written padded to eight. What is written is checked
 // again as the fields' exits check it, whatever filled them: the vehicle active in the company
 // (one of another company is named), the sector and the group found, a garage the entry takes
 // (blank passes). A refusal writes nothing. The alteration writes the description, garage, shift
-// and area, and is refused when the retention is gone.
+// and area. The alteration and the deletion act only on the retention of `company` still stored
+// as `loaded`: otherwise (gone, changed, or entered again) they refuse with changedElsewhere.
 std::optional<Refusal> includeRetention(db::Database& db, const QString& company,
                                         const Retention& r);
-std::optional<Refusal> alterRetention(db::Database& db, const QString& company, const Retention& r);
-bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key);
+std::optional<Refusal> alterRetention(db::Database& db, const QString& company,
+                                      const Retention& loaded, const Retention& r);
+std::optional<Refusal> deleteRetention(db::Database& db, const QString& company,
+                                       const Retention& loaded);
 
 // The garages: one-character codes named in the section [Garagens] of the configuration file
 // ("1=Garagem Centro"); without a name there, "Garagem" for "1" and "Garagem 2", "Garagem 3".

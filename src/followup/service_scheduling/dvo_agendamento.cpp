@@ -579,7 +579,10 @@ void TT_dvo_agendamento::b_redefinirClick() {
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
-    deleteBooking(db_, company(), entry_);
+    if (const std::optional<Refusal> recusa = deleteBooking(db_, company(), entry_)) {
+        ui::showRefusal(*recusa, this);
+        return;
+    }
     formrules::guardOf(this).written();
     for (DueRevision& v : due_)
         if (v.vehicle == entry_.vehicle.trimmed() && v.service == entry_.service.trimmed())

@@ -166,29 +166,60 @@ std::optional<Refusal> book(db::Database& db, const QString& company, const Book
     return std::nullopt;
 }
 
+std::optional<BookEntry> findBooking(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, const QString& service,
+                                     registry::RowRead how) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "
+                          "A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SER = ?") +
+               registry::lockClause(db, how),
+           {company, day, vehicle, service});
+    if (!q.next())
+        return std::nullopt;
+    return BookEntry{q.date(0), q.text(1), q.text(2), q.text(3), q.text(4) != u"N"};
+}
+
+namespace {
+
+// The booking chosen as stored under the book's lock is still the one the book listed.
+std::optional<Refusal> refuseUnlessListed(db::Database& db, const QString& company,
+                                          const BookEntry& r, KeyAction action) {
+    return registry::refuseUnlessLoaded(
+        findBooking(db, company, r.day, r.vehicle, r.service, registry::RowRead::Locked), r,
+        action);
+}
+
+} // namespace
+
 std::optional<Refusal> reschedule(db::Database& db, const QString& company, const BookEntry& r,
                                   const QDate& newDay, const QString& status) {
     db::Transaction t(db);
     lockBook(db, company);
+    if (auto changed = refuseUnlessListed(db, company, r, KeyAction::Alteration))
+        return changed;
     if (newDay != r.day && Ja_Agendado(db, company, newDay, r.vehicle, r.service))
         return Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
-    db::execute(db,
-                QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = ? "
-                               "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"),
-                {status, newDay, company, r.day, r.vehicle});
+    if (db::execute(db,
+                    QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = "
+                                   "? AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"),
+                    {status, newDay, company, r.day, r.vehicle}) == 0)
+        return changedElsewhere(KeyAction::Alteration);
     t.commit();
     return std::nullopt;
 }
 
-bool deleteBooking(db::Database& db, const QString& company, const BookEntry& r) {
+std::optional<Refusal> deleteBooking(db::Database& db, const QString& company, const BookEntry& r) {
     db::Transaction t(db);
-    db::Query q(db);
-    q.exec(QStringLiteral("DELETE FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? "
-                          "AND A_SER = ? AND A_OSE = 'N'"),
-           {company, r.day, r.vehicle, r.service});
-    const bool deleted = q.rowsAffected() > 0;
+    lockBook(db, company);
+    if (auto changed = refuseUnlessListed(db, company, r, KeyAction::Deletion))
+        return changed;
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT = ? AND "
+                                   "A_CAR = ? AND A_SER = ? AND A_OSE = 'N'"),
+                    {company, r.day, r.vehicle, r.service}) == 0)
+        return changedElsewhere(KeyAction::Deletion);
     t.commit();
-    return deleted;
+    return std::nullopt;
 }
 
 // ---- work orders from the book

@@ -4,6 +4,7 @@
 #include "core/refusal.h"
 #include "db/list_query.h"
 #include "maintenance/shared/service_ceiling.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QList>
@@ -79,14 +80,22 @@ struct BookEntry {
     QDate day;
     QString vehicle, service, status;
     bool converted = false; // a work order was generated: neither redefined nor deleted
+    bool operator==(const BookEntry&) const = default;
 };
 
+// The booking of the vehicle's service on that day, as the book lists it.
+std::optional<BookEntry> findBooking(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, const QString& service,
+                                     registry::RowRead how = registry::RowRead::Plain);
+
 // Moves every service of the vehicle booked for that day and not converted to `newDay` and
-// `status` ("0", "A", "F"); refused when the booking's service is booked on the new day.
+// `status` ("0", "A", "F"); refused when the booking's service is booked on the new day. Both
+// this and the deletion act only while the booking chosen is still stored as the book listed it
+// (`r`: its status, not converted): otherwise they refuse with changedElsewhere, writing
+// nothing.
 std::optional<Refusal> reschedule(db::Database& db, const QString& company, const BookEntry& r,
                                   const QDate& newDay, const QString& status);
-// Deletes the booking unless converted meanwhile; false when nothing was deleted.
-bool deleteBooking(db::Database& db, const QString& company, const BookEntry& r);
+std::optional<Refusal> deleteBooking(db::Database& db, const QString& company, const BookEntry& r);
 
 // ---- work orders from the book
 

@@ -5,44 +5,51 @@
 #include "db/query.h"
 #include "maintenance/catalogues/catalogues.h"
 #include "registry/shared/code_catalogues.h"
-#include "registry/shared/vehicles.h"
 
 #include <QDate>
 
 namespace followup {
 
-QString VehicleFound::refusal() const {
+QString VehicleJudgement::refusal() const {
     switch (status) {
     case Status::NotFound:
         return VehicleNotFound;
     case Status::NotActive:
         return VehicleNotActive;
+    case Status::OtherCompany:
+        return vehicleOfCompany(company);
     case Status::Found:
         break;
     }
     return {};
 }
 
-Shown activeVehicleOf(db::Database& db, const QString& company, const QString& code) {
+VehicleJudgement judgeVehicle(db::Database& db, const QString& company, const QString& code,
+                              VehicleScope scope) {
+    VehicleJudgement j;
+    if (code.trimmed().isEmpty())
+        return j;
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT C_PLA FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND "
-                          "C_COD = ?"),
-           {company, code.trimmed()});
+    q.exec(QStringLiteral("SELECT C_EMP, C_CON, C_PLA, C_CNU FROM MANCARRO WHERE C_COD = ? ORDER "
+                          "BY CASE WHEN C_CON = 'A' THEN 0 ELSE 1 END, CASE WHEN C_EMP = ? THEN 0 "
+                          "ELSE 1 END, C_EMP"),
+           {code.trimmed(), company.trimmed()});
     if (!q.next())
-        return Shown::refused(VehicleNotFound);
-    return Shown::found(q.text(0));
-}
-
-VehicleFound vehicleByCode(db::Database& db, const QString& code) {
-    VehicleFound r;
-    const std::optional<registry::Vehicle> v = registry::findVehicle(db, code);
-    if (!v)
-        return r;
-    r.company = v->company();
-    r.plate = v->C_PLA;
-    r.chassisNumber = v->C_CNU;
-    r.status = v->C_CON == u"A" ? VehicleFound::Status::Found : VehicleFound::Status::NotActive;
-    return r;
+        return j;
+    const bool active = q.text(1) == u"A";
+    const bool own = q.text(0) == company.trimmed();
+    if (scope == VehicleScope::Company && !(active && own))
+        return j;
+    j.company = q.text(0);
+    j.plate = q.text(2);
+    j.chassisNumber = q.text(3);
+    if (!active)
+        j.status = VehicleJudgement::Status::NotActive;
+    else if (!own && scope == VehicleScope::Followed)
+        j.status = VehicleJudgement::Status::OtherCompany;
+    else
+        j.status = VehicleJudgement::Status::Found;
+    return j;
 }
 
 Shown employeeOf(db::Database& db, const QString& company, const QString& code) {
@@ -91,25 +98,10 @@ QString vehicleOfCompany(const QString& company) {
 
 std::optional<Refusal> vehicleRefusal(db::Database& db, const QString& company, const QString& code,
                                       VehicleScope scope, const QString& field) {
-    const auto refused = [&](const QString& message) {
-        return std::optional<Refusal>(Refusal{field, message});
-    };
-    // One statement for every scope: "1 = ?" holds when any company will do.
-    const bool anyCompany = scope == VehicleScope::AnyCompany;
-    if (!code.trimmed().isEmpty() &&
-        db::toInteger(db::scalar(
-            db,
-            QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE C_CON = 'A' AND C_COD = ? AND "
-                           "(C_EMP = ? OR 1 = ?)"),
-            {code.trimmed(), company, anyCompany ? 1 : 0})) > 0)
+    const VehicleJudgement j = judgeVehicle(db, company, code, scope);
+    if (j.found())
         return std::nullopt;
-    if (scope == VehicleScope::Company)
-        return refused(VehicleNotFound);
-    // The words of the exit, which reads the vehicle by its code alone.
-    const VehicleFound v = vehicleByCode(db, code);
-    if (v.status == VehicleFound::Status::Found)
-        return refused(vehicleOfCompany(v.company));
-    return refused(v.refusal());
+    return Refusal{field, j.refusal()};
 }
 
 std::optional<Refusal> refusalOf(const Shown& look, const QString& field) {

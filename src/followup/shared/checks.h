@@ -29,19 +29,30 @@ struct Shown {
 inline const QString VehicleNotFound = QStringLiteral("Veículo não encontrado");
 inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
 
-// An active vehicle of `company`: its plate.
-Shown activeVehicleOf(db::Database& db, const QString& company, const QString& code);
+// Where the vehicle of an entry may come from, as its field's exit takes it.
+enum class VehicleScope {
+    Company,    // an active vehicle of the company; any other is not found
+    Followed,   // the same, and one of another company is named (its field follows it there)
+    AnyCompany, // an active vehicle of whatever company
+};
 
-// A vehicle by its code alone, in whatever company: what the forms that follow a vehicle into
-// its company need.
-struct VehicleFound {
-    enum class Status { NotFound, NotActive, Found };
+// The one judgement of a vehicle typed into an entry under `company`, which its field's exit
+// shows and its write returns: read by its code alone (an active row first, the company's first
+// among them). Found: it may be written (its company, plate and chassis number for the panels);
+// OtherCompany (Followed only): active in another company, whose field asks to follow it there
+// and whose write refuses it; NotActive and NotFound refuse it.
+struct VehicleJudgement {
+    enum class Status { NotFound, NotActive, OtherCompany, Found };
     Status status = Status::NotFound;
     QString company, plate, chassisNumber;
-    // The warning of a vehicle that is missing or not active; empty when found.
+    bool found() const { return status == Status::Found; }
+    // The warning: empty when found; a vehicle of another company names it.
     QString refusal() const;
+    // What a field's exit shows: the plate, or the warning.
+    Shown shown() const { return found() ? Shown::found(plate) : Shown::refused(refusal()); }
 };
-VehicleFound vehicleByCode(db::Database& db, const QString& code);
+VehicleJudgement judgeVehicle(db::Database& db, const QString& company, const QString& code,
+                              VehicleScope scope);
 
 // An employee of `company` (FREFUNCI): the name.
 inline const QString EmployeeNotFound = QStringLiteral("Funcionário não encontrado");
@@ -58,16 +69,10 @@ Shown defectGroup(db::Database& db, const QString& code);
 
 // ---- what a write checks again inside its transaction, whatever its form checked before
 
-// Where the vehicle of an entry may come from, as its field's exit takes it.
-enum class VehicleScope {
-    Company,    // an active vehicle of the company; any other is not found
-    Followed,   // the same, and one of another company is named (its field follows it there)
-    AnyCompany, // an active vehicle of whatever company
-};
 // What names the company of a vehicle that a write cannot follow (its field would ask).
 QString vehicleOfCompany(const QString& company);
-// The refusal of the vehicle written under `company`, in the words of its field's exit; nothing
-// when it may be written. `field`: the field the refusal focuses.
+// The refusal of the vehicle written under `company`: judgeVehicle's, on `field`; nothing when
+// it may be written.
 std::optional<Refusal> vehicleRefusal(db::Database& db, const QString& company, const QString& code,
                                       VehicleScope scope, const QString& field);
 // A code field's look-up as a write's refusal, focusing `field`.

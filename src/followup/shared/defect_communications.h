@@ -31,6 +31,7 @@ struct Communication {
 
     // The first five characters of the time.
     QString shortTime() const { return CD_HOR.left(5); }
+    bool operator==(const Communication&) const = default;
 };
 
 } // namespace followup

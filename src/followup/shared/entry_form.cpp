@@ -75,13 +75,8 @@ void EntryForm::clearShown() {
     typed().cleared();
 }
 
-bool EntryForm::erase(const QString& table, const std::function<bool()>& op) {
-    bool deleted = false;
-    if (!write(Written::Deleted, generic::Exclusao, table, [&] { deleted = op(); }))
-        return false;
-    if (!deleted)
-        registry::parts::sayDeleted(false, this);
-    return true;
+bool EntryForm::erase(const QString& table, const std::function<std::optional<Refusal>()>& op) {
+    return writeOrRefuse(Written::Deleted, generic::Exclusao, table, op);
 }
 
 QPushButton* EntryForm::button(const QString& caption, const QString& name,
@@ -264,19 +259,21 @@ VehicleExit followVehicle(db::Database& db, QLineEdit* car, QLabel* plate, QLabe
     chassis->clear();
     if (car->text().trimmed().isEmpty())
         return VehicleExit::Blank;
-    const VehicleFound v = vehicleByCode(db, car->text());
+    const VehicleJudgement v =
+        judgeVehicle(db, generic::cod_empresa.trimmed(), car->text(), VehicleScope::Followed);
     const auto refuse = [car] {
         car->setText(QString());
         car->setFocus();
         return VehicleExit::Refused;
     };
-    if (v.status != VehicleFound::Status::Found) {
+    // One of another company is followed there when the clerk agrees.
+    if (v.status == VehicleJudgement::Status::OtherCompany) {
+        if (!Session::instance().switchForRecord(v.company, Session::vehicleQuestion(v.company)))
+            return refuse();
+    } else if (!v.found()) {
         dialogs::warning(v.refusal(), parent);
         return refuse();
     }
-    if (v.company != generic::cod_empresa.trimmed() &&
-        !Session::instance().switchForRecord(v.company, Session::vehicleQuestion(v.company)))
-        return refuse();
     plate->setText(v.plate);
     chassis->setText(v.chassisNumber);
     return VehicleExit::Found;

@@ -60,9 +60,10 @@ protected:
     // `done`. False when nothing was written.
     bool write(Written done, const QString& confirmation, const QString& table,
                const std::function<void()>& op);
-    // A deletion by `op` in that cycle, after "Confirmar Exclusão ?": one that found nothing
-    // (`op` false) is warned of, the form cleared alike. False when nothing ran.
-    bool erase(const QString& table, const std::function<bool()>& op);
+    // A deletion by `op` in that cycle, after "Confirmar Exclusão ?": its refusal (the record no
+    // longer stored as loaded) is shown and the form keeps what it shows. False when nothing was
+    // deleted.
+    bool erase(const QString& table, const std::function<std::optional<Refusal>()>& op);
     // The same for a write that may refuse: its refusal is shown and what was typed stays.
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);

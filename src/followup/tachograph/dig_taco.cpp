@@ -148,7 +148,14 @@ void TT_dig_taco::datExit() {
         dialogs::error(invalidDate(dat_->text()), this);
         return;
     }
-    list_->open(database(), tachographDay(sessionCompany(), day, car_->text()));
+    openDay(day);
+}
+
+void TT_dig_taco::openDay(const QDate& day) {
+    listCompany_ = sessionCompany();
+    listDay_ = day;
+    listVehicle_ = car_->text().trimmed();
+    list_->open(database(), tachographDay(listCompany_, listDay_, listVehicle_));
 }
 
 void TT_dig_taco::horExit() {
@@ -231,15 +238,21 @@ void TT_dig_taco::IncluirClick() {
 void TT_dig_taco::DBGrid1DblClick() {
     if (!list_->isOpen() || !list_->currentIndex().isValid())
         return;
-    const QString time = db::toText(list_->current(0));
-    erase(TachographTable, [&] {
-        return deleteTachograph(database(), sessionCompany(), dateOf(dat_), time, car_->text());
-    });
+    // The occurrence as the list shows it: columns HORA, LINHA, MOTORISTA, T_OCO, OT_DES,
+    // OBSERVAÇÃO.
+    const TachographOccurrence listed{listDay_,
+                                      listVehicle_,
+                                      int(db::toInteger(list_->current(3))),
+                                      db::toText(list_->current(2)),
+                                      db::toText(list_->current(0)),
+                                      db::toText(list_->current(1)),
+                                      db::toText(list_->current(5))};
+    erase(TachographTable, [&] { return deleteTachograph(database(), listCompany_, listed); });
 }
 
 void TT_dig_taco::LimparClick() {
     if (dayFilled() && dateOf(dat_).isValid())
-        list_->open(database(), tachographDay(sessionCompany(), dateOf(dat_), car_->text()));
+        openDay(dateOf(dat_));
     incluir_->setEnabled(false);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{lin_, mot_, obs_})
         e->setText(QString());

@@ -48,6 +48,8 @@ public:
 
 private:
     bool dayFilled() const;
+    // Lists the day's occurrences of the vehicle shown, of the current company.
+    void openDay(const QDate& day);
 
     CompanyCombo* companies_;
     TDataEdit* dat_;
@@ -59,6 +61,10 @@ private:
     ui::RowsGrid* list_;
     QPushButton* incluir_;
     QList<int> typeCodes_;
+    // The company, day and vehicle whose occurrences the list shows.
+    QString listCompany_;
+    QDate listDay_;
+    QString listVehicle_;
 };
 
 } // namespace followup

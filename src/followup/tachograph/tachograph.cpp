@@ -13,9 +13,11 @@ QString tachographKind(int tip) {
     return tip != 0 ? QStringLiteral("Manutenção") : QStringLiteral("Operacional");
 }
 
-std::optional<TachographType> findTachographType(db::Database& db, int code) {
+std::optional<TachographType> findTachographType(db::Database& db, int code,
+                                                 registry::RowRead how) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG WHERE OT_COD = ?"),
+    q.exec(QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG WHERE OT_COD = ?") +
+               registry::lockClause(db, how),
            {code});
     if (!q.next())
         return std::nullopt;
@@ -30,20 +32,39 @@ void includeTachographType(db::Database& db, const TachographType& t) {
     tx.commit();
 }
 
-void alterTachographType(db::Database& db, const TachographType& t) {
-    db::Transaction tx(db);
-    db::execute(db,
-                QStringLiteral("UPDATE MANOCOTACOG SET OT_DES = ?, OT_TIP = ? WHERE OT_COD = ?"),
-                {t.OT_DES, t.OT_TIP, t.OT_COD});
-    tx.commit();
+namespace {
+
+// The type of `code` as stored under the write's lock is still the one loaded.
+std::optional<Refusal> refuseUnlessLoadedType(db::Database& db, int code,
+                                              const TachographType& loaded, KeyAction action) {
+    return registry::refuseUnlessLoaded(findTachographType(db, code, registry::RowRead::Locked),
+                                        loaded, action, QStringLiteral("cod"));
 }
 
-bool deleteTachographType(db::Database& db, int code) {
+} // namespace
+
+std::optional<Refusal> alterTachographType(db::Database& db, const TachographType& loaded,
+                                           const TachographType& t) {
     db::Transaction tx(db);
-    const int rows =
-        db::execute(db, QStringLiteral("DELETE FROM MANOCOTACOG WHERE OT_COD = ?"), {code});
+    if (auto r = refuseUnlessLoadedType(db, t.OT_COD, loaded, KeyAction::Alteration))
+        return r;
+    if (db::execute(
+            db, QStringLiteral("UPDATE MANOCOTACOG SET OT_DES = ?, OT_TIP = ? WHERE OT_COD = ?"),
+            {t.OT_DES, t.OT_TIP, t.OT_COD}) == 0)
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("cod"));
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
+}
+
+std::optional<Refusal> deleteTachographType(db::Database& db, const TachographType& loaded) {
+    db::Transaction tx(db);
+    if (auto r = refuseUnlessLoadedType(db, loaded.OT_COD, loaded, KeyAction::Deletion))
+        return r;
+    if (db::execute(db, QStringLiteral("DELETE FROM MANOCOTACOG WHERE OT_COD = ?"),
+                    {loaded.OT_COD}) == 0)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("cod"));
+    tx.commit();
+    return std::nullopt;
 }
 
 QList<TachographType> tachographTypes(db::Database& db) {
@@ -88,16 +109,35 @@ std::optional<Refusal> includeTachograph(db::Database& db, const QString& compan
     return std::nullopt;
 }
 
-bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,
-                      const QString& time, const QString& vehicle) {
+std::optional<TachographOccurrence> findTachograph(db::Database& db, const QString& company,
+                                                   const QDate& date, const QString& time,
+                                                   const QString& vehicle, registry::RowRead how) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT T_DAT, T_CAR, T_OCO, T_MOT, T_HOR, T_LIN, T_OBS FROM MANTACOG "
+                          "WHERE T_EMP = ? AND T_DAT = ? AND T_HOR = ? AND T_CAR = ?") +
+               registry::lockClause(db, how),
+           {company, date, time, vehicle.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    return TachographOccurrence{q.date(0), q.text(1), int(q.integer(2)), q.text(3),
+                                q.text(4), q.text(5), q.text(6)};
+}
+
+std::optional<Refusal> deleteTachograph(db::Database& db, const QString& company,
+                                        const TachographOccurrence& loaded) {
     db::Transaction tx(db);
-    const int rows = db::execute(
-        db,
-        QStringLiteral("DELETE FROM MANTACOG WHERE T_EMP = ? AND T_DAT = ? AND T_HOR = ? "
-                       "AND T_CAR = ?"),
-        {company, date, time, vehicle.trimmed()});
+    if (auto r =
+            registry::refuseUnlessLoaded(findTachograph(db, company, loaded.T_DAT, loaded.T_HOR,
+                                                        loaded.T_CAR, registry::RowRead::Locked),
+                                         loaded, KeyAction::Deletion))
+        return r;
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANTACOG WHERE T_EMP = ? AND T_DAT = ? AND T_HOR "
+                                   "= ? AND T_CAR = ?"),
+                    {company, loaded.T_DAT, loaded.T_HOR, loaded.T_CAR.trimmed()}) == 0)
+        return changedElsewhere(KeyAction::Deletion);
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 db::ListRequest tachographDay(const QString& company, const QDate& date, const QString& vehicle) {

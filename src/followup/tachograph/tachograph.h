@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QList>
@@ -27,11 +28,15 @@ struct TachographType {
 // "Operacional" or "Manutenção" for a type's kind.
 QString tachographKind(int tip);
 
-std::optional<TachographType> findTachographType(db::Database& db, int code);
-// One transaction each. Occurrences that use a type do not keep it from being deleted.
+std::optional<TachographType> findTachographType(db::Database& db, int code,
+                                                 registry::RowRead how = registry::RowRead::Plain);
+// One transaction each. Occurrences that use a type do not keep it from being deleted. The
+// alteration and the deletion act only on the type still stored as `loaded`: otherwise they
+// refuse with changedElsewhere, writing nothing.
 void includeTachographType(db::Database& db, const TachographType& t);
-void alterTachographType(db::Database& db, const TachographType& t);
-bool deleteTachographType(db::Database& db, int code);
+std::optional<Refusal> alterTachographType(db::Database& db, const TachographType& loaded,
+                                           const TachographType& t);
+std::optional<Refusal> deleteTachographType(db::Database& db, const TachographType& loaded);
 // Every type in code order.
 QList<TachographType> tachographTypes(db::Database& db);
 // The entry's list item of a type: the code zero-filled to two, a blank and the description.
@@ -47,6 +52,7 @@ struct TachographOccurrence {
     QString T_CAR;
     int T_OCO = 0;
     QString T_MOT, T_HOR, T_LIN, T_OBS;
+    bool operator==(const TachographOccurrence&) const = default;
 };
 
 // One transaction each. The insert writes the shift 0 and the status "A"; an occurrence of the
@@ -56,8 +62,14 @@ struct TachographOccurrence {
 // found (blank ones pass). A refusal writes nothing.
 std::optional<Refusal> includeTachograph(db::Database& db, const QString& company,
                                          const TachographOccurrence& o);
-bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,
-                      const QString& time, const QString& vehicle);
+// The occurrence of the company's vehicle at that day and time.
+std::optional<TachographOccurrence>
+findTachograph(db::Database& db, const QString& company, const QDate& date, const QString& time,
+               const QString& vehicle, registry::RowRead how = registry::RowRead::Plain);
+// Deletes the occurrence listed as `loaded` while it is still stored so; otherwise refused with
+// changedElsewhere, deleting nothing.
+std::optional<Refusal> deleteTachograph(db::Database& db, const QString& company,
+                                        const TachographOccurrence& loaded);
 
 // The day's occurrences of a vehicle with their type. Columns: HORA, LINHA, MOTORISTA, T_OCO,
 // OT_DES, OBSERVAÇÃO.

@@ -74,6 +74,7 @@ void TT_cad_oco_tacografo::codExit() {
         incluir_->setEnabled(true);
         return;
     }
+    type_ = *t;
     if (show) {
         des_->setText(t->OT_DES);
         tip_->setCurrentIndex(t->OT_TIP != 0 ? 1 : 0);
@@ -89,18 +90,19 @@ void TT_cad_oco_tacografo::IncluirClick() {
 }
 
 void TT_cad_oco_tacografo::ExcluirClick() {
-    erase(TachographOccurrenceTable,
-          [this] { return deleteTachographType(database(), cod_->value()); });
+    erase(TachographOccurrenceTable, [this] { return deleteTachographType(database(), type_); });
 }
 
 void TT_cad_oco_tacografo::AlterarClick() {
     // Written at once, without a question.
-    write(Written::Altered, QString(), TachographOccurrenceTable, [this] {
-        alterTachographType(database(), {cod_->value(), des_->text(), tip_->currentIndex()});
+    writeOrRefuse(Written::Altered, QString(), TachographOccurrenceTable, [this] {
+        return alterTachographType(database(), type_,
+                                   {cod_->value(), des_->text(), tip_->currentIndex()});
     });
 }
 
 void TT_cad_oco_tacografo::LimparClick() {
+    type_ = TachographType{};
     cod_->setValue(0);
     des_->setText(QString());
     for (QPushButton* b : {incluir_, excluir_, alterar_})

@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "followup/shared/entry_form.h"
+#include "followup/tachograph/tachograph.h"
 #include "lookups/picker.h"
 
 class QComboBox;
@@ -34,6 +35,9 @@ private:
     QLineEdit* des_;
     QComboBox* tip_;
     QPushButton *incluir_, *excluir_, *alterar_;
+    // The type the code's exit loaded, which "&Alterar" and "&Excluir" act on while it is still
+    // stored so.
+    TachographType type_;
 };
 
 } // namespace followup

@@ -197,6 +197,7 @@ void TT_carros_impedidos::datExit() {
     grid_->open(database(), impedimentDay(sessionCompany(), dateOf(dat_)));
     if (car_->text().trimmed().isEmpty())
         return;
+    impediment_ = i.value_or(Impediment{});
     if (i) {
         if (show) {
             mot_->setText(i->CI_MOT);
@@ -212,10 +213,9 @@ void TT_carros_impedidos::carExit() {
     desCar_->clear();
     if (car_->text().trimmed().isEmpty())
         return;
-    const VehicleFound v = vehicleByCode(database(), car_->text());
-    if (!showOrRefuse(v.status == VehicleFound::Status::Found ? Shown::found(v.plate)
-                                                              : Shown::refused(v.refusal()),
-                      car_, desCar_, this))
+    const VehicleJudgement v =
+        judgeVehicle(database(), sessionCompany(), car_->text(), VehicleScope::AnyCompany);
+    if (!showOrRefuse(v.shown(), car_, desCar_, this))
         return;
     datExit();
 }
@@ -238,7 +238,9 @@ void TT_carros_impedidos::IncluirClick() {
 void TT_carros_impedidos::ExcluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
-    if (erase(Table, [&] { return deleteImpediment(database(), sessionCompany(), day, vehicle); }))
+    if (erase(Table, [&] {
+            return deleteImpediment(database(), sessionCompany(), day, vehicle, impediment_);
+        }))
         datExit();
 }
 

@@ -4,6 +4,7 @@
 #include "core/shown_keys.h"
 #include "db/database.h"
 #include "followup/shared/entry_form.h"
+#include "followup/vehicle_impediments/impediments.h"
 
 class CompanyCombo;
 class QFrame;
@@ -58,7 +59,9 @@ private:
     ui::RowsGrid* grid_;
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
-    // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
+    // The impediment the keys found, which "&Excluir" deletes while the form shows its day and
+    // vehicle and it is still stored so.
+    Impediment impediment_;
 };
 
 } // namespace followup

@@ -13,10 +13,12 @@ QString impedimentCaption(int impedimentClass) {
 }
 
 std::optional<Impediment> findImpediment(db::Database& db, const QString& company,
-                                         const QDate& date, const QString& vehicle) {
+                                         const QDate& date, const QString& vehicle,
+                                         registry::RowRead how) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT CI_CLA, CI_MOT, CI_DIG, CI_HOR FROM MANCARROS_IMPEDIDOS "
-                          "WHERE CI_EMP = ? AND CI_DAT = ? AND CI_CAR = ?"),
+                          "WHERE CI_EMP = ? AND CI_DAT = ? AND CI_CAR = ?") +
+               registry::lockClause(db, how),
            {company, date, vehicle.trimmed()});
     if (!q.next())
         return std::nullopt;
@@ -40,16 +42,20 @@ std::optional<Refusal> includeImpediment(db::Database& db, const QString& compan
     return std::nullopt;
 }
 
-bool deleteImpediment(db::Database& db, const QString& company, const QDate& date,
-                      const QString& vehicle) {
+std::optional<Refusal> deleteImpediment(db::Database& db, const QString& company, const QDate& date,
+                                        const QString& vehicle, const Impediment& loaded) {
     db::Transaction tx(db);
-    const int rows = db::execute(
-        db,
-        QStringLiteral("DELETE FROM MANCARROS_IMPEDIDOS WHERE CI_EMP = ? AND CI_DAT = ? "
-                       "AND CI_CAR = ?"),
-        {company, date, vehicle.trimmed()});
+    if (auto r = registry::refuseUnlessLoaded(
+            findImpediment(db, company, date, vehicle, registry::RowRead::Locked), loaded,
+            KeyAction::Deletion, QStringLiteral("car")))
+        return r;
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANCARROS_IMPEDIDOS WHERE CI_EMP = ? AND CI_DAT = "
+                                   "? AND CI_CAR = ?"),
+                    {company, date, vehicle.trimmed()}) == 0)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("car"));
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 db::ListRequest impedimentDay(const QString& company, const QDate& date) {

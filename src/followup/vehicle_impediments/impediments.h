@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,10 +27,12 @@ struct Impediment {
     QString CI_MOT;
     QDate CI_DIG;
     QString CI_HOR;
+    bool operator==(const Impediment&) const = default;
 };
 
 std::optional<Impediment> findImpediment(db::Database& db, const QString& company,
-                                         const QDate& date, const QString& vehicle);
+                                         const QDate& date, const QString& vehicle,
+                                         registry::RowRead how = registry::RowRead::Plain);
 // One transaction each; the inclusion is stamped with the day and time ("hh:mm") it was typed.
 // A row stored meanwhile for that day and vehicle raises db::DuplicateKey. The vehicle is
 // checked again as its field's exit checks it, whatever filled the field: found and active, in
@@ -38,8 +41,11 @@ std::optional<Refusal> includeImpediment(db::Database& db, const QString& compan
                                          const QDate& date, const QString& vehicle,
                                          int impedimentClass, const QString& reason,
                                          const QDateTime& typedAt);
-bool deleteImpediment(db::Database& db, const QString& company, const QDate& date,
-                      const QString& vehicle);
+// Deletes the impediment of the day and vehicle while it is still stored as `loaded` (its
+// class, reason and the time it was typed: one deleted and typed again is another); otherwise
+// refused with changedElsewhere, deleting nothing.
+std::optional<Refusal> deleteImpediment(db::Database& db, const QString& company, const QDate& date,
+                                        const QString& vehicle, const Impediment& loaded);
 
 // The day's impediments of the company in vehicle order. Columns: DATA, CARRO, MOTIVO, and the
 // class.

@@ -1,6 +1,7 @@
 #include "fuel/card_import/i_shell.h"
 
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
@@ -201,7 +202,9 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     QPushButton* imprimir = b.at(1);
     QPushButton* limpar = b.at(2);
     QPushButton* sair = b.at(3);
-    incluir_->setEnabled(false);
+    // The run takes the competence and the period the clerk gave, never a day a date field
+    // proposed.
+    new GivenValueActions({comp_, dat1_, dat2_, tan_.campo}, {incluir_}, this);
     filtro_ = FiltroTxt;
 
     for (EditControl* e : {static_cast<EditControl*>(comp_), static_cast<EditControl*>(dat1_),
@@ -244,18 +247,18 @@ void TT_i_shell::closeEvent(QCloseEvent* event) {
 }
 
 void TT_i_shell::periodoExit() {
-    incluir_->setEnabled(false);
-    if (!comp_->date().isValid() || tan_.campo->text().trimmed().isEmpty())
+    if (!comp_->holdsGivenValue() || !comp_->date().isValid() ||
+        tan_.campo->text().trimmed().isEmpty())
         return;
-    if (blank(dat1_->text()))
+    // A period day that its field proposed gives way to the competence, as an empty one does.
+    if (!dat1_->holdsGivenValue())
         dat1_->setText(comp_->text());
     if (blank(hor1_->text()))
         hor1_->setText(QStringLiteral("00:00"));
-    if (blank(dat2_->text()))
+    if (!dat2_->holdsGivenValue())
         dat2_->setText(comp_->text());
     if (blank(hor2_->text()))
         hor2_->setText(QStringLiteral("23:59"));
-    incluir_->setEnabled(true);
 }
 
 void TT_i_shell::tanExit() {
@@ -394,7 +397,6 @@ void TT_i_shell::ImprimirClick() {
 }
 
 void TT_i_shell::LimparClick() {
-    incluir_->setEnabled(false);
     for (TDataEdit* e : {comp_, dat1_, dat2_})
         e->setText(QString());
     for (THoraEdit* e : {hor1_, hor2_})

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "controls/typed_guard.h"
@@ -186,8 +187,9 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     groups_ = {ident, media, bombas, progresso, grid, fechar_, limpar};
 
     keyboardrules::setEnterGoesOn(toler2_, {fechar_});
-    reabrir_->setEnabled(false);
-    fechar_->setEnabled(false);
+    fecharAcao_ = new GivenValueActions({dat_}, {fechar_}, this);
+    reabrirAcao_ = new GivenValueActions({dat_}, {reabrir_}, this);
+    reabrirAcao_->setReady(false);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
@@ -229,17 +231,16 @@ void TT_fechamento::FormActivate() {
 }
 
 void TT_fechamento::datExit() {
-    reabrir_->setEnabled(false);
+    reabrirAcao_->setReady(false);
     closing_.reset();
     const QDate d = dat_->date();
-    fechar_->setEnabled(d.isValid());
     des_dat_->clear();
     if (!d.isValid())
         return;
     closing_ = readDayClosing(db_, generic::cod_empresa.trimmed(), d);
     if (closing_)
         des_dat_->setText(closing_->status());
-    reabrir_->setEnabled(closing_.has_value());
+    reabrirAcao_->setReady(closing_.has_value());
 }
 
 std::optional<Refusal> TT_fechamento::reopeningRefusal() const {
@@ -352,6 +353,7 @@ void TT_fechamento::hidePanels() {
     empresas_->setEnabled(true);
     for (QWidget* w : groups_)
         w->setEnabled(true);
+    fecharAcao_->apply();
     // The keyboard goes back to the form, where the panel was asked from.
     if (fechar_->isEnabled())
         fechar_->setFocus();
@@ -406,10 +408,9 @@ void TT_fechamento::ConfirmaReaberturaClick() {
 }
 
 void TT_fechamento::LimparClick() {
-    reabrir_->setEnabled(false);
+    reabrirAcao_->setReady(false);
     closing_.reset();
     reviewed_.reset();
-    fechar_->setEnabled(false);
     dat_->setText(QString());
     des_dat_->clear();
     requester_->clear();

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class CompanyCombo;
+class GivenValueActions;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -69,6 +70,9 @@ private:
     RequesterField* requester_;
     QLabel* des_dat_;
     QPushButton *reabrir_, *fechar_;
+    // Each acts on the day the clerk typed, never on one the field proposed; "&Reabrir" on a day
+    // that has a closing.
+    GivenValueActions *fecharAcao_, *reabrirAcao_;
     QCheckBox* consolidar_;
     TCurrencyEdit *toler1_, *toler2_, *con_bom_, *con_car_;
     QListWidget* veic_fora_;

@@ -1,6 +1,7 @@
 #include "fuel/daily_km/i_km.h"
 
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/intedit.h"
 #include "controls/typed_guard.h"
 #include "core/generic.h"
@@ -79,7 +80,8 @@ TT_i_km::TT_i_km(db::Database& db, QWidget* parent)
         this, layout, QStringLiteral("&Integrar"), QStringLiteral("&Apagar "));
     incluir_ = b.incluir;
     excluir_ = b.excluir;
-    connect(comp_, &EditControl::exited, this, db::handled(this, &TT_i_km::compExit));
+    // Both act on the day the clerk typed, never on one the field proposed.
+    new GivenValueActions({comp_}, {incluir_, excluir_}, this);
     LimparClick();
 }
 
@@ -99,12 +101,6 @@ void TT_i_km::FormActivate() {
     if (const std::optional<QDate> d = lastKmIntegration(db_))
         data_km_->setText(generic::texto_data(*d));
     comp_->setFocus();
-}
-
-void TT_i_km::compExit() {
-    const bool data = comp_->date().isValid();
-    incluir_->setEnabled(data);
-    excluir_->setEnabled(data);
 }
 
 void TT_i_km::mostra(const DailyKmResult& r, const QString& fim) {
@@ -149,8 +145,6 @@ void TT_i_km::ExcluirClick() {
 }
 
 void TT_i_km::LimparClick() {
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
     comp_->setText(QString());
     leitura_->clear();
     lanca_->clear();

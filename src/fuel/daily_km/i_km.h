@@ -24,7 +24,6 @@ public:
     explicit TT_i_km(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
     void FormActivate();
-    void compExit();
     void IncluirClick();
     void ExcluirClick();
     void LimparClick();

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
@@ -60,10 +61,12 @@ TTextEdit* codeField(QWidget* parent, const QString& name, int width) {
     return e;
 }
 
+// Litres, odometer readings and km: what the ledgers and counters post is never negative.
 TCurrencyEdit* quantity(QWidget* parent, const QString& name, const char* format) {
     auto* e = named(new TCurrencyEdit(parent), name);
     e->setDisplayFormat(QString::fromLatin1(format));
     e->setMaxLength(12);
+    e->setAcceptsNegative(false);
     return e;
 }
 
@@ -147,6 +150,8 @@ QWidget* TT_dig_aba::buildPeriodPanel() {
     Exclusao_All_ = named(new QPushButton(QStringLiteral("Excluir Todos"), competencia),
                           QStringLiteral("Exclusao_All"));
     Exclusao_All_->setToolTip(QStringLiteral("Exclui todos os lançamentos da data"));
+    exclusaoDoDia_ = new GivenValueActions({dat_}, {Exclusao_All_}, this);
+    exclusaoDoDia_->setReady(false);
     gc->addWidget(Label3_, 0, 0);
     gc->addWidget(dat_, 0, 1);
     gc->addWidget(BitBtn2_, 0, 2);
@@ -649,7 +654,7 @@ void TT_dig_aba::seqExit() {
     // Over typed values a stored fuelling is shown only when the clerk lets them go.
     const auto [a, show] = typed().lookUp(read);
     const QDate d = data();
-    Exclusao_All_->setEnabled(d.isValid() && mayDeleteDay(generic::cod_usuario));
+    exclusaoDoDia_->setReady(d.isValid() && mayDeleteDay(generic::cod_usuario));
     if (!keyed())
         return;
     if (a) {
@@ -870,7 +875,7 @@ void TT_dig_aba::ExcluirClick() {
 
 void TT_dig_aba::Exclusao_AllClick() {
     const QDate d = data();
-    if (!d.isValid() || !mayDeleteDay(generic::cod_usuario))
+    if (!Exclusao_All_->isEnabled() || !d.isValid() || !mayDeleteDay(generic::cod_usuario))
         return;
     if (!dialogs::okCancel(DayDeletionQuestion, this))
         return;
@@ -903,7 +908,7 @@ void TT_dig_aba::Exclusao_AllClick() {
 void TT_dig_aba::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    Exclusao_All_->setEnabled(false);
+    exclusaoDoDia_->setReady(false);
     tela_fora_->hide();
     capacidadeTanque_ = capacidadeCarter_ = padrao_ = Fixed();
     carregado_.reset();
@@ -930,7 +935,8 @@ void TT_dig_aba::LimparClick() {
 }
 
 void TT_dig_aba::Label3DblClick() {
-    if (!data().isValid())
+    // From the day the clerk typed on, never from one the field proposed.
+    if (!data().isValid() || !dat_->holdsGivenValue())
         return;
     const QString empresa = generic::cod_empresa.trimmed();
     for (const DailyKmDiesel& d : sumsPerDay(db_, empresa, data())) {

@@ -15,6 +15,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QListWidget;
 class QPlainTextEdit;
+class GivenValueActions;
 class QPushButton;
 class TCurrencyEdit;
 class TDataEdit;
@@ -138,6 +139,8 @@ private:
     DoubleClickLabel* Label18_;
     QLabel* tipo_;
     QPushButton* Exclusao_All_;
+    // Deletes the fuellings of the day the clerk typed, never of one the field proposed.
+    GivenValueActions* exclusaoDoDia_;
     QGroupBox* diesel_;
     QGroupBox* reposicao_;
     TTextEdit *ctan_, *cbom_, *rtan_, *rbom_;

@@ -109,6 +109,8 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
     // A date the form never checked (none, or one after today) refuses before anything is read.
     if (auto refused = checaDiaMovimento(a.A_DAT, false))
         return refused;
+    if (auto refused = negativeQuantity(a))
+        return refused;
     db::Transaction tx(db);
     lockFuellingDay(db, a, true);
     const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(trailer), a.A_HKM, a.A_HFI, a.A_HIN,
@@ -345,6 +347,8 @@ std::optional<Refusal> checkSave(db::Database& db, const FuellingToSave& i) {
     }
     if (a.A_HKM < Fixed())
         return on("hqu", QStringLiteral("Km Percorrido menor que zero "));
+    if (auto refused = negativeQuantity(a))
+        return refused;
     if (i.quantitiesGroupShown && positive(a.A_HKM) && a.A_ODI.isZero() && a.A_REP.isZero())
         return on("odi", QStringLiteral("Informe Abastecimento "));
     if (i.odometerGroupShown) {

@@ -51,6 +51,7 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     hod_ = named(new TCurrencyEdit(this), QStringLiteral("hod"));
     hod_->setDisplayFormat(QStringLiteral("0.0"));
     hod_->setMaxLength(8);
+    hod_->setAcceptsNegative(false);
     seq_ = named(new TIntEdit(this), QStringLiteral("seq"));
     seq_->hide();
     g->addWidget(new QLabel(QStringLiteral("Competência:"), this), 0, 0);

@@ -52,6 +52,8 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle) {
 std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t) {
     if (!t.day.isValid())
         return Refusal{QStringLiteral("dat"), DayRequired};
+    if (auto refused = refuseNegative({{t.odometer, "hod"}}))
+        return refused;
     db::Transaction tx(db);
     // The vehicle exit's refusal made again, whatever path filled the form.
     if (!vehiclePlate(db, t.vehicle))

@@ -329,34 +329,54 @@ void addVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km) {
                        QStringLiteral("C_COD = ?"), {storedVehicleCode(vehicle)});
 }
 
+namespace {
+
+// The quantities of a fuelling: its column, the entry's field that shows it, and the counters and
+// ledger columns it is added to or set into.
+struct FuellingQuantity {
+    Fixed Fuelling::*valor;
+    const char* column;
+    const char* field;
+    std::vector<std::pair<const char*, const char*>> targets;
+};
+
+const FuellingQuantity fuellingQuantities[] = {
+    {&Fuelling::A_ODI,
+     "A_ODI",
+     "odi",
+     {{"MANCARRO", "C_MCA"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
+    {&Fuelling::A_REP,
+     "A_REP",
+     "rep",
+     {{"MANCARRO", "C_MME"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
+    {&Fuelling::A_CAM, "A_CAM", "ica", {}},
+    {&Fuelling::A_HID, "A_HID", "ihi", {}},
+    {&Fuelling::A_FRE, "A_FRE", "ifr", {}},
+    {&Fuelling::A_DIF, "A_DIF", "idi", {}},
+    {&Fuelling::A_GRA, "A_GRA", "igr", {}},
+    {&Fuelling::A_ARL, "A_ARL", "arl", {}},
+    {&Fuelling::A_HIN, "A_HIN", "hin", {}},
+    {&Fuelling::A_HFI,
+     "A_HFI",
+     "hfi",
+     {{"MANCARRO", "C_KM"}, {"MANKMSER", "K_KM"}, {"MAN_INTEG_CHAVE", "IC_HOD"}}},
+    {&Fuelling::A_HKM,
+     "A_HKM",
+     "hqu",
+     {{"MANCARRO", "C_KM"}, {"MANMOTOR", "M_KM"}, {"MANKMSER", "K_KM"}}},
+};
+
+} // namespace
+
+std::optional<Refusal> negativeQuantity(const Fuelling& a) {
+    for (const FuellingQuantity& q : fuellingQuantities)
+        if (auto refused = refuseNegative({{a.*q.valor, q.field}}))
+            return refused;
+    return std::nullopt;
+}
+
 std::optional<QString> columnExceeded(const Fuelling& a) {
-    struct Quantity {
-        Fixed Fuelling::*valor;
-        const char* column;
-        std::vector<std::pair<const char*, const char*>> targets;
-    };
-    static const Quantity quantities[] = {
-        {&Fuelling::A_ODI,
-         "A_ODI",
-         {{"MANCARRO", "C_MCA"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
-        {&Fuelling::A_REP,
-         "A_REP",
-         {{"MANCARRO", "C_MME"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
-        {&Fuelling::A_CAM, "A_CAM", {}},
-        {&Fuelling::A_HID, "A_HID", {}},
-        {&Fuelling::A_FRE, "A_FRE", {}},
-        {&Fuelling::A_DIF, "A_DIF", {}},
-        {&Fuelling::A_GRA, "A_GRA", {}},
-        {&Fuelling::A_ARL, "A_ARL", {}},
-        {&Fuelling::A_HIN, "A_HIN", {}},
-        {&Fuelling::A_HFI,
-         "A_HFI",
-         {{"MANCARRO", "C_KM"}, {"MANKMSER", "K_KM"}, {"MAN_INTEG_CHAVE", "IC_HOD"}}},
-        {&Fuelling::A_HKM,
-         "A_HKM",
-         {{"MANCARRO", "C_KM"}, {"MANMOTOR", "M_KM"}, {"MANKMSER", "K_KM"}}},
-    };
-    for (const Quantity& q : quantities) {
+    for (const FuellingQuantity& q : fuellingQuantities) {
         const Fixed& v = a.*q.valor;
         bool fits = db::fitsColumn(v, QStringLiteral("MANABAST"), QString::fromLatin1(q.column));
         for (const auto& [table, column] : q.targets)

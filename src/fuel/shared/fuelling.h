@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "core/shown_keys.h"
 
 #include <QDate>
@@ -142,6 +143,10 @@ void addPlanKm(db::Database& db, const QString& company, const QString& vehicle,
 void addComponentKm(db::Database& db, const QString& company, const QString& vehicle,
                     const Fixed& km);
 void addVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km);
+
+// The first quantity of the fuelling below zero (litres, odometer readings, km), refused on the
+// fuelling entry's field that shows it: what the ledgers and counters post is never negative.
+std::optional<Refusal> negativeQuantity(const Fuelling& a);
 
 // The MANABAST column of the first quantity of the fuelling that cannot be written: one that
 // its own column, or a counter it is added to or set into (the vehicle's km and litres, the

@@ -94,6 +94,12 @@ QString columnRefusal(const QString& column) {
 } // namespace
 
 std::optional<Refusal> outOfLimits(const ImportedFuelling& l) {
+    // What the ledgers and counters post is never negative (the km below zero each import refuses
+    // in its own words).
+    if (l.litres < Fixed())
+        return Refusal{{}, InconsistentLitres};
+    if (l.odometer < Fixed() || l.previousOdometer < Fixed())
+        return Refusal{{}, InconsistentOdometer};
     Fuelling a;
     a.A_ODI = l.litres;
     a.A_HIN = l.previousOdometer;
@@ -140,6 +146,15 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
             return Result::CodeRefused;
         }
         codesChecked_ = true;
+    }
+    // The line's own checks made again, whatever read the line.
+    if (const std::optional<Refusal> refused = outOfLimits(l)) {
+        refusal_ = refused->message;
+        return Result::OutOfLimits;
+    }
+    if (l.km < Fixed()) {
+        refusal_ = InconsistentKm;
+        return Result::OutOfLimits;
     }
     const KmMovement m{l.company,  l.vehicle,          QString(), l.km,
                        l.odometer, l.previousOdometer, l.litres,  {}};

@@ -63,8 +63,9 @@ bool alreadyImported(db::Database& db, const ImportedKey& key);
 // codigoVeiculo writes it); nothing when the company has no such vehicle.
 std::optional<QString> activeVehicle(db::Database& db, const QString& company, const QString& code);
 
-// The refusal of a fuelling whose litres, odometers or km the columns it is written into cannot
-// take (the message of the litres, the odometer or the km check); nothing when they fit.
+// The refusal of a fuelling whose litres or odometers are negative, or whose litres, odometers or
+// km do not fit the columns they are written into (the message of the litres, the odometer or the
+// km check); nothing when they fit.
 std::optional<Refusal> outOfLimits(const ImportedFuelling& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
@@ -79,13 +80,14 @@ public:
         : db_(db) {}
 
     enum class Result { Written, AlreadyImported, SequencesExhausted, OutOfLimits, CodeRefused };
-    // Posts one fuelling inside the caller's transaction. Nothing is written when its key was
-    // imported already (by another workstation meanwhile), its vehicle day is full
-    // (SequencesExhausted() says so), a running counter of its vehicle would outgrow its
-    // column (refusal() says which, with the litres or km message), or a code the form typed
-    // fails its field's check, read once a transaction after the tank's lock whatever path
-    // filled the form (refusal() has the field's message): a competence date given, the tank of
-    // diesel, the top-up tank and pump of lubricant, the form's pump of diesel.
+    // Posts one fuelling inside the caller's transaction. Nothing is written when outOfLimits()
+    // refuses it or its km is negative (refusal() says which), its key was imported already (by
+    // another workstation meanwhile), its vehicle day is full (SequencesExhausted() says so), a
+    // running counter of its vehicle would outgrow its column (refusal() says which, with the
+    // litres or km message), or a code the form typed fails its field's check, read once a
+    // transaction after the tank's lock whatever path filled the form (refusal() has the field's
+    // message): a competence date given, the tank of diesel, the top-up tank and pump of lubricant,
+    // the form's pump of diesel.
     Result post(const ImportedFuelling& l);
     const QString& refusal() const { return refusal_; }
 

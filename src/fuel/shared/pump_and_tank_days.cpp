@@ -130,6 +130,14 @@ PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pum
     return {q.text(0), {}};
 }
 
+std::optional<Refusal> negativeQuantity(const PumpReading& l) {
+    return refuseNegative({{l.ini, "ini"}, {l.enc, "enc"}, {l.out, "cdi"}});
+}
+
+std::optional<Refusal> negativeQuantity(const TankMovement& m) {
+    return refuseNegative({{m.ent, "ent"}, {m.ent2, "ent2"}, {m.out, "cdi"}, {m.per, "per"}});
+}
+
 std::optional<Refusal> checkPumpReading(const PumpReading& l) {
     if (l.out > Fixed() && l.tank.trimmed().isEmpty())
         return tankRefusal(TankRequired);
@@ -138,6 +146,8 @@ std::optional<Refusal> checkPumpReading(const PumpReading& l) {
 
 std::optional<Refusal> insertPumpReading(db::Database& db, const QString& company,
                                          const PumpReading& l) {
+    if (auto refused = negativeQuantity(l))
+        return refused;
     if (std::optional<Refusal> refusal = checkPumpReading(l))
         return refusal;
     db::Transaction t(db);
@@ -163,6 +173,8 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
 
 std::optional<Refusal> updatePumpReading(db::Database& db, const QString& company,
                                          const PumpReading& loaded, const PumpReading& l) {
+    if (auto refused = negativeQuantity(l))
+        return refused;
     db::Transaction t(db);
     const QString pump = l.pump.trimmed();
     // The day and both tanks before the row, in the writers' order (a fuelling holds its tanks
@@ -280,6 +292,8 @@ std::optional<Refusal> tankDayChanged(db::Database& db, const QString& tank, con
 std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
                                          const std::optional<TankMovement>& loaded,
                                          const TankMovement& typed) {
+    if (auto refused = negativeQuantity(typed))
+        return refused;
     db::Transaction t(db);
     const QString tank = typed.tank.trimmed();
     lockDayAndTanks(db, company, typed.day, {tank});

@@ -67,7 +67,8 @@ PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pum
 
 // "&Incluir" refuses other uses without a tank, on the tank field.
 std::optional<Refusal> checkPumpReading(const PumpReading& l);
-// "&Incluir": refused as checkPumpReading says. Inserts the row and posts its
+// "&Incluir": refused, with nothing written, for a negative reading or other uses
+// (negativeQuantity()) and as checkPumpReading says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction. Inside it the form's exits are made again,
 // whatever path filled the form: the day (checaDiaMovimento of `company`), the pump, and the
 // tank for the pump's product, each refused with the exit's message and nothing written; so is a
@@ -76,8 +77,9 @@ std::optional<Refusal> insertPumpReading(db::Database& db, const QString& compan
                                          const PumpReading& l);
 // "&Alterar" of the row `loaded` (read in `company`) to `l`: writes the readings, other uses and
 // tank (not the fuellings' litres). The other uses stored in the row leave their tank and the new
-// ones go to the new tank; with the same tank only the difference moves. Refused as the inclusion
-// is, and, after the row's lock, as pumpReadingChanged says.
+// ones go to the new tank; with the same tank only the difference moves. Refused for a negative
+// reading or other uses, as the inclusion is, and, after the row's lock, as pumpReadingChanged
+// says.
 std::optional<Refusal> updatePumpReading(db::Database& db, const QString& company,
                                          const PumpReading& loaded, const PumpReading& l);
 
@@ -97,6 +99,11 @@ struct TankMovement {
     // closing = opening + entries - issues
     Fixed fechamento() const { return sin + ent + ent2 - car - out - per; }
 };
+
+// A pump reading's first reading or other uses below zero, a tank movement's first entry, other
+// uses or losses below zero, refused on its field: what the tank ledger posts is never negative.
+std::optional<Refusal> negativeQuantity(const PumpReading& l);
+std::optional<Refusal> negativeQuantity(const TankMovement& m);
 
 std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tank,
                                              const QDate& day);
@@ -119,7 +126,7 @@ std::optional<Refusal> tankDayChanged(db::Database& db, const QString& tank, con
 // the change of the closing. A row created meanwhile by a fuelling is updated, not doubled. After
 // the day's and the tank's locks (lockDayAndTanks) the day (checaDiaMovimento of `company`) and
 // the tank are checked again: refused with the exit's message, nothing written; so is a day no
-// longer as `loaded` (tankDayChanged).
+// longer as `loaded` (tankDayChanged). A negative entry, other uses or losses is refused first.
 std::optional<Refusal> writeTankMovement(db::Database& db, const QString& company,
                                          const std::optional<TankMovement>& loaded,
                                          const TankMovement& typed);

@@ -51,6 +51,8 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     od_ = named(new TCurrencyEdit(this), QStringLiteral("od"));
     od_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     od_->setMaxLength(10);
+    // Km the counters add up: never negative.
+    od_->setAcceptsNegative(false);
     g->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
     g->addWidget(dat_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Veículo:"), this), 1, 0);

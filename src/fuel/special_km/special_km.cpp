@@ -49,6 +49,8 @@ std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QSt
 
 std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
                                     const QString& vehicle, const Fixed& km) {
+    if (auto refused = refuseNegative({{km, "od"}}))
+        return refused;
     Fuelling a;
     a.A_HKM = km;
     if (columnExceeded(a))

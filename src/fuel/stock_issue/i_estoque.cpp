@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "controls/typed_guard.h"
@@ -195,8 +196,8 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    procurar_->setEnabled(false);
-    fechar_->setEnabled(false);
+    // Both act on the day the clerk typed, never on one the field proposed.
+    new GivenValueActions({dat_}, {procurar_, fechar_}, this);
 
     keyboardrules::setEnterGoesOn(requester_->fun(), {procurar_});
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
@@ -248,9 +249,6 @@ void TT_I_estoque::FormActivate() {
 }
 
 void TT_I_estoque::datExit() {
-    const bool typed = dat_->date().isValid();
-    procurar_->setEnabled(typed);
-    fechar_->setEnabled(typed);
     // What was loaded belongs to the day it was loaded for.
     if (loadedDay_.isValid() && dat_->date() != loadedDay_) {
         loaded_ = {};
@@ -391,8 +389,6 @@ void TT_I_estoque::FecharClick() {
 }
 
 void TT_I_estoque::LimparClick() {
-    procurar_->setEnabled(false);
-    fechar_->setEnabled(false);
     loaded_ = {};
     loadedDay_ = {};
     loadedCompany_.clear();

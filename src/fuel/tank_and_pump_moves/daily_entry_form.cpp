@@ -77,6 +77,8 @@ TCurrencyEdit* DailyEntryForm::decimal(const QString& name, const QString& capti
     auto* e = named(new TCurrencyEdit(this), name);
     e->setDisplayFormat(Decimal);
     e->setMaxLength(width);
+    // Readings, entries, other uses and losses: what the tank ledger posts is never negative.
+    e->setAcceptsNegative(false);
     grid->addWidget(new QLabel(caption, this), row, 0);
     grid->addWidget(e, row, 1);
     return e;

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "fuel/movement_queries/con_odom.h"
@@ -50,7 +51,8 @@ TT_dig_odom::TT_dig_odom(db::Database& db, QWidget* parent)
     for (TCurrencyEdit* e : {car_, ini_, fin_})
         e->setEnabled(false);
     saldos_ = named(new QPushButton(QStringLiteral("Sal&dos"), this), QStringLiteral("saldos"));
-    saldos_->setEnabled(false);
+    saldosAcao_ = new GivenValueActions({dat_, cod_}, {saldos_}, this);
+    saldosAcao_->setReady(false);
     finish(per_, saldos_);
 
     connect(cod_, &EditControl::exited, this, handled(&TT_dig_odom::tanExit));
@@ -84,11 +86,11 @@ void TT_dig_odom::tanExit() {
 }
 
 void TT_dig_odom::beforeLoad() {
-    saldos_->setEnabled(false);
+    saldosAcao_->setReady(false);
 }
 
 void TT_dig_odom::load() {
-    saldos_->setEnabled(true);
+    saldosAcao_->setReady(true);
     stored_ = readTankMovement(database(), codeText(), day());
     if (const std::optional<TankMovement>& m = stored_) {
         doc_->setText(m->doc);

@@ -3,6 +3,8 @@
 
 #include "fuel/tank_and_pump_moves/daily_entry_form.h"
 
+class GivenValueActions;
+
 namespace fuel {
 
 // "Digitação de Movimentação de Tanques".
@@ -33,6 +35,8 @@ private:
     // The day's row the look-up found; none when the tank had none.
     std::optional<TankMovement> stored_;
     QPushButton* saldos_;
+    // Rewrites the balances from the day the clerk typed, never from one the field proposed.
+    GivenValueActions* saldosAcao_;
     TTextEdit *doc_, *doc2_;
     TCurrencyEdit *ent_, *ent2_, *car_, *cdi_, *per_, *ini_, *fin_;
 };

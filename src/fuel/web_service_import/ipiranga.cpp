@@ -1,6 +1,7 @@
 #include "fuel/web_service_import/ipiranga.h"
 
 #include "controls/dataedit.h"
+#include "controls/given_actions.h"
 #include "controls/horaedit.h"
 #include "controls/textedit.h"
 #include "controls/typed_guard.h"
@@ -51,8 +52,6 @@ const QStringList WidestValues{QStringLiteral("00/00/0000 00:00:00 a 00/00/0000 
                                QStringLiteral("000"),
                                QStringLiteral("0000.0"),
                                QStringLiteral("Diferença Hodometro (0000.0 e 000.0)")};
-
-using importparts::blank;
 
 } // namespace
 
@@ -125,7 +124,10 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     incluir_ = b.at(0);
     QPushButton* limpar = b.at(1);
     QPushButton* sair = b.at(2);
-    incluir_->setEnabled(false);
+    // The run takes the competence, the period, the tank and the pump the clerk gave, never a day
+    // a date field proposed.
+    new GivenValueActions({comp_, dat1_, hor1_, dat2_, hor2_, tan_.campo, bom_.campo}, {incluir_},
+                          this);
 
     for (EditControl* e : {static_cast<EditControl*>(comp_), static_cast<EditControl*>(dat1_),
                            static_cast<EditControl*>(hor1_), static_cast<EditControl*>(dat2_),
@@ -159,11 +161,6 @@ void TT_ipiranga::closeEvent(QCloseEvent* event) {
 void TT_ipiranga::periodoExit() {
     total_->clear();
     qtd_->clear();
-    bool pronto = !blank(tan_.campo->text()) && !blank(bom_.campo->text());
-    for (const QString& t :
-         {comp_->text(), dat1_->text(), hor1_->text(), dat2_->text(), hor2_->text()})
-        pronto = pronto && !blank(t);
-    incluir_->setEnabled(pronto);
 }
 
 void TT_ipiranga::tanExit() {
@@ -252,7 +249,6 @@ void TT_ipiranga::LimparClick() {
         c->descricao->clear();
     }
     registros_->clear();
-    incluir_->setEnabled(false);
     comp_->setFocus();
 }
 

@@ -176,6 +176,7 @@ void TT_dig_serv3::showEvent(QShowEvent* event) {
 }
 
 void TT_dig_serv3::LimparClick() {
+    order_ = {};
     reabertura_->setEnabled(false);
     cancelamento_->setEnabled(false);
     ose_->resetTo(0);
@@ -197,7 +198,8 @@ void TT_dig_serv3::oseExit() {
     const qint64 numero = ose_->value();
     if (numero <= 0)
         return;
-    const std::optional<WorkOrderHeader> c = readHeader(db_, numero);
+    const std::optional<WorkOrder> o = readWorkOrder(db_, numero);
+    const std::optional<WorkOrderHeader> c = o ? std::optional(o->header) : std::nullopt;
     if (!c) {
         dialogs::warning(QStringLiteral("Solicitação de Serviço não encontrada"), this);
         ose_->setValue(0);
@@ -225,9 +227,10 @@ void TT_dig_serv3::oseExit() {
     hof_->setText(c->M_HFE);
     rtan_->setText(c->M_TAN);
     rbom_->setText(c->M_BOM);
-    Montar_Lanca(numero);
-    Montar_Lanca2(numero);
-    Montar_Lanca3(numero);
+    order_ = *o;
+    Montar_Lanca(o->defects);
+    Montar_Lanca2(o->services);
+    Montar_Lanca3(o->executors);
     typed().recordShown();
     QString aviso;
     if (c->M_SIT == u"C")
@@ -241,61 +244,55 @@ void TT_dig_serv3::oseExit() {
     }
 }
 
-void TT_dig_serv3::Montar_Lanca(qint64 numero) {
+void TT_dig_serv3::Montar_Lanca(const QList<WorkOrderDefect>& defects) {
     QList<QStringList> rows;
-    for (const WorkOrderDefect& d : readDefects(db_, numero))
+    for (const WorkOrderDefect& d : defects)
         rows.append(
             {QString::number(d.D_SEQ), d.D_SET, d.D_GRU, d.D_DES, QString::number(d.D_TIP + 1)});
     lanca_->setRows(rows);
 }
 
-void TT_dig_serv3::Montar_Lanca2(qint64 numero) {
+void TT_dig_serv3::Montar_Lanca2(const QList<WorkOrderService>& services) {
     QList<QStringList> rows;
-    for (const WorkOrderService& s : readServices(db_, numero))
+    for (const WorkOrderService& s : services)
         if (s.saved)
             rows.append({s.E_SER, s.E_DES, fields::dateAndTime(s.E_DIN, s.E_HIN),
                          fields::dateAndTime(s.E_DFI, s.E_HFI), QString::number(s.E_TIP + 1)});
     lanca2_->setRows(rows);
 }
 
-void TT_dig_serv3::Montar_Lanca3(qint64 numero) {
+void TT_dig_serv3::Montar_Lanca3(const QList<WorkOrderExecutor>& executors) {
     QList<QStringList> rows;
-    for (const WorkOrderExecutor& x : readExecutors(db_, numero))
+    for (const WorkOrderExecutor& x : executors)
         rows.append({x.X_SER, x.X_EXE, x.name, fields::dateAndTime(x.X_DIN, x.X_HIN),
                      fields::dateAndTime(x.X_DFI, x.X_HFI)});
     lanca3_->setRows(rows);
 }
 
 void TT_dig_serv3::cancelamentoClick() {
-    // The order loaded: the number field shows it, in the company it was read in.
-    const std::optional<ShownKeys> loaded = typed().loaded();
-    if (!loaded)
-        return;
     if (!dialogs::okCancel(QStringLiteral("Confirme o CANCELAMENTO desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<Refusal> recusa =
-            cancelOrder(db_, loaded->keys.front().toLongLong(), loaded->company)) {
+    if (const std::optional<Refusal> recusa = cancelOrder(db_, order_)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded->keys.front() +
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
+                                 QString::number(order_.header.M_OSE) +
                                  QStringLiteral(" cancelada."));
     LimparClick();
 }
 
 void TT_dig_serv3::reaberturaClick() {
-    const std::optional<ShownKeys> loaded = typed().loaded();
-    if (!loaded)
-        return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<Refusal> recusa = reopenOrder(db_, loaded->keys.front().toLongLong())) {
+    if (const std::optional<Refusal> recusa = reopenOrder(db_, order_)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded->keys.front() +
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
+                                 QString::number(order_.header.M_OSE) +
                                  QStringLiteral(" reaberta."));
     LimparClick();
 }

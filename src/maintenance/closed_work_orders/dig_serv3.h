@@ -4,6 +4,7 @@
 #include "controls/typed_guard.h"
 #include "core/shown_keys.h"
 #include "db/database.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QWidget>
 
@@ -39,9 +40,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Montar_Lanca(qint64 numero);
-    void Montar_Lanca2(qint64 numero);
-    void Montar_Lanca3(qint64 numero);
+    void Montar_Lanca(const QList<WorkOrderDefect>& defects);
+    void Montar_Lanca2(const QList<WorkOrderService>& services);
+    void Montar_Lanca3(const QList<WorkOrderExecutor>& executors);
     // The form's part that keeps the order loaded, keyed by its number: the cancel and the
     // reopening act on it only while the number field shows it under the company it was loaded
     // in. Closing clears the form.
@@ -56,6 +57,8 @@ private:
     QGroupBox* reposicao_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
+    // What was read of it: the cancel and the reopening act only while it is stored so.
+    WorkOrder order_;
 };
 
 } // namespace maintenance

@@ -365,23 +365,34 @@ ServiceDeletionResult deleteExecutedServices(db::Database& db, const ServiceDele
 
     announce("Lendo Serviços Executados...1/7");
     {
+        // Each row is read in the transaction that deletes it, under its lock: the rows listed
+        // are the rows deleted, as they were when deleted.
+        db::Transaction t(db);
+        const QString company = request.company.trimmed();
+        db::lockRows(db, QStringLiteral("MANSEXEC"),
+                     QStringLiteral("E_OSE IN (SELECT M_OSE FROM MANMOVIM WHERE M_EMP = ?) AND "
+                                    "E_SER >= ? AND E_SER <= ?"),
+                     {company, from, to});
         db::Query q(db);
         q.exec(QStringLiteral("SELECT E.E_OSE, E.E_DFI, M.M_CAR, E.E_SER, E.E_DES FROM MANMOVIM M "
                               "JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE M.M_EMP = ? AND "
                               "E.E_SER >= ? AND E.E_SER <= ? ORDER BY E.E_OSE, E.E_SER"),
-               {request.company.trimmed(), from, to});
+               {company, from, to});
         while (q.next())
             rows.append({q.integer(0), q.date(1), q.text(2), q.text(3), q.text(4)});
-    }
-
-    announce("Excluindo Serviços Executados...2/7");
-    {
-        db::Transaction t(db);
+        q.finish();
+        announce("Excluindo Serviços Executados...2/7");
         db::Query d(db);
         d.prepare(QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"));
-        for (const DeletionLine& l : std::as_const(rows))
+        QList<DeletionLine> deleted;
+        for (const DeletionLine& l : std::as_const(rows)) {
             d.bindAll({l.E_OSE, l.E_SER}).exec();
+            // A row that went meanwhile is not said deleted.
+            if (d.rowsAffected() > 0)
+                deleted.append(l);
+        }
         t.commit();
+        rows = deleted;
     }
 
     announce("Lendo Ordem de Serviço...3/7");
@@ -402,13 +413,19 @@ ServiceDeletionResult deleteExecutedServices(db::Database& db, const ServiceDele
     {
         db::Transaction t(db);
         db::Query headers(db), executors(db), defeitos(db);
-        // Checked again here: a service stored meanwhile keeps the order.
-        headers.prepare(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND NOT EXISTS "
-                                       "(SELECT 1 FROM MANSEXEC WHERE E_OSE = ?)"));
+        // Checked again here: a service stored meanwhile keeps the order, and an order entered
+        // again under its number, of another company or vehicle, is not the one emptied.
+        headers.prepare(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_EMP = ? AND "
+                                       "M_CAR = ? AND NOT EXISTS (SELECT 1 FROM MANSEXEC WHERE "
+                                       "E_OSE = ?)"));
         executors.prepare(QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"));
         defeitos.prepare(QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ?"));
         for (qint64 order : std::as_const(orders)) {
-            headers.bindAll({order, order}).exec();
+            QString vehicle;
+            for (const DeletionLine& l : std::as_const(rows))
+                if (l.E_OSE == order)
+                    vehicle = l.M_CAR;
+            headers.bindAll({order, request.company.trimmed(), vehicle, order}).exec();
             if (headers.rowsAffected() == 0) {
                 for (DeletionLine& l : rows)
                     if (l.E_OSE == order)

@@ -1,5 +1,6 @@
 #include "maintenance/km_plan/km_plan.h"
 
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
@@ -7,19 +8,40 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <tuple>
 
 namespace maintenance {
 
-std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
-                                       const QString& service) {
+namespace {
+
+std::optional<KmPlanRow> planRow(db::Database& db, const QString& where,
+                                 const QVariantList& values) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT K_EMP, K_CAR, K_SER, K_KM, K_PEN, K_EXE, K_DAT, K_UEX "
-                          "FROM MANKMSER WHERE K_CAR = ? AND K_SER = ?"),
-           {vehicle.trimmed(), service.trimmed()});
+    q.prepare(QStringLiteral("SELECT K_EMP, K_CAR, K_SER, K_KM, K_PEN, K_EXE, K_DAT, K_UEX "
+                             "FROM MANKMSER WHERE ") +
+              where);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
     if (!q.next())
         return std::nullopt;
     return KmPlanRow{q.text(0), q.text(1),    q.text(2), q.fixed(3),
                      q.text(4), q.integer(5), q.date(6), q.date(7)};
+}
+
+// What makes the row the one loaded: its keys and what the registry shows that no posting moves
+// all day. K_KM and K_EXE, which fuellings and closings move, count only when corrected, by the
+// guard of their loaded value.
+auto shownColumns(const KmPlanRow& r) {
+    return std::tie(r.K_EMP, r.K_CAR, r.K_SER, r.K_PEN, r.K_DAT, r.K_UEX);
+}
+
+} // namespace
+
+std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
+                                       const QString& service) {
+    return planRow(db, QStringLiteral("K_CAR = ? AND K_SER = ?"),
+                   {vehicle.trimmed(), service.trimmed()});
 }
 
 std::optional<Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
@@ -35,13 +57,21 @@ std::optional<Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
     static const QList<db::Counter> counters = {
         {QStringLiteral("K_KM"), QStringLiteral("Km"), 1},
         {QStringLiteral("K_EXE"), QStringLiteral("Nº Execuções"), 0}};
+    // The row of the company it was read in.
+    const QString where = QStringLiteral("K_EMP = ? AND K_CAR = ? AND K_SER = ?");
+    const QVariantList key{read.K_EMP, read.K_CAR.trimmed(), read.K_SER.trimmed()};
     db::Transaction tx(db);
-    if (auto changed = db::alterRow(
-            db, QStringLiteral("MANKMSER"),
-            {QStringLiteral("K_KM"), QStringLiteral("K_PEN"), QStringLiteral("K_EXE"),
-             QStringLiteral("K_DAT"), QStringLiteral("K_UEX")},
-            values(read), values(edited), counters, QStringLiteral("K_CAR = ? AND K_SER = ?"),
-            {read.K_CAR.trimmed(), read.K_SER.trimmed()}))
+    db::lockRows(db, QStringLiteral("MANKMSER"), where, key);
+    if (auto refusal = unlessAsLoaded(planRow(db, where, key), read, KeyAction::Alteration,
+                                      [](const KmPlanRow& now, const KmPlanRow& loaded) {
+                                          return shownColumns(now) == shownColumns(loaded);
+                                      }))
+        return refusal;
+    if (auto changed =
+            db::alterRow(db, QStringLiteral("MANKMSER"),
+                         {QStringLiteral("K_KM"), QStringLiteral("K_PEN"), QStringLiteral("K_EXE"),
+                          QStringLiteral("K_DAT"), QStringLiteral("K_UEX")},
+                         values(read), values(edited), counters, where, key))
         return Refusal{{}, changed->message};
     tx.commit();
     return std::nullopt;

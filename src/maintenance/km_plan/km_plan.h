@@ -28,11 +28,13 @@ struct KmPlanRow {
 std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
                                        const QString& service);
 
-// Writes the registry's changes into the row of the vehicle and service: of K_KM, K_PEN ("S"
-// when pending), K_EXE, K_DAT and K_UEX (an invalid date writes null), only what `edited`
-// changed from `original`, in one transaction. K_KM and K_EXE, which other workstations move, are
-// corrected only while the row still holds the values read: otherwise nothing is written and the
-// message says which changed and its value now.
+// Writes the registry's changes into the row `original` was read from (its company, vehicle and
+// service): of K_KM, K_PEN ("S" when pending), K_EXE, K_DAT and K_UEX (an invalid date writes
+// null), only what `edited` changed from `original`, in one transaction. Nothing is written when
+// the row is gone or its pending flag or dates changed since it was read (changedElsewhere).
+// K_KM and K_EXE, which other workstations move, are corrected only while the row still holds
+// the values read: otherwise nothing is written and the message says which changed and its value
+// now.
 std::optional<Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& original,
                                        const KmPlanRow& edited);
 

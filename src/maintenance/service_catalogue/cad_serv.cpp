@@ -417,10 +417,13 @@ void TT_cad_serv::codExit() {
     const auto [s, show] = typed().lookUp(read);
     showGrids(true);
     enableButtons(false, false);
+    if (!s)
+        loaded_.reset();
     if (cod_->text().trimmed().isEmpty())
         return;
     if (s) {
         if (show) {
+            loaded_ = *s;
             fill(*s);
             for (int k = 0; k < Chassis; ++k)
                 chaExit(k);
@@ -503,62 +506,25 @@ ServiceRecord TT_cad_serv::shown() const {
 }
 
 void TT_cad_serv::chaExit(int row) {
-    TTextEdit* field = cha_[row];
-    const QString code = field->text().left(3);
-    dc_[row]->clear();
-    if (code.trimmed().isEmpty())
-        return;
-    const std::optional<registry::CatalogueRecord> chassis =
-        registry::findInCatalogue(db_, registry::chassisCatalogue(), code);
-    const auto refuse = [&](const QString& message) {
-        dialogs::warning(message, this);
-        field->setText(QString());
-        field->setFocus();
-    };
-    if (!chassis) {
-        refuse(QStringLiteral("Atenção !  Chassi não encontrado"));
-        return;
-    }
-    int same = 0;
-    for (const TTextEdit* c : cha_)
-        if (c->text().trimmed() == code.trimmed())
-            ++same;
-    if (same >= 2) {
-        refuse(QStringLiteral("Atenção !  Chassi já informado"));
-        return;
-    }
-    dc_[row]->setText((chassis->values.value(QStringLiteral("C_MA")).toString() +
-                       QStringLiteral(" ") +
-                       chassis->values.value(QStringLiteral("C_MO")).toString())
-                          .left(41));
+    std::array<QString, Chassis> chassis;
+    for (int k = 0; k < Chassis; ++k)
+        chassis[size_t(k)] = cha_[k]->text();
+    const CodeJudgement j = judgeChassis(db_, chassis, row);
+    codeExit(cha_[row], dc_[row], j);
+}
+
+void TT_cad_serv::codeExit(TTextEdit* field, QLabel* description, const CodeJudgement& j) {
+    description->setText(j.description);
+    if (j.refusal)
+        ui::refuseTyped(*j.refusal, field, this);
 }
 
 void TT_cad_serv::setorExit() {
-    desSetor_->clear();
-    const QString code = setor_->text().trimmed();
-    if (code.isEmpty())
-        return;
-    if (const auto d = catalogueDescription(db_, sectorCatalogue(), code)) {
-        desSetor_->setText(*d);
-        return;
-    }
-    dialogs::warning(QStringLiteral("Setor não encontrado"), this);
-    setor_->setText(QString());
-    setor_->setFocus();
+    codeExit(setor_, desSetor_, judgeSector(db_, setor_->text()));
 }
 
 void TT_cad_serv::grupoExit() {
-    desGrupo_->clear();
-    const QString code = grupo_->text().trimmed();
-    if (code.isEmpty())
-        return;
-    if (const auto d = catalogueDescription(db_, groupCatalogue(), code)) {
-        desGrupo_->setText(*d);
-        return;
-    }
-    dialogs::warning(QStringLiteral("Grupo não encontrado"), this);
-    grupo_->setText(QString());
-    grupo_->setFocus();
+    codeExit(grupo_, desGrupo_, judgeGroup(db_, grupo_->text()));
 }
 
 void TT_cad_serv::diaExit() {
@@ -606,11 +572,14 @@ void TT_cad_serv::disponiveisDblClick() {
 
 void TT_cad_serv::associadosDblClick() {
     const QString code = cod_->text().trimmed();
-    const QString associado = associados_->currentText(2);
-    if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
+    const ServiceRow associado{associados_->currentText(0), associados_->currentText(1),
+                               associados_->currentText(2), associados_->currentText(3)};
+    if (!gridsOpen_ || code.isEmpty() || associado.code.isEmpty())
         return;
-    dissociateService(db_, code, associado);
-    Session::instance().tellDone(Written::Deleted);
+    if (const std::optional<Refusal> refused = dissociateService(db_, code, associado))
+        ui::showRefusal(*refused, this);
+    else
+        Session::instance().tellDone(Written::Deleted);
     refreshAssociations();
 }
 
@@ -633,22 +602,31 @@ void TT_cad_serv::refuse(const Refusal& r) {
 }
 
 void TT_cad_serv::ExcluirClick() {
-    if (!generic::confirma_operacao(generic::Exclusao))
+    // Enabled only with a service loaded.
+    if (!loaded_ || !generic::confirma_operacao(generic::Exclusao))
         return;
-    const bool deleted = deleteService(db_, cod_->text().trimmed());
+    if (const std::optional<Refusal> refused = deleteService(db_, *loaded_)) {
+        refuse(*refused);
+        return;
+    }
     LimparClick();
-    registry::parts::sayDeleted(deleted, this);
+    registry::parts::sayDeleted(true, this);
 }
 
 void TT_cad_serv::AlterarClick() {
+    if (!loaded_)
+        return;
     const ServiceRecord s = shown();
-    const ui::WriteCycle cycle{{}, {}, [&] { return updateService(db_, s); }, {}, Written::Altered};
+    const ServiceRecord loaded = *loaded_;
+    const ui::WriteCycle cycle{
+        {}, {}, [&] { return updateService(db_, loaded, s); }, {}, Written::Altered};
     if (ui::runWriteCycle(
             db_, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
         LimparClick();
 }
 
 void TT_cad_serv::LimparClick() {
+    loaded_.reset();
     showGrids(true);
     disponiveis_->clearRows();
     associados_->clearRows();

@@ -76,6 +76,8 @@ private:
     QHBoxLayout* buildButtonRow();
 
     void fill(const ServiceRecord& s);
+    // The exit of a code field: its description, or the refusal with the field emptied.
+    void codeExit(TTextEdit* field, QLabel* description, const CodeJudgement& j);
     // A refusal of the write: its tab, the warning, the focus on its field.
     void refuse(const Refusal& r);
     void enableButtons(bool incluir, bool found);
@@ -84,6 +86,8 @@ private:
     QString tipo() const;
 
     db::Database& db_;
+    // The service shown as it was read: altered or deleted only while it is stored so.
+    std::optional<ServiceRecord> loaded_;
     CeilingMode modo_ = CeilingMode::PerChassis;
     bool gridsOpen_ = true; // false while the code typed is not registered
 

@@ -1,7 +1,9 @@
 #include "maintenance/service_catalogue/service_catalogue.h"
 
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "maintenance/catalogues/catalogues.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/vehicles.h"
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <utility>
 
 namespace maintenance {
 
@@ -108,26 +111,37 @@ QString orderClause(AssociationOrder order, bool associated) {
 }
 
 // What the registry's exits refuse, made again against what the write writes: a sector or group
-// given is registered, every chassis given is in the catalogue and given once (the later of two
-// rows is refused, as leaving it would be).
+// given is registered, every chassis given is in the catalogue and given once. Rows are taken
+// from the last: of two rows with one chassis the later is refused, as leaving it would be.
 std::optional<Refusal> refuseUnknownReferences(db::Database& db, const ServiceRecord& s) {
-    if (!s.S_SET.trimmed().isEmpty() && !catalogueDescription(db, sectorCatalogue(), s.S_SET))
-        return Refusal{QStringLiteral("setor"), QStringLiteral("Setor não encontrado")};
-    if (!s.S_GRU.trimmed().isEmpty() && !catalogueDescription(db, groupCatalogue(), s.S_GRU))
-        return Refusal{QStringLiteral("grupo"), QStringLiteral("Grupo não encontrado")};
-    constexpr int ChassisTab = 2;
-    for (int k = 0; k < ServiceLimits::Chassis; ++k) {
-        const QString code = s.S_CH[k].left(3).trimmed();
-        if (code.isEmpty())
-            continue;
-        const QString field = QStringLiteral("cha%1").arg(k + 1);
-        if (!registry::findInCatalogue(db, registry::chassisCatalogue(), code))
-            return Refusal{field, QStringLiteral("Atenção !  Chassi não encontrado"), ChassisTab};
-        for (int before = 0; before < k; ++before)
-            if (s.S_CH[before].left(3).trimmed() == code)
-                return Refusal{field, QStringLiteral("Atenção !  Chassi já informado"), ChassisTab};
-    }
-    return std::nullopt;
+    CodeJudgement j = judgeSector(db, s.S_SET);
+    if (!j.refusal)
+        j = judgeGroup(db, s.S_GRU);
+    for (int k = ServiceLimits::Chassis - 1; !j.refusal && k >= 0; --k)
+        j = judgeChassis(db, s.S_CH, k);
+    return j.refusal;
+}
+
+// The code of a catalogue without company column: its description, or `notFound` on `field`.
+CodeJudgement judgeCode(db::Database& db, const registry::Catalogue& catalogue, const QString& code,
+                        const char* field, const QString& notFound) {
+    if (code.trimmed().isEmpty())
+        return {};
+    if (const std::optional<QString> d = catalogueDescription(db, catalogue, code.trimmed()))
+        return {*d, std::nullopt};
+    return {{}, Refusal{QString::fromLatin1(field), notFound}};
+}
+
+// The refusal of `action` unless the service, read again with its row locked until the
+// transaction ends, is stored as loaded.
+std::optional<Refusal> refuseUnlessAsLoaded(db::Database& db, const ServiceRecord& loaded,
+                                            KeyAction action) {
+    db::lockRows(db, QStringLiteral("MANSERVI"), QStringLiteral("S_COD = ?"),
+                 {loaded.S_COD.trimmed()});
+    std::optional<Refusal> r = unlessAsLoaded(readService(db, loaded.S_COD), loaded, action);
+    if (r)
+        r->field = QStringLiteral("cod");
+    return r;
 }
 
 QList<ServiceRow> readRows(db::Query& q) {
@@ -187,6 +201,35 @@ std::optional<ServiceRecord> readService(db::Database& db, const QString& code) 
     return s;
 }
 
+CodeJudgement judgeSector(db::Database& db, const QString& code) {
+    return judgeCode(db, sectorCatalogue(), code, "setor", QStringLiteral("Setor não encontrado"));
+}
+
+CodeJudgement judgeGroup(db::Database& db, const QString& code) {
+    return judgeCode(db, groupCatalogue(), code, "grupo", QStringLiteral("Grupo não encontrado"));
+}
+
+CodeJudgement judgeChassis(db::Database& db,
+                           const std::array<QString, ServiceLimits::Chassis>& chassis, int row) {
+    constexpr int ChassisTab = 2;
+    const QString code = chassis.at(size_t(row)).left(3).trimmed();
+    if (code.isEmpty())
+        return {};
+    const QString field = QStringLiteral("cha%1").arg(row + 1);
+    const std::optional<registry::CatalogueRecord> found =
+        registry::findInCatalogue(db, registry::chassisCatalogue(), code);
+    if (!found)
+        return {{}, Refusal{field, QStringLiteral("Atenção !  Chassi não encontrado"), ChassisTab}};
+    for (int other = 0; other < ServiceLimits::Chassis; ++other)
+        if (other != row && chassis.at(size_t(other)).left(3).trimmed() == code)
+            return {{},
+                    Refusal{field, QStringLiteral("Atenção !  Chassi já informado"), ChassisTab}};
+    return {(found->values.value(QStringLiteral("C_MA")).toString() + u' ' +
+             found->values.value(QStringLiteral("C_MO")).toString())
+                .left(41),
+            std::nullopt};
+}
+
 std::optional<Refusal> validateInsert(const ServiceRecord& service) {
     if (service.S_SET.trimmed().isEmpty())
         return Refusal{QStringLiteral("setor"), QStringLiteral("Setor não informado !")};
@@ -222,35 +265,40 @@ std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& serv
     return std::nullopt;
 }
 
-std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& service) {
+std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& loaded,
+                                     const ServiceRecord& edited) {
     QStringList columns = serviceColumns();
-    QVariantList values = serviceValues(service);
+    QVariantList values = serviceValues(edited);
     const qsizetype code = columns.indexOf(QStringLiteral("S_COD"));
     columns.removeAt(code);
     values.removeAt(code);
     db::Transaction tx(db);
-    if (auto refusal = refuseUnknownReferences(db, service))
+    if (auto refusal = refuseUnlessAsLoaded(db, loaded, KeyAction::Alteration))
+        return refusal;
+    if (auto refusal = refuseUnknownReferences(db, edited))
         return refusal;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANSERVI SET ") + columns.join(QStringLiteral(" = ?, ")) +
               QStringLiteral(" = ? WHERE S_COD = ?"));
     bindEach(q, values);
-    q.bind(service.S_COD.trimmed());
+    q.bind(loaded.S_COD.trimmed());
     q.exec();
     db::execute(db, QStringLiteral("UPDATE MANASSOC SET A_SETA = ?, A_GRUA = ? WHERE A_CODA = ?"),
-                {service.S_SET, service.S_GRU, service.S_COD.trimmed()});
+                {edited.S_SET, edited.S_GRU, loaded.S_COD.trimmed()});
     tx.commit();
     return std::nullopt;
 }
 
-bool deleteService(db::Database& db, const QString& code) {
-    const QString c = code.trimmed();
+std::optional<Refusal> deleteService(db::Database& db, const ServiceRecord& loaded) {
+    const QString c = loaded.S_COD.trimmed();
     db::Transaction tx(db);
+    if (auto refusal = refuseUnlessAsLoaded(db, loaded, KeyAction::Deletion))
+        return refusal;
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_SER = ?"), {c});
     db::execute(db, QStringLiteral("DELETE FROM MANASSOC WHERE A_COD = ?"), {c});
-    const int rows = db::execute(db, QStringLiteral("DELETE FROM MANSERVI WHERE S_COD = ?"), {c});
+    db::execute(db, QStringLiteral("DELETE FROM MANSERVI WHERE S_COD = ?"), {c});
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 QString associableTypeCode(AssociableType type) {
@@ -336,11 +384,27 @@ bool associateService(db::Database& db, const QString& code, const QString& asso
     return true;
 }
 
-void dissociateService(db::Database& db, const QString& code, const QString& associate) {
+std::optional<Refusal> dissociateService(db::Database& db, const QString& code,
+                                         const ServiceRow& associated) {
+    const QString service = code.trimmed(), other = associated.code.trimmed();
     db::Transaction tx(db);
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_SETA, A_GRUA FROM MANASSOC WHERE A_COD = ? AND A_CODA = ?") +
+               db::forUpdate(db),
+           {service, other});
+    using Classification = std::pair<QString, QString>; // the associated service's sector and group
+    std::optional<Classification> stored;
+    if (q.next())
+        stored = Classification{q.text(0), q.text(1)};
+    q.finish();
+    if (auto refusal = unlessAsLoaded(
+            stored, Classification{associated.sector.trimmed(), associated.group.trimmed()},
+            KeyAction::Deletion))
+        return refusal;
     db::execute(db, QStringLiteral("DELETE FROM MANASSOC WHERE A_COD = ? AND A_CODA = ?"),
-                {code.trimmed(), associate.trimmed()});
+                {service, other});
     tx.commit();
+    return std::nullopt;
 }
 
 db::ListRequest serviceLookupRequest(const ServiceFilter& filter) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace db {
@@ -28,9 +29,24 @@ struct ServiceRecord : ServiceLimits {
     QString S_NIVEL = QStringLiteral("2");
     QString S_OMI = QStringLiteral("N");
     QString S_ACAO1, S_ACAO2;
+    bool operator==(const ServiceRecord&) const = default;
 };
 
 std::optional<ServiceRecord> readService(db::Database& db, const QString& code);
+
+// A code the registry's fields take, judged once: the field's exit shows the description or the
+// refusal, the write returns the refusal.
+struct CodeJudgement {
+    QString description;            // of a code that is taken
+    std::optional<Refusal> refusal; // why it is not
+};
+// The sector and the group of a service; a blank code is neither described nor refused.
+CodeJudgement judgeSector(db::Database& db, const QString& code);
+CodeJudgement judgeGroup(db::Database& db, const QString& code);
+// The chassis of row `row` (0 to 14) of `chassis`: in the catalogue, and in no other row (its
+// description is its make and model).
+CodeJudgement judgeChassis(db::Database& db,
+                           const std::array<QString, ServiceLimits::Chassis>& chassis, int row);
 
 // Why an inclusion was refused: the message and the objectName of the field to focus.
 using Refusal = Refusal;
@@ -44,14 +60,18 @@ std::optional<Refusal> validateInsert(const ServiceRecord& service);
 // group not registered, a chassis not in the catalogue or given twice.
 std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& service);
 
-// Rewrites every column but the code, and copies the new sector and group into the associations
-// that name the service as the associated one; one transaction. Refused as insertService is by
-// what the exits refuse (the sector and group may be blank).
-std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& service);
+// Rewrites every column of the service `loaded` but the code with those of `edited`, and copies
+// the new sector and group into the associations that name the service as the associated one;
+// one transaction. Refused as insertService is by what the exits refuse (the sector and group may
+// be blank), and, nothing written, when the service is no longer stored as loaded (changed,
+// deleted, or deleted and included again at another workstation: changedElsewhere).
+std::optional<Refusal> updateService(db::Database& db, const ServiceRecord& loaded,
+                                     const ServiceRecord& edited);
 
-// Deletes the service's km plan rows of every company, its own associations (as A_COD) and the
-// service; one transaction. Associations naming it as A_CODA and its revision groupings stay.
-bool deleteService(db::Database& db, const QString& code);
+// Deletes the service `loaded`: its km plan rows of every company, its own associations (as
+// A_COD) and the service; one transaction. Associations naming it as A_CODA and its revision
+// groupings stay. Refused, nothing deleted, when it is no longer stored as loaded.
+std::optional<Refusal> deleteService(db::Database& db, const ServiceRecord& loaded);
 
 // ---- Services executed automatically with another ("2 - Execução Automática")
 
@@ -83,7 +103,10 @@ QList<ServiceRow> availableServices(db::Database& db, const QString& code, Assoc
 // (nothing written) when either service is missing, they are the same, the pair exists, or the
 // associated service's type is not allowed for the service's type.
 bool associateService(db::Database& db, const QString& code, const QString& associated);
-void dissociateService(db::Database& db, const QString& code, const QString& associated);
+// Takes the association `associated` (a row of the associated grid) from `code`, while it is
+// stored as the grid shows it; otherwise nothing is deleted and the refusal says why.
+std::optional<Refusal> dissociateService(db::Database& db, const QString& code,
+                                         const ServiceRow& associated);
 
 // ---- The service picker
 

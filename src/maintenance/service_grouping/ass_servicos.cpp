@@ -158,8 +158,10 @@ void Tass_servicos::agrupadosDblClick() {
     const QString servico = agrupados_->currentText(0);
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
-    ungroupService(db_, revisao_, servico);
-    Session::instance().tellDone(Written::Deleted);
+    if (const std::optional<Refusal> refused = ungroupService(db_, revisao_, servico))
+        ui::showRefusal(*refused, this);
+    else
+        Session::instance().tellDone(Written::Deleted);
     leAgrupados();
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/service_grouping/service_grouping.h"
 
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
@@ -84,11 +85,14 @@ GroupingResult groupService(db::Database& db, const QString& revision, const QSt
     return GroupingResult::Grouped;
 }
 
-void ungroupService(db::Database& db, const QString& revision, const QString& service) {
+std::optional<Refusal> ungroupService(db::Database& db, const QString& revision,
+                                      const QString& service) {
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
-                {revision.trimmed(), service.trimmed()});
+    if (db::execute(db, QStringLiteral("DELETE FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
+                    {revision.trimmed(), service.trimmed()}) == 0)
+        return changedElsewhere(KeyAction::Deletion);
     tx.commit();
+    return std::nullopt;
 }
 
 } // namespace maintenance

@@ -43,6 +43,9 @@ inline const QString AlreadyGroupedMessage = QStringLiteral("Serviço/Agregado j
 // Groups `service` under `revision` in one transaction. Never stores a row with an empty
 // revision, under a code that is not a periodic revision, nor of a service not in the catalogue.
 GroupingResult groupService(db::Database& db, const QString& revision, const QString& service);
-void ungroupService(db::Database& db, const QString& revision, const QString& service);
+// Takes `service` from under `revision`; the refusal when it is not grouped there any more
+// (taken off at another workstation): nothing was deleted.
+std::optional<Refusal> ungroupService(db::Database& db, const QString& revision,
+                                      const QString& service);
 
 } // namespace maintenance

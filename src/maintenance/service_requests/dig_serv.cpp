@@ -489,7 +489,9 @@ void TT_dig_serv::showRequest(const WorkOrderHeader& c) {
     par_->setValue(c.M_ME2);
     pol_->setValue(c.M_ME3);
     tip2_->setCurrentIndex(c.M_TIP);
-    defects_ = readDefects(db_, c.M_OSE);
+    request_ = {c, readDefects(db_, c.M_OSE), readServices(db_, c.M_OSE),
+                readExecutors(db_, c.M_OSE)};
+    defects_ = request_.defects;
     showDefects();
     static const QHash<QString, QString> encerrada{
         {QStringLiteral("P"), QStringLiteral("Solicitação de Serviços PARCIALMENTE encerrada")},
@@ -738,7 +740,7 @@ void TT_dig_serv::ExcluirClick() {
     const qint64 numero = loaded_;
     ui::WriteCycle cycle;
     cycle.confirmation = generic::Exclusao;
-    cycle.write = [&] { return deleteRequest(db_, numero); };
+    cycle.write = [&] { return deleteRequest(db_, request_); };
     cycle.done = std::nullopt;
     if (ui::runWriteCycle(
             db_, cycle, [this](const Refusal& r) { ui::showRefusal(r, this); }, this) !=

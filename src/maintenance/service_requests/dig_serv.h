@@ -90,6 +90,7 @@ private:
     } p_;
     QString situacao_;            // status of the request shown; empty for a new one
     qint64 loaded_ = 0;           // the number of the request shown; 0 for a new one
+    WorkOrder request_;           // what was read of it: deleted only while stored so
     bool numberProposed_ = false; // the number shown was proposed, it is taken when saving
     QList<WorkOrderDefect> defects_;
 

@@ -173,18 +173,19 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrde
     return r;
 }
 
-std::optional<Refusal> deleteRequest(db::Database& db, qint64 number) {
+std::optional<Refusal> deleteRequest(db::Database& db, const WorkOrder& loaded) {
+    const qint64 number = loaded.header.M_OSE;
     db::Transaction t(db);
-    db::Query q(db);
-    q.exec(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_SIT = 'A'"), {number});
-    if (q.rowsAffected() != 1)
+    if (auto why = refuseChangedOrder(db, loaded, KeyAction::Deletion))
+        return why;
+    if (loaded.header.M_SIT != u"A")
         return Refusal{{},
                        QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está "
                                       "mais aberta. Nada foi excluído.")
                            .arg(number)};
     for (const char* sql :
-         {"DELETE FROM MANDEFEI WHERE D_OSE = ?", "DELETE FROM MANSEXEC WHERE E_OSE = ?",
-          "DELETE FROM MANEXECU WHERE X_OSE = ?"})
+         {"DELETE FROM MANMOVIM WHERE M_OSE = ?", "DELETE FROM MANDEFEI WHERE D_OSE = ?",
+          "DELETE FROM MANSEXEC WHERE E_OSE = ?", "DELETE FROM MANEXECU WHERE X_OSE = ?"})
         db::execute(db, QString::fromLatin1(sql), {number});
     t.commit();
     return std::nullopt;

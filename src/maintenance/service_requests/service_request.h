@@ -53,10 +53,11 @@ ComplaintCheck checkComplaint(db::Database& db, const QString& company, qint64 n
 SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrderDefect>& defects,
                        bool automatic, const QString& P_OSS);
 
-// Deletes an open request with its defects, executed services and executors, in one transaction.
-// The message that refuses when the request is no longer open (another workstation moved it on);
-// nothing is deleted then.
-std::optional<Refusal> deleteRequest(db::Database& db, qint64 number);
+// Deletes the open request loaded with its defects, executed services and executors, in one
+// transaction. The message that refuses when the request is not open, or no longer stored as
+// loaded (refuseChangedOrder: another workstation moved it on, changed, or deleted it and entered
+// another under its number); nothing is deleted then.
+std::optional<Refusal> deleteRequest(db::Database& db, const WorkOrder& loaded);
 
 // ---- look-up
 

@@ -38,6 +38,8 @@ struct ServiceLimits {
     std::array<Fixed, Floors> S_PI;    // S_PI1..S_PI5
     int S_DIAS = 0;
 
+    bool operator==(const ServiceLimits&) const = default;
+
     // The select list that lerTetos reads, in this order (unqualified MANSERVI columns).
     static QString columns();
     static constexpr int ColumnCount = 5 + 2 * Chassis + Floors;

@@ -15,6 +15,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
+#include <tuple>
+
 namespace maintenance {
 
 namespace {
@@ -28,9 +32,11 @@ QString timeText(const QString& h) {
     return h.trimmed() == u":" ? QString() : h;
 }
 
+const QString OrderField = QStringLiteral("ose");
+
 const QString SelectServices =
-    QStringLiteral("SELECT E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, E_ZER, E_TOL FROM %1 "
-                   "WHERE E_OSE = ? ORDER BY E_OSE, E_SER");
+    QStringLiteral("SELECT E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, E_ZER, E_TOL, E_HKM, "
+                   "E_HEX, E_COM, E_REP, E_ZKM FROM %1 WHERE E_OSE = ? ORDER BY E_OSE, E_SER");
 
 WorkOrderService serviceOfRow(const db::Query& q, bool saved) {
     WorkOrderService s;
@@ -43,8 +49,146 @@ WorkOrderService serviceOfRow(const db::Query& q, bool saved) {
     s.E_HFI = q.text(6);
     s.appliesToPlan = q.text(7) != u"N";
     s.action = q.text(8) == u"V" ? QStringLiteral("V") : QStringLiteral("T");
+    s.recorded = {q.fixed(9), q.fixed(11), q.fixed(12), q.integer(10),
+                  q.text(7),  q.text(8),   q.text(13)};
     s.saved = saved;
     return s;
+}
+
+// The readings of an order's rows; `suffix` locks them (forUpdate) inside a writing transaction.
+std::optional<WorkOrderHeader> headerRow(db::Database& db, qint64 number,
+                                         const QString& suffix = {}) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
+                          "M_ME2, M_ME3, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_TAN, M_BOM, "
+                          "M_NRECL, M_DRECL FROM MANMOVIM WHERE M_OSE = ?") +
+               suffix,
+           {number});
+    if (!q.next())
+        return std::nullopt;
+    WorkOrderHeader c;
+    c.M_EMP = q.text(0);
+    c.M_OSE = q.integer(1);
+    c.M_SIT = q.text(2);
+    c.M_NAT = q.text(3);
+    c.M_DAB = q.date(4);
+    c.M_HAB = q.text(5);
+    c.M_TIP = q.isNull(6) ? -1 : int(q.integer(6));
+    c.M_REV = q.text(7);
+    c.M_ME1 = int(q.integer(8));
+    c.M_ME2 = int(q.integer(9));
+    c.M_ME3 = int(q.integer(10));
+    c.M_CAR = q.text(11);
+    c.M_CHA = q.fixed(12);
+    c.M_MOT = q.text(13);
+    c.M_LIN = q.text(14);
+    c.M_DFE = q.date(15);
+    c.M_HFE = q.text(16);
+    c.M_TAN = q.text(17);
+    c.M_BOM = q.text(18);
+    c.M_NRECL = q.integer(19);
+    c.M_DRECL = q.date(20);
+    return c;
+}
+
+QList<WorkOrderDefect> defectRows(db::Database& db, qint64 number, const QString& suffix = {}) {
+    QList<WorkOrderDefect> out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT D_SEQ, D_SET, D_GRU, D_DES, D_TIP, D_NAT, D_DEF FROM MANDEFEI "
+                          "WHERE D_OSE = ? ORDER BY D_OSE, D_SEQ") +
+               suffix,
+           {number});
+    while (q.next()) {
+        WorkOrderDefect d;
+        d.D_SEQ = q.integer(0);
+        d.D_SET = q.text(1);
+        d.D_GRU = q.text(2);
+        d.D_DES = q.text(3);
+        d.D_TIP = int(q.integer(4));
+        d.D_NAT = q.text(5);
+        d.D_DEF = q.integer(6);
+        d.saved = true;
+        out.append(d);
+    }
+    return out;
+}
+
+QList<WorkOrderService> serviceRows(db::Database& db, const QString& table, qint64 number,
+                                    const QString& suffix = {}) {
+    const bool saved = table == u"MANSEXEC";
+    QList<WorkOrderService> out;
+    db::Query q(db);
+    q.exec(SelectServices.arg(table) + suffix, {number});
+    while (q.next())
+        out.append(serviceOfRow(q, saved));
+    return out;
+}
+
+QList<WorkOrderExecutor> executorRows(db::Database& db, qint64 number, const QString& suffix = {}) {
+    QList<WorkOrderExecutor> out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT X_SER, X_EXE, X_DIN, X_HIN, X_DFI, X_HFI FROM MANEXECU "
+                          "WHERE X_OSE = ? ORDER BY X_OSE, X_SER") +
+               suffix,
+           {number});
+    while (q.next()) {
+        WorkOrderExecutor x;
+        x.X_SER = q.text(0);
+        x.X_EXE = q.text(1);
+        x.name = QStringLiteral(" ");
+        x.X_DIN = q.date(2);
+        x.X_HIN = q.text(3);
+        x.X_DFI = q.date(4);
+        x.X_HFI = q.text(5);
+        x.saved = true;
+        out.append(x);
+    }
+    return out;
+}
+
+// The columns of a stored line that the forms show or its undo uses.
+auto columnsOf(const WorkOrderDefect& d) {
+    return std::tie(d.D_SEQ, d.D_SET, d.D_GRU, d.D_DES, d.D_TIP, d.D_NAT, d.D_DEF);
+}
+auto columnsOf(const WorkOrderService& s) {
+    return std::tie(s.E_SER, s.E_DES, s.E_TIP, s.E_DIN, s.E_HIN, s.E_DFI, s.E_HFI, s.recorded);
+}
+auto columnsOf(const WorkOrderExecutor& x) {
+    return std::tie(x.X_SER, x.X_EXE, x.X_DIN, x.X_HIN, x.X_DFI, x.X_HFI);
+}
+
+// The stored lines `stored` are those of `loaded` marked saved that `isLine` takes, in any order
+// (executors of one code have no order of their own). With `needed`, there must be one.
+template <class Line, class Take>
+bool sameLines(QList<Line> stored, const QList<Line>& loaded, const Take& isLine,
+               bool needed = false) {
+    stored.removeIf([&](const Line& l) { return !isLine(l); });
+    bool any = false;
+    for (const Line& l : loaded) {
+        if (!l.saved || !isLine(l))
+            continue;
+        any = true;
+        const auto same = std::find_if(stored.begin(), stored.end(), [&](const Line& now) {
+            return columnsOf(now) == columnsOf(l);
+        });
+        if (same == stored.end())
+            return false;
+        stored.erase(same);
+    }
+    return stored.isEmpty() && (any || !needed);
+}
+
+const auto everyLine = [](const auto&) { return true; };
+
+// The refusal of `action` unless the header of the order loaded, read again with its row locked
+// until the transaction ends, is stored as loaded.
+std::optional<Refusal> refuseChangedHeader(db::Database& db, const WorkOrderHeader& loaded,
+                                           KeyAction action) {
+    std::optional<Refusal> r =
+        unlessAsLoaded(headerRow(db, loaded.M_OSE, db::forUpdate(db)), loaded, action);
+    if (r)
+        r->field = OrderField;
+    return r;
 }
 
 void insertHeader(db::Database& db, const WorkOrderHeader& c) {
@@ -66,19 +210,6 @@ void insertDefect(db::Database& db, qint64 number, qint64 seq, const WorkOrderDe
                 QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
                                "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {number, seq, d.D_SET, d.D_GRU, d.D_TIP, d.D_DES, d.D_NAT, d.D_DEF});
-}
-
-// The highest line of the order, read under the lock every writer of its lines takes until its
-// transaction ends, so the lines numbered after it cannot clash with another workstation's.
-// The status of a stored order, its row locked until the transaction ends; nothing when it is
-// gone.
-std::optional<QString> lockedStatus(db::Database& db, qint64 number) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT M_SIT FROM MANMOVIM WHERE M_OSE = ?") + db::forUpdate(db),
-           {number});
-    if (!q.next())
-        return std::nullopt;
-    return q.text(0);
 }
 
 // An order closed or cancelled no longer changes in the entry: the words its load shows.
@@ -125,29 +256,8 @@ std::optional<Refusal> refuseOrderLines(db::Database& db, const WorkOrder& o) {
     return std::nullopt;
 }
 
-// The open-order rule of P_OSS for a new order whose number is taken: "N" another open or
-// partially closed order of the vehicle on the same day, "9" on any day.
-std::optional<Refusal> refuseOpenOrder(db::Database& db, const QString& P_OSS,
-                                       const WorkOrderHeader& h) {
-    const QString vehicle = h.M_CAR.trimmed();
-    const QString crlf = QStringLiteral("\r\n");
-    if (P_OSS == u"N" && h.M_DAB.isValid())
-        if (const std::optional<qint64> other = openOrderOfVehicle(db, vehicle, h.M_OSE, h.M_DAB))
-            return Refusal{QStringLiteral("car"),
-                           QStringLiteral("Nesta data, o veículo ") + vehicle +
-                               QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada "
-                                              "Parcialmente") +
-                               crlf + QStringLiteral("Ordem de Serviço ") +
-                               QString::number(*other)};
-    if (P_OSS == u"9")
-        if (const std::optional<qint64> other = openOrderOfVehicle(db, vehicle, h.M_OSE))
-            return Refusal{QStringLiteral("car"),
-                           QStringLiteral("O veículo ") + vehicle +
-                               QStringLiteral(" já possui uma Ordem de Serviço Aberta") + crlf +
-                               QStringLiteral("Ordem de Serviço ") + QString::number(*other)};
-    return std::nullopt;
-}
-
+// The highest line of the order, read under the lock every writer of its lines takes until its
+// transaction ends, so the lines numbered after it cannot clash with another workstation's.
 qint64 highestSequence(db::Database& db, qint64 number) {
     return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
                           QStringLiteral("D_OSE = ?"), {number}, QString::number(number)) -
@@ -173,96 +283,28 @@ QString orderTypeText(int type) {
 }
 
 std::optional<WorkOrderHeader> readHeader(db::Database& db, qint64 number) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
-                          "M_ME2, M_ME3, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_TAN, M_BOM, "
-                          "M_NRECL, M_DRECL FROM MANMOVIM WHERE M_OSE = ?"),
-           {number});
-    if (!q.next())
-        return std::nullopt;
-    WorkOrderHeader c;
-    c.M_EMP = q.text(0);
-    c.M_OSE = q.integer(1);
-    c.M_SIT = q.text(2);
-    c.M_NAT = q.text(3);
-    c.M_DAB = q.date(4);
-    c.M_HAB = q.text(5);
-    c.M_TIP = q.isNull(6) ? -1 : int(q.integer(6));
-    c.M_REV = q.text(7);
-    c.M_ME1 = int(q.integer(8));
-    c.M_ME2 = int(q.integer(9));
-    c.M_ME3 = int(q.integer(10));
-    c.M_CAR = q.text(11);
-    c.M_CHA = q.fixed(12);
-    c.M_MOT = q.text(13);
-    c.M_LIN = q.text(14);
-    c.M_DFE = q.date(15);
-    c.M_HFE = q.text(16);
-    c.M_TAN = q.text(17);
-    c.M_BOM = q.text(18);
-    c.M_NRECL = q.integer(19);
-    c.M_DRECL = q.date(20);
-    return c;
+    return headerRow(db, number);
 }
 
 QList<WorkOrderDefect> readDefects(db::Database& db, qint64 number) {
-    QList<WorkOrderDefect> out;
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT D_SEQ, D_SET, D_GRU, D_DES, D_TIP, D_NAT, D_DEF FROM MANDEFEI "
-                          "WHERE D_OSE = ? ORDER BY D_OSE, D_SEQ"),
-           {number});
-    while (q.next()) {
-        WorkOrderDefect d;
-        d.D_SEQ = q.integer(0);
-        d.D_SET = q.text(1);
-        d.D_GRU = q.text(2);
-        d.D_DES = q.text(3);
-        d.D_TIP = int(q.integer(4));
-        d.D_NAT = q.text(5);
-        d.D_DEF = q.integer(6);
-        d.saved = true;
-        out.append(d);
-    }
-    return out;
+    return defectRows(db, number);
 }
 
 QList<WorkOrderService> readServices(db::Database& db, qint64 number) {
-    QList<WorkOrderService> out;
+    QList<WorkOrderService> out = serviceRows(db, QStringLiteral("MANSEXEC"), number);
     QSet<QString> codes;
-    for (const QString& table : {QStringLiteral("MANSEXEC"), QStringLiteral("MANSEXEC_TEMP")}) {
-        const bool saved = table == u"MANSEXEC";
-        db::Query q(db);
-        q.exec(SelectServices.arg(table), {number});
-        while (q.next()) {
-            WorkOrderService s = serviceOfRow(q, saved);
-            if (!saved && codes.contains(s.E_SER))
-                continue;
+    for (const WorkOrderService& s : std::as_const(out))
+        codes.insert(s.E_SER);
+    for (const WorkOrderService& s : serviceRows(db, QStringLiteral("MANSEXEC_TEMP"), number))
+        if (!codes.contains(s.E_SER)) {
             codes.insert(s.E_SER);
             out.append(s);
         }
-    }
     return out;
 }
 
 QList<WorkOrderExecutor> readExecutors(db::Database& db, qint64 number) {
-    QList<WorkOrderExecutor> out;
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT X_SER, X_EXE, X_DIN, X_HIN, X_DFI, X_HFI FROM MANEXECU "
-                          "WHERE X_OSE = ? ORDER BY X_OSE, X_SER"),
-           {number});
-    while (q.next()) {
-        WorkOrderExecutor x;
-        x.X_SER = q.text(0);
-        x.X_EXE = q.text(1);
-        x.name = QStringLiteral(" ");
-        x.X_DIN = q.date(2);
-        x.X_HIN = q.text(3);
-        x.X_DFI = q.date(4);
-        x.X_HFI = q.text(5);
-        x.saved = true;
-        out.append(x);
-    }
-    return out;
+    return executorRows(db, number);
 }
 
 std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 number) {
@@ -320,6 +362,32 @@ std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& vehicl
     if (!q.next() || q.isNull(0))
         return std::nullopt;
     return q.integer(0);
+}
+
+std::optional<OpenOrderRefusal> refuseOpenOrder(db::Database& db, const QString& P_OSS,
+                                                const WorkOrderHeader& header) {
+    // The message names the vehicle as given (the form's field, blanks and all).
+    const QString vehicle = header.M_CAR;
+    if (header.M_OSE <= 0 || vehicle.trimmed().isEmpty())
+        return std::nullopt;
+    const QString crlf = QStringLiteral("\r\n");
+    std::optional<qint64> other;
+    QString text;
+    if (P_OSS == u"N" && header.M_DAB.isValid()) {
+        other = openOrderOfVehicle(db, vehicle.trimmed(), header.M_OSE, header.M_DAB);
+        text = QStringLiteral("Nesta data, o veículo ") + vehicle +
+               QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada Parcialmente");
+    } else if (P_OSS == u"9") {
+        other = openOrderOfVehicle(db, vehicle.trimmed(), header.M_OSE);
+        text = QStringLiteral("O veículo ") + vehicle +
+               QStringLiteral(" já possui uma Ordem de Serviço Aberta");
+    }
+    if (!other)
+        return std::nullopt;
+    return OpenOrderRefusal{
+        {QStringLiteral("car"),
+         text + crlf + QStringLiteral("Ordem de Serviço ") + QString::number(*other)},
+        *other};
 }
 
 qint64 openComplaints(db::Database& db, const QString& company, const QString& vehicle) {
@@ -417,10 +485,65 @@ std::optional<Refusal> executorRefusal(int line) {
     return std::nullopt;
 }
 
-std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d,
-                                std::optional<Refusal>* refused) {
+std::optional<Refusal> refuseChangedOrder(db::Database& db, const WorkOrder& loaded,
+                                          KeyAction action) {
+    const qint64 number = loaded.header.M_OSE;
+    const QString lock = db::forUpdate(db);
+    if (auto why = refuseChangedHeader(db, loaded.header, action))
+        return why;
+    if (!sameLines(defectRows(db, number, lock), loaded.defects, everyLine) ||
+        !sameLines(serviceRows(db, QStringLiteral("MANSEXEC"), number, lock), loaded.services,
+                   everyLine) ||
+        !sameLines(executorRows(db, number, lock), loaded.executors, everyLine))
+        return changedElsewhere(action, OrderField);
+    return std::nullopt;
+}
+
+namespace {
+
+// The open order named by `order` (its number, company and opening date), its row locked until
+// the transaction ends: a line added to it goes to that order only while it is open there.
+std::optional<Refusal> refuseNotOpen(db::Database& db, const WorkOrderHeader& order) {
+    const std::optional<WorkOrderHeader> now = headerRow(db, order.M_OSE, db::forUpdate(db));
+    if (now)
+        if (auto why = refuseClosedStatus(now->M_SIT))
+            return why;
+    if (!now || now->M_SIT != u"A" || now->M_EMP != order.M_EMP.trimmed() ||
+        now->M_DAB != order.M_DAB)
+        return changedElsewhere(KeyAction::Storing, OrderField);
+    return std::nullopt;
+}
+
+// The stored line of sequence `seq`, as stored.
+WorkOrderDefect storedDefect(db::Database& db, qint64 number, qint64 seq) {
+    for (const WorkOrderDefect& d : defectRows(db, number))
+        if (d.D_SEQ == seq)
+            return d;
+    return {};
+}
+
+// A line of the order loaded (the lines of the order that `isLine` takes, read under their
+// locks by `stored`) is acted on only while the order's header and those lines are stored as
+// loaded.
+template <class Line, class Take>
+std::optional<Refusal> refuseChangedLines(db::Database& db, const WorkOrder& loaded,
+                                          const QList<Line>& lines, const Take& isLine,
+                                          const std::function<QList<Line>()>& stored,
+                                          KeyAction action) {
+    if (auto why = refuseChangedHeader(db, loaded.header, action))
+        return why;
+    if (!sameLines(stored(), lines, isLine, true))
+        return changedElsewhere(action, OrderField);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WorkOrderDefect> addDefect(db::Database& db, const WorkOrderHeader& order,
+                                         const WorkOrderDefect& d,
+                                         std::optional<Refusal>* refused) {
     db::Transaction t(db);
-    const auto refuse = [&](const Refusal& why) -> std::optional<qint64> {
+    const auto refuse = [&](const Refusal& why) -> std::optional<WorkOrderDefect> {
         if (refused)
             *refused = why;
         return std::nullopt;
@@ -428,57 +551,84 @@ std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrder
     if (auto why = refuseUnknownDefectCodes(db, {d}, DefectGroupNotFound, QStringLiteral("setor"),
                                             QStringLiteral("grupo")))
         return refuse(*why);
-    const std::optional<QString> status = lockedStatus(db, number);
-    if (!status)
-        return std::nullopt;
-    if (auto why = refuseClosedStatus(*status))
+    // The order's numbering is locked before its row.
+    const qint64 seq = highestSequence(db, order.M_OSE) + 1;
+    if (auto why = refuseNotOpen(db, order))
         return refuse(*why);
-    const qint64 seq = highestSequence(db, number) + 1;
-    if (!db::guarded(db, [&] { insertDefect(db, number, seq, d); }))
+    if (!db::guarded(db, [&] { insertDefect(db, order.M_OSE, seq, d); }))
         return std::nullopt;
+    const WorkOrderDefect stored = storedDefect(db, order.M_OSE, seq);
     t.commit();
-    return seq;
+    return stored;
 }
 
-bool deleteDefect(db::Database& db, qint64 number, qint64 seq) {
+std::optional<Refusal> deleteDefect(db::Database& db, const WorkOrder& loaded, qint64 seq) {
+    const qint64 number = loaded.header.M_OSE;
     db::Transaction t(db);
-    const int rows = db::execute(
-        db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"), {number, seq});
+    if (auto why = refuseChangedLines<WorkOrderDefect>(
+            db, loaded, loaded.defects, [seq](const WorkOrderDefect& d) { return d.D_SEQ == seq; },
+            [&] { return defectRows(db, number, db::forUpdate(db)); }, KeyAction::Deletion))
+        return why;
+    db::execute(db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"),
+                {number, seq});
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
-bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat) {
+std::optional<Refusal> judgeDefect(db::Database& db, const WorkOrder& loaded, qint64 seq,
+                                   const QString& nat) {
+    const qint64 number = loaded.header.M_OSE;
     db::Transaction t(db);
-    const bool ok = db::guarded(db, [&] {
-        db::execute(db,
-                    QStringLiteral("UPDATE MANDEFEI SET D_NAT = ? WHERE D_OSE = ? AND D_SEQ = ?"),
-                    {nat, number, seq});
-    });
+    if (auto why = refuseChangedLines<WorkOrderDefect>(
+            db, loaded, loaded.defects, [seq](const WorkOrderDefect& d) { return d.D_SEQ == seq; },
+            [&] { return defectRows(db, number, db::forUpdate(db)); }, KeyAction::Alteration))
+        return why;
+    db::execute(db, QStringLiteral("UPDATE MANDEFEI SET D_NAT = ? WHERE D_OSE = ? AND D_SEQ = ?"),
+                {nat, number, seq});
     t.commit();
-    return ok;
+    return std::nullopt;
 }
 
-bool deleteExecutedService(db::Database& db, qint64 number, const QString& service,
-                           bool withExecutors) {
+std::optional<Refusal> deleteExecutedService(db::Database& db, const WorkOrder& loaded,
+                                             const QString& service, bool withExecutors) {
+    const qint64 number = loaded.header.M_OSE;
+    const QString code = service.trimmed();
     db::Transaction t(db);
-    Estornar_Km_Servico(db, number, service);
-    const int rows =
-        db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
-                    {number, service});
+    if (auto why = refuseChangedLines<WorkOrderService>(
+            db, loaded, loaded.services,
+            [&](const WorkOrderService& s) { return s.E_SER.trimmed() == code; },
+            [&] { return serviceRows(db, QStringLiteral("MANSEXEC"), number, db::forUpdate(db)); },
+            KeyAction::Deletion))
+        return why;
+    // The executors that go with it, as loaded too.
+    if (withExecutors &&
+        !sameLines(executorRows(db, number, db::forUpdate(db)), loaded.executors,
+                   [&](const WorkOrderExecutor& x) { return x.X_SER.trimmed() == code; }))
+        return changedElsewhere(KeyAction::Deletion, OrderField);
+    Estornar_Km_Servico(db, number, code);
+    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
+                {number, code});
     if (withExecutors)
         db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
-                    {number, service});
+                    {number, code});
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
-bool deleteExecutors(db::Database& db, qint64 number, const QString& ser) {
+std::optional<Refusal> deleteExecutors(db::Database& db, const WorkOrder& loaded,
+                                       const QString& ser) {
+    const qint64 number = loaded.header.M_OSE;
+    const QString code = ser.trimmed();
     db::Transaction t(db);
-    const int rows = db::execute(
-        db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"), {number, ser});
+    if (auto why = refuseChangedLines<WorkOrderExecutor>(
+            db, loaded, loaded.executors,
+            [&](const WorkOrderExecutor& x) { return x.X_SER.trimmed() == code; },
+            [&] { return executorRows(db, number, db::forUpdate(db)); }, KeyAction::Deletion))
+        return why;
+    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
+                {number, code});
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool P_ZER) {
@@ -640,18 +790,22 @@ void writeComplaintDefect(db::Database& db, const WorkOrderHeader& header, qint6
 
 } // namespace
 
-QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& header,
-                                QList<WorkOrderDefect>& defects, const QString& user) {
+QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& order,
+                                QList<WorkOrderDefect>& defects, const QString& user,
+                                std::optional<Refusal>* refused) {
     QStringList skipped;
     db::Transaction t(db);
-    qint64 seq = highestSequence(db, header.M_OSE);
+    qint64 seq = highestSequence(db, order.M_OSE);
+    if (auto why = refuseNotOpen(db, order)) {
+        if (refused)
+            *refused = why;
+        return skipped;
+    }
     for (WorkOrderDefect& d : defects) {
-        if (db::guarded(db, [&] { writeComplaintDefect(db, header, seq + 1, d, user); })) {
-            d.D_SEQ = ++seq;
-            d.saved = true;
-        } else {
+        if (db::guarded(db, [&] { writeComplaintDefect(db, order, seq + 1, d, user); }))
+            d = storedDefect(db, order.M_OSE, ++seq);
+        else
             skipped << defectName(d);
-        }
     }
     t.commit();
     return skipped;
@@ -679,7 +833,7 @@ SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user,
     insertNewOrder(db, header.M_EMP, header, true);
     // Under the numbering lock every writer of a new order holds, with the number taken.
     if (auto why = refuseOpenOrder(db, P_OSS, header))
-        return refused(*why);
+        return refused(why->refusal);
     for (int i = 0; i < defects.size(); ++i) {
         WorkOrderDefect& d = defects[i];
         const qint64 seq = i + 1;
@@ -717,11 +871,21 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
         r.refusal = why;
         return r;
     };
+    // A stored order's numbering of lines is locked before its rows.
+    qint64 seq = isNew ? 0 : highestSequence(db, header.M_OSE);
     if (!isNew) {
-        // Loaded open or partially closed; another workstation may have closed it since.
-        if (const std::optional<QString> now = lockedStatus(db, header.M_OSE))
-            if (auto why = refuseClosedStatus(*now))
+        // Loaded open or partially closed: another workstation may have closed or cancelled it,
+        // or changed it otherwise, since.
+        if (const std::optional<WorkOrderHeader> now =
+                headerRow(db, header.M_OSE, db::forUpdate(db)))
+            if (auto why = refuseClosedStatus(now->M_SIT))
                 return refused(*why);
+        if (auto why =
+                refuseChangedOrder(db, {f.loaded, order.defects, order.services, order.executors},
+                                   KeyAction::Alteration))
+            return refused(*why);
+        if (auto why = refuseClosedStatus(f.loaded.M_SIT))
+            return refused(*why);
     }
     if (auto why = refuseOrderHeader(db, header))
         return refused(*why);
@@ -734,7 +898,7 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
             insertNewOrder(db, header.M_EMP, header, f.autoNumber);
             // Under the numbering lock every writer of a new order holds, the number taken.
             if (auto why = refuseOpenOrder(db, f.P_OSS, header))
-                return refused(*why);
+                return refused(why->refusal);
         } else {
             db::Query q(db);
             q.prepare(QStringLiteral(
@@ -780,7 +944,8 @@ SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f)
     const qint64 number = header.M_OSE;
 
     QList<WorkOrderDefect> defects = order.defects;
-    qint64 seq = highestSequence(db, number);
+    if (isNew)
+        seq = highestSequence(db, number);
     for (WorkOrderDefect& d : defects) {
         if (d.saved || d.D_SET.trimmed().isEmpty())
             continue;
@@ -873,40 +1038,43 @@ Refusal notClosed(qint64 number) {
                 .arg(number)};
 }
 
-// The order goes to `status` only while it is closed; false when another workstation moved it.
-bool changeStatus(db::Database& db, qint64 number, const QString& status) {
-    db::Query q(db);
-    q.exec(QStringLiteral("UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ? AND M_SIT IN ('P', 'F')"),
-           {status, number});
-    return q.rowsAffected() == 1;
+// A closed order as loaded, locked until the transaction ends; the refusal when it is not.
+std::optional<Refusal> refuseNotClosedAsLoaded(db::Database& db, const WorkOrder& loaded) {
+    if (auto why = refuseChangedOrder(db, loaded, KeyAction::Alteration))
+        return why;
+    if (loaded.header.M_SIT != u"P" && loaded.header.M_SIT != u"F")
+        return notClosed(loaded.header.M_OSE);
+    return std::nullopt;
+}
+
+void changeStatus(db::Database& db, qint64 number, const QString& status) {
+    db::execute(db, QStringLiteral("UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ?"),
+                {status, number});
 }
 
 } // namespace
 
-std::optional<Refusal> cancelOrder(db::Database& db, qint64 number, const QString& company) {
+std::optional<Refusal> cancelOrder(db::Database& db, const WorkOrder& loaded) {
+    const qint64 number = loaded.header.M_OSE;
     db::Transaction t(db);
-    if (!changeStatus(db, number, QStringLiteral("C")))
-        return notClosed(number);
-    QStringList services;
-    {
-        db::Query q(db);
-        q.exec(QStringLiteral("SELECT E_SER FROM MANSEXEC WHERE E_OSE = ? ORDER BY E_SER"),
-               {number});
-        while (q.next())
-            services << q.text(0);
-    }
-    for (const QString& s : std::as_const(services))
-        Estornar_Km_Servico(db, number, s, OrderCancel{company});
+    if (auto why = refuseNotClosedAsLoaded(db, loaded))
+        return why;
+    // What each execution recorded, as stored (the same rows as loaded).
+    for (const WorkOrderService& s : loaded.services)
+        if (s.saved)
+            Estornar_Km_Servico(db, number, s.E_SER, OrderCancel{loaded.header.M_EMP});
+    changeStatus(db, number, QStringLiteral("C"));
     db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ?"), {number});
     db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"), {number});
     t.commit();
     return std::nullopt;
 }
 
-std::optional<Refusal> reopenOrder(db::Database& db, qint64 number) {
+std::optional<Refusal> reopenOrder(db::Database& db, const WorkOrder& loaded) {
     db::Transaction t(db);
-    if (!changeStatus(db, number, QStringLiteral("P")))
-        return notClosed(number);
+    if (auto why = refuseNotClosedAsLoaded(db, loaded))
+        return why;
+    changeStatus(db, loaded.header.M_OSE, QStringLiteral("P"));
     t.commit();
     return std::nullopt;
 }

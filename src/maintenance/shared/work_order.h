@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
+#include "core/shown_keys.h"
 
 #include <QDate>
 #include <QList>
@@ -42,6 +43,7 @@ struct WorkOrderHeader {
     QString M_TAN, M_BOM;
     qint64 M_NRECL = 0;
     QDate M_DRECL;
+    bool operator==(const WorkOrderHeader&) const = default;
 };
 
 struct WorkOrderDefect {
@@ -63,6 +65,13 @@ struct WorkOrderService {
     bool saved = false;
     bool appliesToPlan = true; // false for a check ("V - Verificação"): the plan is not touched
     QString action;            // "T", "V" or empty
+    // What the stored execution recorded for its undo, read with the line; empty until stored.
+    struct Recorded {
+        Fixed E_HKM, E_COM, E_REP;
+        qint64 E_HEX = 0;
+        QString E_ZER, E_TOL, E_ZKM;
+        bool operator==(const Recorded&) const = default;
+    } recorded;
 };
 
 struct WorkOrderExecutor {
@@ -129,6 +138,16 @@ qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader&
 // on any day otherwise. Nothing when there is none.
 std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& vehicle, qint64 number,
                                          const QDate& day = {});
+// The open order rule of P_OSS for a new order `header` (its number, vehicle and opening date):
+// "N" refuses another open or partially closed order of the vehicle on the same day, "9" on any
+// day, "S" nothing. The date's exit shows it (and offers the other order under "N"); the opening
+// and the closing of a new order return it, under the numbering lock.
+struct OpenOrderRefusal {
+    Refusal refusal;
+    qint64 other = 0; // the order the vehicle has open
+};
+std::optional<OpenOrderRefusal> refuseOpenOrder(db::Database& db, const QString& P_OSS,
+                                                const WorkOrderHeader& header);
 // Open driver complaints of the vehicle in the company.
 qint64 openComplaints(db::Database& db, const QString& company, const QString& vehicle);
 
@@ -179,25 +198,49 @@ std::optional<Refusal> serviceRefusal(const WorkOrderService& s);
 // `line` is the row (from 1) the executor would take in the executors grid.
 std::optional<Refusal> executorRefusal(int line);
 
-// A defect added to an order already open: stored at once under the next sequence. Nothing when
-// the insert failed (the notice was shown) or the order is gone; the grid keeps the line
-// unstored then. Refused (into `refused`, nothing written) when its sector or group is not
-// registered, or the order was closed or cancelled since it was loaded.
-std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d,
-                                std::optional<Refusal>* refused = nullptr);
-// Complaint lines added to an order already open: each line and its complaint marked as taken
+// ---- the order as loaded
+
+// A form acts on a stored order, its lines, its closing, its cancel, only while the order is
+// stored as the form loaded it: each write below reads it again in its own transaction, its row
+// locked first, and compares its header and the lines it acts on with `loaded` (the header as
+// read, the lines marked saved). Another workstation's change, deletion, or deletion and entry
+// again under the same number, refuses the write with changedElsewhere on the number ("ose"),
+// nothing written. What is undone (km plan, oil counters) is what is stored.
+
+// The refusal of `action` on `loaded` when the stored order is gone or differs from it in its
+// header or any of its stored lines. Runs inside the caller's transaction and leaves the order's
+// row locked until it ends.
+std::optional<Refusal> refuseChangedOrder(db::Database& db, const WorkOrder& loaded,
+                                          KeyAction action);
+
+// A defect added to the open order `order` (its company, number and opening date, which the line
+// and a complaint taken take): stored at once under the next sequence and given back as stored.
+// Nothing when the insert failed (the notice was shown); refused (into `refused`, nothing
+// written) when its sector or group is not registered, or the order is no longer the open one
+// named (closed, cancelled, partially closed, gone or entered again).
+std::optional<WorkOrderDefect> addDefect(db::Database& db, const WorkOrderHeader& order,
+                                         const WorkOrderDefect& d,
+                                         std::optional<Refusal>* refused = nullptr);
+// Complaint lines added to the open order `order`: each line and its complaint marked as taken
 // by the order are one unit, stored together or neither. The stored lines get their sequence
-// and saved mark; the names of the others are returned.
-QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& header,
-                                QList<WorkOrderDefect>& defects, const QString& user);
-bool deleteDefect(db::Database& db, qint64 number, qint64 seq);
-// The judgement of a stored defect; false when it failed (notice shown).
-bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat);
-// A stored service taken back: its km plan effect undone, its row and (with `withExecutors`)
-// its executors deleted, in one transaction.
-bool deleteExecutedService(db::Database& db, qint64 number, const QString& service,
-                           bool withExecutors);
-bool deleteExecutors(db::Database& db, qint64 number, const QString& ser);
+// and saved mark; the names of the others are returned. Refused as addDefect (into `refused`,
+// every line left unstored).
+QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& order,
+                                QList<WorkOrderDefect>& defects, const QString& user,
+                                std::optional<Refusal>* refused = nullptr);
+// The stored defect of sequence `seq` of the order loaded, deleted.
+std::optional<Refusal> deleteDefect(db::Database& db, const WorkOrder& loaded, qint64 seq);
+// The judgement `nat` of the stored defect of sequence `seq`.
+std::optional<Refusal> judgeDefect(db::Database& db, const WorkOrder& loaded, qint64 seq,
+                                   const QString& nat);
+// The stored service `service` taken back: its km plan effect undone from what its row
+// recorded, its row and (with `withExecutors`) the executors of its code deleted, in one
+// transaction.
+std::optional<Refusal> deleteExecutedService(db::Database& db, const WorkOrder& loaded,
+                                             const QString& service, bool withExecutors);
+// The stored executors of code `ser` (every row of the code, as the form loaded them) deleted.
+std::optional<Refusal> deleteExecutors(db::Database& db, const WorkOrder& loaded,
+                                       const QString& ser);
 
 // ---- km plan execution
 
@@ -258,11 +301,14 @@ struct OrderClosing {
     bool autoNumber = false; // a new order takes the next free number
     bool P_ZER = false;
     QString P_OSS = QStringLiteral("S"); // simultaneous orders of a vehicle, for a new order
+    // A stored order: its header as the form loaded it (its stored lines are the order's lines
+    // marked saved). The closing writes only while the order is stored so.
+    WorkOrderHeader loaded;
 };
 
 // Closes the order: header, unstored defects, services (each applied to the km plan as one unit
 // with its row) and executors, in one transaction. A failing header writes nothing; a failing
-// line is skipped and listed.
+// line is skipped and listed. A stored order changed meanwhile is refused (refuseChangedOrder).
 SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f);
 
 // The text that lists what a closing or opening skipped.
@@ -270,14 +316,14 @@ QString skippedLinesMessage(const QStringList& skipped);
 
 // ---- maintenance of a closed order
 
-// Cancels an order closed totally or partially: every executed service gives back what its
-// execution did to the km plan row of `company` (whose date of the last execution stays) and to
-// the vehicle's oil counters, the order becomes "C" and loses its executed services and
-// executors (header and defects stay). One transaction; a failure undoes all of it. The refusal
-// when the order is no longer closed.
-std::optional<Refusal> cancelOrder(db::Database& db, qint64 number, const QString& company);
-// Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.
-std::optional<Refusal> reopenOrder(db::Database& db, qint64 number);
+// Cancels the order loaded, closed totally or partially: every executed service gives back what
+// its execution did to the km plan row of the order's company (whose date of the last execution
+// stays) and to the vehicle's oil counters, the order becomes "C" and loses its executed services
+// and executors (header and defects stay). One transaction; a failure undoes all of it. The
+// refusal when the order is not closed or no longer as loaded.
+std::optional<Refusal> cancelOrder(db::Database& db, const WorkOrder& loaded);
+// Puts the closed order loaded back to "P"; nothing else changes. Refused as cancelOrder.
+std::optional<Refusal> reopenOrder(db::Database& db, const WorkOrder& loaded);
 
 // Whether the next service typed on the order keeps the dates and times of the one just included
 // (MIRVA); elsewhere they start blank.

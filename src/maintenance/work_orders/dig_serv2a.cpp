@@ -882,38 +882,29 @@ void TT_dig_serv2a::daaExit(TDataEdit* field) {
 }
 
 void TT_dig_serv2a::openOrderRule() {
-    const qint64 number = ose_->value();
-    const QString vehicle = car_->text();
-    if (!situacao_->text().isEmpty() || number <= 0 || vehicle.trimmed().isEmpty())
+    if (!situacao_->text().isEmpty())
         return;
+    WorkOrderHeader header;
+    header.M_OSE = ose_->value();
+    header.M_CAR = car_->text();
+    header.M_DAB = daa_->date();
+    const std::optional<OpenOrderRefusal> open = refuseOpenOrder(db_, p_.OSS, header);
+    if (!open)
+        return;
+    if (p_.OSS != u"N") {
+        ui::showRefusal({{}, open->refusal.message}, this);
+        LimparClick();
+        return;
+    }
     const QString crlf = QStringLiteral("\r\n");
-    if (p_.OSS == u"N") {
-        const QDate day = daa_->date();
-        if (!day.isValid())
-            return;
-        const std::optional<qint64> other = openOrderOfVehicle(db_, vehicle, number, day);
-        if (!other)
-            return;
-        const bool proceed = dialogs::okCancel(
-            QStringLiteral("Nesta data, o veículo ") + vehicle +
-                QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada Parcialmente") +
-                crlf + QStringLiteral("Ordem de Serviço ") + QString::number(*other) + crlf + crlf +
-                QStringLiteral("Deseja seguir para esta O/S e complementa-la ?"),
-            this);
-        LimparClick();
-        if (proceed) {
-            ose_->setValue(int(*other));
-            oseExit();
-        }
-    } else if (p_.OSS == u"9") {
-        const std::optional<qint64> other = openOrderOfVehicle(db_, vehicle, number);
-        if (!other)
-            return;
-        dialogs::warning(QStringLiteral("O veículo ") + vehicle +
-                             QStringLiteral(" já possui uma Ordem de Serviço Aberta") + crlf +
-                             QStringLiteral("Ordem de Serviço ") + QString::number(*other),
-                         this);
-        LimparClick();
+    const bool proceed =
+        dialogs::okCancel(open->refusal.message + crlf + crlf +
+                              QStringLiteral("Deseja seguir para esta O/S e complementa-la ?"),
+                          this);
+    LimparClick();
+    if (proceed) {
+        ose_->setValue(int(open->other));
+        oseExit();
     }
 }
 
@@ -1076,9 +1067,12 @@ void TT_dig_serv2a::bt_associarClick() {
     // stays out of the grid and is listed. Otherwise the opening stores them.
     QStringList skipped;
     if (situacao_->text() == u"A" && !defects.isEmpty()) {
-        WorkOrderHeader header = headerOfForm();
-        header.M_EMP = generic::cod_empresa;
-        skipped = addComplaintDefects(db_, header, defects, generic::cod_usuario);
+        std::optional<Refusal> refused;
+        skipped = addComplaintDefects(db_, order_.header, defects, generic::cod_usuario, &refused);
+        if (refused) {
+            ui::showRefusal(*refused, this);
+            return;
+        }
         if (skipped.size() < defects.size())
             Session::instance().tellDone(Written::Included);
     }
@@ -1244,9 +1238,9 @@ void TT_dig_serv2a::addDefectClick() {
     }
     if (status == u"A") {
         std::optional<Refusal> recusa;
-        if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d, &recusa)) {
-            d.D_SEQ = *seq;
-            d.saved = true;
+        if (const std::optional<WorkOrderDefect> stored =
+                addDefect(db_, order_.header, d, &recusa)) {
+            d = *stored;
             Session::instance().tellDone(Written::Included);
         } else if (recusa) {
             ui::showRefusal(*recusa, this);
@@ -1363,7 +1357,22 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         return;
     const QString crlf = QStringLiteral("\r\n");
     const QString confirmQuestion = crlf + QStringLiteral("Você confirma a Exclusão ?");
-    const qint64 number = ose_->value();
+    // A stored line goes only as the order loaded holds it: otherwise the refusal says why and
+    // the line stays.
+    const auto deleted = [this](const std::optional<Refusal>& refused) {
+        if (refused) {
+            ui::showRefusal(*refused, this);
+            return false;
+        }
+        registry::parts::sayDeleted(true, this);
+        return true;
+    };
+    // The stored executors of a code went with it.
+    const auto dropExecutors = [this](const QString& code) {
+        order_.executors.removeIf([&](const WorkOrderExecutor& x) {
+            return x.saved && x.X_SER.trimmed() == code.trimmed();
+        });
+    };
     if (tab == 0) {
         if (row >= order_.defects.size() || !boxDef_->isVisibleTo(this))
             return;
@@ -1377,7 +1386,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
                         confirmQuestion,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteDefect(db_, number, d.D_SEQ), this);
+            if (!deleted(deleteDefect(db_, order_, d.D_SEQ)))
+                return;
         }
         setor_->setText(d.D_SET);
         grupo_->setText(d.D_GRU);
@@ -1389,6 +1399,10 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderService s = order_.services.at(row);
         const bool perService = p_.INFE == u"S";
+        qsizetype executor = -1; // the service's first executor row
+        for (qsizetype i = 0; perService && executor < 0 && i < order_.executors.size(); ++i)
+            if (order_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed())
+                executor = i;
         if (s.saved) {
             if (!typed().showsLoaded(KeyAction::Deletion))
                 return;
@@ -1398,8 +1412,8 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
                         confirmQuestion,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteExecutedService(db_, number, s.E_SER, perService),
-                                        this);
+            if (!deleted(deleteExecutedService(db_, order_, s.E_SER, perService)))
+                return;
         }
         cod_->setText(s.E_SER);
         desCod_->setText(s.E_DES);
@@ -1410,14 +1424,14 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         tip3_->setCurrentIndex(s.E_TIP);
         acao_->setCurrentIndex(s.action == u"V" ? 1 : 0);
         order_.services.removeAt(row);
-        if (perService)
-            for (int i = 0; i < order_.executors.size(); ++i)
-                if (order_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
-                    exe_->setText(order_.executors.at(i).X_EXE);
-                    desExe1_->setText(order_.executors.at(i).name);
-                    order_.executors.removeAt(i);
-                    break;
-                }
+        if (executor >= 0) {
+            exe_->setText(order_.executors.at(executor).X_EXE);
+            desExe1_->setText(order_.executors.at(executor).name);
+            if (s.saved)
+                dropExecutors(s.E_SER);
+            else
+                order_.executors.removeAt(executor);
+        }
         cod_->setFocus();
     } else {
         if (row >= order_.executors.size() || !boxExe_->isVisibleTo(this))
@@ -1431,7 +1445,11 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
                         confirmQuestion,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteExecutors(db_, number, x.X_SER), this);
+            if (!deleted(deleteExecutors(db_, order_, x.X_SER)))
+                return;
+            dropExecutors(x.X_SER);
+        } else {
+            order_.executors.removeAt(row);
         }
         exeCod_->setText(x.X_EXE);
         exeDe1_->setText(x.name);
@@ -1439,7 +1457,6 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         exeH1_->setText(x.X_HIN);
         exeD2_->setText(generic::texto_data(x.X_DFI));
         exeH2_->setText(x.X_HFI);
-        order_.executors.removeAt(row);
         exeCod_->setFocus();
     }
     showLines();
@@ -1451,13 +1468,17 @@ void TT_dig_serv2a::judgeDefect(int row, const QString& nat) {
     WorkOrderDefect& d = order_.defects[row];
     if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
-    if (d.saved && !typed().showsLoaded(KeyAction::Alteration))
-        return;
-    d.D_NAT = nat;
     if (d.saved) {
-        maintenance::judgeDefect(db_, ose_->value(), d.D_SEQ, nat);
+        if (!typed().showsLoaded(KeyAction::Alteration))
+            return;
+        if (const std::optional<Refusal> refused =
+                maintenance::judgeDefect(db_, order_, d.D_SEQ, nat)) {
+            ui::showRefusal(*refused, this);
+            return;
+        }
         Session::instance().tellDone(Written::Altered);
     }
+    d.D_NAT = nat;
     showLines();
 }
 
@@ -1483,7 +1504,9 @@ void TT_dig_serv2a::BitBtn6Click() {
         return;
     }
     setBodyEnabled(true);
-    order_.header = headerOfForm();
+    // The order as typed, closed only while the stored one is as it was loaded.
+    WorkOrder closing = order_;
+    closing.header = headerOfForm();
     OrderClosing f;
     f.total = fecha1_->isChecked();
     f.date = daf_->date();
@@ -1491,7 +1514,8 @@ void TT_dig_serv2a::BitBtn6Click() {
     f.autoNumber = numberProposed_;
     f.P_ZER = p_.ZER == u"S";
     f.P_OSS = p_.OSS;
-    const SaveResult r = closeOrder(db_, order_, f);
+    f.loaded = order_.header;
+    const SaveResult r = closeOrder(db_, closing, f);
     if (!r.saved) {
         ui::showRefusal(r.refusal, this);
         return;

@@ -48,11 +48,11 @@ QString normaliseBatteryNumber(const QString& typed) {
     return t.isEmpty() ? QString() : generic::preenche_zeros(t, BatteryNumberWidth);
 }
 
-std::optional<Battery> findBattery(db::Database& db, const QString& company,
-                                   const QString& number) {
+std::optional<Battery> findBattery(db::Database& db, const QString& company, const QString& number,
+                                   RowRead how) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT B_NO, ") + BatteryColumns +
-               QStringLiteral(" FROM MANBATER WHERE B_EM = ? AND B_NO = ?"),
+               QStringLiteral(" FROM MANBATER WHERE B_EM = ? AND B_NO = ?") + lockClause(db, how),
            {company.trimmed(), normaliseBatteryNumber(number)});
     if (!q.next())
         return std::nullopt;
@@ -128,6 +128,18 @@ std::optional<Refusal> refuseUnknownReferences(db::Database& db, const Battery& 
     return std::nullopt;
 }
 
+// The battery as stored under the write's lock is still the one loaded; its km counters do not
+// count, as other postings move them.
+std::optional<Refusal> refuseUnlessLoadedBattery(db::Database& db, const QString& company,
+                                                 const Battery& loaded, KeyAction action) {
+    return refuseUnlessLoaded(findBattery(db, company, loaded.B_NO, RowRead::Locked), loaded,
+                              action, QStringLiteral("seq"), [](Battery stored, const Battery& l) {
+                                  stored.B_KM = l.B_KM;
+                                  stored.B_KT = l.B_KT;
+                                  return stored == l;
+                              });
+}
+
 } // namespace
 
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b) {
@@ -146,6 +158,10 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company, co
     if (auto r = checkBattery(edited))
         return r;
     db::Transaction t(db);
+    if (normaliseBatteryNumber(edited.B_NO) != normaliseBatteryNumber(loaded.B_NO))
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("seq"));
+    if (auto r = refuseUnlessLoadedBattery(db, company, loaded, KeyAction::Alteration))
+        return r;
     if (auto r = refuseUnknownReferences(db, edited, &loaded))
         return r;
     if (auto r = alterCompanyRow(db, Batteries, company, normaliseBatteryNumber(edited.B_NO),
@@ -155,8 +171,11 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company, co
     return std::nullopt;
 }
 
-bool deleteBattery(db::Database& db, const QString& company, const QString& number) {
-    return deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(number));
+std::optional<Refusal> deleteBattery(db::Database& db, const QString& company,
+                                     const Battery& loaded) {
+    return deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(loaded.B_NO), [&] {
+        return refuseUnlessLoadedBattery(db, company, loaded, KeyAction::Deletion);
+    });
 }
 
 std::optional<db::ListRequest> batteryList(const QString& company, int condition, int column) {

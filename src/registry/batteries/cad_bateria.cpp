@@ -189,7 +189,7 @@ void TT_cad_bateria::AlterarClick() {
 }
 
 void TT_cad_bateria::ExcluirClick() {
-    erase([&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
+    erase([&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), loaded_); });
 }
 
 void TT_cad_bateria::LimparClick() {

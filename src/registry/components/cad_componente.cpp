@@ -139,6 +139,9 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
             {{km_, "km", "Km Total:"}, {kr_, "kr", "Km de Troca:"}, {kt_, "kt", "Km Vida Atual:"}},
             page),
         2, 0);
+    // The km counters the fuellings add to: never negative.
+    for (TCurrencyEdit* e : {km_, kr_, kt_})
+        e->setAcceptsNegative(false);
 
     auto* estoque = new QGroupBox(QStringLiteral(" Associação com Estoque"), page);
     g = new QGridLayout(estoque);
@@ -386,7 +389,7 @@ void TT_cad_componente::AlterarClick() {
 }
 
 void TT_cad_componente::ExcluirClick() {
-    erase([&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), codi_->text()); });
+    erase([&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), loaded_); });
 }
 
 void TT_cad_componente::LimparClick() {

@@ -74,7 +74,7 @@ std::optional<Refusal> checkWidths(const Component& c) {
         return r;
     if (c.M_ANO < 0 || c.M_ANO > 9999)
         return Refusal{QStringLiteral("ano"), QStringLiteral("Ano aceita no máximo 4 dígitos."), 0};
-    return std::nullopt;
+    return refuseNegative({{c.M_KM, "km"}, {c.M_KR, "kr"}, {c.M_KT, "kt"}}, 0);
 }
 
 } // namespace
@@ -121,10 +121,10 @@ QStringList warehouseItems(db::Database& db) {
 }
 
 std::optional<Component> findComponent(db::Database& db, const QString& company,
-                                       const QString& code) {
+                                       const QString& code, RowRead how) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_COD, ") + ComponentColumns +
-               QStringLiteral(" FROM MANMOTOR WHERE M_EMP = ? AND M_COD = ?"),
+               QStringLiteral(" FROM MANMOTOR WHERE M_EMP = ? AND M_COD = ?") + lockClause(db, how),
            {company.trimmed(), normaliseComponentCode(code)});
     if (!q.next())
         return std::nullopt;
@@ -213,6 +213,20 @@ std::optional<Refusal> refuseUnknownReferences(db::Database& db, const Component
     return std::nullopt;
 }
 
+// The component as stored under the write's lock is still the one loaded; its km counters do
+// not count, as every fuelling of its vehicle moves them.
+std::optional<Refusal> refuseUnlessLoadedComponent(db::Database& db, const QString& company,
+                                                   const Component& loaded, KeyAction action) {
+    return refuseUnlessLoaded(findComponent(db, company, loaded.M_COD, RowRead::Locked), loaded,
+                              action, QStringLiteral("codi"),
+                              [](Component stored, const Component& l) {
+                                  stored.M_KM = l.M_KM;
+                                  stored.M_KR = l.M_KR;
+                                  stored.M_KT = l.M_KT;
+                                  return stored == l;
+                              });
+}
+
 } // namespace
 
 std::optional<Refusal> checkComponent(db::Database& db, const QString& company, const Component& c,
@@ -246,6 +260,10 @@ std::optional<Refusal> includeComponent(db::Database& db, const QString& company
 std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
                                       const Component& loaded, const Component& edited) {
     db::Transaction t(db);
+    if (normaliseComponentCode(edited.M_COD) != normaliseComponentCode(loaded.M_COD))
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("codi"));
+    if (auto r = refuseUnlessLoadedComponent(db, company, loaded, KeyAction::Alteration))
+        return r;
     if (auto r = checkComponent(db, company, edited, &loaded))
         return r;
     if (auto r = alterCompanyRow(db, Components, company, normaliseComponentCode(edited.M_COD),
@@ -255,8 +273,11 @@ std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
-bool deleteComponent(db::Database& db, const QString& company, const QString& code) {
-    return deleteCompanyRow(db, Components, company, normaliseComponentCode(code));
+std::optional<Refusal> deleteComponent(db::Database& db, const QString& company,
+                                       const Component& loaded) {
+    return deleteCompanyRow(db, Components, company, normaliseComponentCode(loaded.M_COD), [&] {
+        return refuseUnlessLoadedComponent(db, company, loaded, KeyAction::Deletion);
+    });
 }
 
 db::ListRequest componentList(const QString& company, int condition, const QString& low,

@@ -4,6 +4,7 @@
 #include "core/refusal.h"
 #include "db/list_query.h"
 #include "registry/shared/record_checks.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QList>
@@ -33,6 +34,7 @@ struct Component {
     QString M_BCI, M_BAC, M_AFI, M_AMO, M_CFI, M_CMO, M_CCC; // engine measures
     QString M_ALM;
     QString M_MAT = QStringLiteral("  -  -    ");
+    bool operator==(const Component&) const = default;
 };
 
 // Width of a component code.
@@ -55,7 +57,7 @@ QString typeOfItem(const QString& item);
 QStringList warehouseItems(db::Database& db);
 
 std::optional<Component> findComponent(db::Database& db, const QString& company,
-                                       const QString& code);
+                                       const QString& code, RowRead how = RowRead::Plain);
 
 // The component's vehicle field (any company, any condition): the code trimmed and filled with
 // blanks to eight; empty for a blank field (not looked up); nothing when no company has the
@@ -78,14 +80,17 @@ std::optional<Refusal> itemLinkedElsewhere(db::Database& db, const QString& comp
 // no company, a stock item the warehouse does not hold.
 std::optional<Refusal> checkComponent(db::Database& db, const QString& company, const Component& c,
                                       const Component* loaded = nullptr);
-// One transaction each; refused, writing nothing, by checkComponent. The alteration writes only
-// the columns that `edited` changed from `loaded`; a km corrected there is written only while
-// the row still holds the loaded km (else refused, saying so, with the km now stored).
+// One transaction each; refused, writing nothing, by checkComponent. The alteration and the
+// deletion act only on the component of `company` still stored as `loaded` (its km counters
+// apart, which the fuellings move): otherwise they refuse with changedElsewhere. The alteration
+// writes only the columns that `edited` changed from `loaded`; a km corrected there is written
+// only while the row still holds the loaded km (else refused, saying so, with the km now stored).
 std::optional<Refusal> includeComponent(db::Database& db, const QString& company,
                                         const Component& c);
 std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
                                       const Component& loaded, const Component& edited);
-bool deleteComponent(db::Database& db, const QString& company, const QString& code);
+std::optional<Refusal> deleteComponent(db::Database& db, const QString& company,
+                                       const Component& loaded);
 
 // The component picker: components of the company in one condition (0..4) with their brand and
 // type (a component whose brand or type is missing is not listed), from `low` and up to `high`

@@ -303,9 +303,11 @@ void MonitoringRegisterForm::codExit() {
                 return;
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
+            unit_ = Unit{};
             if (!given)
                 return;
             if (u) {
+                unit_ = *u;
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 mar_->setText(u->brand);
@@ -350,15 +352,16 @@ void MonitoringRegisterForm::IncluirClick() {
         return;
     }
     writeRegister(db_, inclusion, kind_.table, [&] {
-        return inclusion ? includeUnit(db_, kind_, u) : alterUnit(db_, kind_, u);
+        return inclusion ? includeUnit(db_, kind_, u) : alterUnit(db_, kind_, unit_, u);
     });
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
-    eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });
+    eraseRegister(db_, kind_.table, [&] { return deleteUnit(db_, kind_, unit_); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
+    unit_ = Unit{};
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));

@@ -62,6 +62,8 @@ private:
     const MonitoringKind& kind_;
     db::Database& db_;
     bool copyToVehicle_ = false;
+    // The unit the code's exit loaded: what "Alterar" and "&Excluir" act on.
+    Unit unit_;
 
     QGroupBox* cadastro_;
     TTextEdit* cod_;

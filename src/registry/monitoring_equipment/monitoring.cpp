@@ -255,12 +255,15 @@ QString normaliseUnitCode(const MonitoringKind& kind, const QString& typed) {
     return t.isEmpty() ? QString() : generic::preenche_zeros(t, kind.codeWidth);
 }
 
-std::optional<Unit> findUnit(db::Database& db, const MonitoringKind& k, const QString& code) {
+std::optional<Unit> findUnit(db::Database& db, const MonitoringKind& k, const QString& code,
+                             RowRead how) {
     const QString c = normaliseUnitCode(k, code);
     if (c.isEmpty())
         return std::nullopt;
     db::Query q(db);
-    q.exec(selectUnit(k) + QStringLiteral(" WHERE %1 = ?").arg(k.column("COD")), {c});
+    q.exec(selectUnit(k) + QStringLiteral(" WHERE %1 = ?").arg(k.column("COD")) +
+               lockClause(db, how),
+           {c});
     if (!q.next())
         return std::nullopt;
     Unit u{q.text(0), q.text(1), q.text(2)};
@@ -293,27 +296,49 @@ std::optional<Refusal> includeUnit(db::Database& db, const MonitoringKind& k, co
     return std::nullopt;
 }
 
-std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& k, const Unit& u) {
+namespace {
+
+const QString UnitCodeField = QStringLiteral("cod");
+
+// The unit of `code` as stored under the write's lock is still the one loaded.
+std::optional<Refusal> refuseUnlessLoadedUnit(db::Database& db, const MonitoringKind& k,
+                                              const QString& code, const Unit& loaded,
+                                              KeyAction action) {
+    if (normaliseUnitCode(k, code) != normaliseUnitCode(k, loaded.code))
+        return changedElsewhere(action, UnitCodeField);
+    return refuseUnlessLoaded(findUnit(db, k, code, RowRead::Locked), loaded, action,
+                              UnitCodeField);
+}
+
+} // namespace
+
+std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& k, const Unit& loaded,
+                                 const Unit& u) {
     if (auto r = refuseWideTexts(k, u))
         return r;
     db::Transaction t(db);
+    if (auto r = refuseUnlessLoadedUnit(db, k, u.code, loaded, KeyAction::Alteration))
+        return r;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                   .arg(k.table, db::assignments(dataColumns(k)), k.column("COD")));
     bindData(q, k, u);
     q.bind(normaliseUnitCode(k, u.code));
-    q.exec();
+    if (q.exec().rowsAffected() == 0)
+        return changedElsewhere(KeyAction::Alteration, UnitCodeField);
     t.commit();
     return std::nullopt;
 }
 
-bool deleteUnit(db::Database& db, const MonitoringKind& k, const QString& code) {
+std::optional<Refusal> deleteUnit(db::Database& db, const MonitoringKind& k, const Unit& loaded) {
     db::Transaction t(db);
-    const int rows =
-        db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.column("COD")),
-                    {normaliseUnitCode(k, code)});
+    if (auto r = refuseUnlessLoadedUnit(db, k, loaded.code, loaded, KeyAction::Deletion))
+        return r;
+    if (db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.column("COD")),
+                    {normaliseUnitCode(k, loaded.code)}) == 0)
+        return changedElsewhere(KeyAction::Deletion, UnitCodeField);
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 QStringList unitListTitles(const MonitoringKind& kind) {

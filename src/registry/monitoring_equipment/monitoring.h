@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QList>
@@ -68,21 +69,26 @@ struct Unit {
     int condition = InStock;
     QString vehicle;
     QDate last;
+    bool operator==(const Unit&) const = default;
 };
 
 // A typed code as stored: trimmed and zero-filled on the left to the kind's width.
 QString normaliseUnitCode(const MonitoringKind& kind, const QString& typed);
 
-std::optional<Unit> findUnit(db::Database& db, const MonitoringKind& kind, const QString& code);
+std::optional<Unit> findUnit(db::Database& db, const MonitoringKind& kind, const QString& code,
+                             RowRead how = RowRead::Plain);
 
 // A new unit goes in stock, on no vehicle, never moved. Refused with the kind's message when the
 // condition shown is not "Estoque", and when a text is wider than its column.
 std::optional<Refusal> includeUnit(db::Database& db, const MonitoringKind& kind, const Unit& unit);
 // Changes brand, serial (and the identifier or expiry) only: condition, vehicle and last
-// movement belong to the allocation.
-std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& kind, const Unit& unit);
+// movement belong to the allocation. Both the alteration and the deletion act only on the unit
+// still stored as `loaded` (an allocation made meanwhile changes it too): otherwise they refuse
+// with changedElsewhere, writing nothing.
+std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& kind, const Unit& loaded,
+                                 const Unit& unit);
 // The unit goes, whatever its condition; its movements stay.
-bool deleteUnit(db::Database& db, const MonitoringKind& kind, const QString& code);
+std::optional<Refusal> deleteUnit(db::Database& db, const MonitoringKind& kind, const Unit& loaded);
 
 // The register list: its titles, and the list ordered by a title (nothing for a column out of
 // range). Columns: code, brand, serial, [identifier or expiry], condition, vehicle, [last

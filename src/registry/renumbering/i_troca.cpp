@@ -117,7 +117,7 @@ void TT_i_troca::IncluirClick() {
             const TransferRequest r{generic::cod_empresa.trimmed(), car_->text(), targetCompany(),
                                     car2_->text()};
             const TransferResult result = transferVehicle(
-                db_, r, Session::instance().allowedCompanies(),
+                db_, r, vehicleFound(), Session::instance().allowedCompanies(),
                 [this](const QString& stage, int step) {
                     if (!stage.isEmpty())
                         status_->setText(stage);

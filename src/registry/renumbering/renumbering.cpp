@@ -218,7 +218,8 @@ std::optional<Refusal> checkNewNumber(db::Database& db, const TransferRequest& r
 }
 
 TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
-                               const QStringList& userCompanies, const TransferProgress& progress) {
+                               const VehicleIdentity& loaded, const QStringList& userCompanies,
+                               const TransferProgress& progress) {
     const QString source = request.sourceCompany.trimmed();
     const QString target = request.targetCompany.trimmed();
     const QString oldCode = padVehicleCode(request.oldCode);
@@ -244,8 +245,9 @@ TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
     db::Transaction t(db);
     // Two workstations giving numbers at once see each other's rows.
     lockFleet(db);
-    if (!findVehicleIdentity(db, source, oldCode)) {
-        result.message = TransferVehicleNotFound;
+    if (auto changed =
+            refuseUnlessVehicleFound(db, source, oldCode, loaded, KeyAction::Alteration)) {
+        result.message = changed->message;
         return result;
     }
     if (auto taken = checkNewNumber(db, {source, oldCode, target, newCode})) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "registry/shared/vehicle_identity.h"
 
 #include <QList>
 #include <QString>
@@ -87,13 +88,14 @@ struct TransferResult {
 // Reports each stage (empty: keep the text) and the progress bar's value.
 using TransferProgress = std::function<void(const QString& stage, int step)>;
 
-// Runs the transfer. The numbers are normalised (trimmed, blank-filled to eight) here. Refused
-// before anything is written when the new number is blank, the target company is not one of
-// `userCompanies` (those the user may enter), the vehicle is gone or the number is taken (checked
-// again under a lock inside the transaction). A database error of an unguarded statement
-// propagates after the rollback.
+// Runs the transfer of the vehicle found as `loaded`. The numbers are normalised (trimmed,
+// blank-filled to eight) here. Refused before anything is written when the new number is blank,
+// the target company is not one of `userCompanies` (those the user may enter), the vehicle is
+// no longer stored as `loaded` (gone, or changed at another workstation: changedElsewhere) or
+// the number is taken (both checked again under a lock inside the transaction). A database error
+// of an unguarded statement propagates after the rollback.
 TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
-                               const QStringList& userCompanies,
+                               const VehicleIdentity& loaded, const QStringList& userCompanies,
                                const TransferProgress& progress = {});
 
 } // namespace registry

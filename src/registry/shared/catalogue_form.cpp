@@ -302,6 +302,7 @@ void CatalogueForm::EcodiExit() {
     setButtons(false, false, false);
     if (panel_)
         panel_->lookingUp();
+    loaded_.reset();
     if (key.isEmpty())
         return;
     db::runHandled(
@@ -320,8 +321,10 @@ void CatalogueForm::EcodiExit() {
                 showRecord(*found);
             if (panel_)
                 panel_->lookedUp(key, found ? &*found : nullptr);
-            if (found)
+            if (found) {
                 typed().recordShown();
+                loaded_ = found;
+            }
             setButtons(!found, bool(found), bool(found));
         },
         this);
@@ -368,20 +371,19 @@ void CatalogueForm::IncluirClick() {
 }
 
 void CatalogueForm::AlterarClick() {
+    if (!loaded_)
+        return;
     write(
-        Written::Altered, {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); },
-        true);
+        Written::Altered, {},
+        [&] { return alterInCatalogue(db_, *setup_.catalogue, *loaded_, shown()); }, true);
 }
 
 void CatalogueForm::ExcluirClick() {
+    if (!loaded_)
+        return;
     write(
         Written::Deleted, QStringLiteral("E"),
-        [&]() -> std::optional<Refusal> {
-            if (!deleteFromCatalogue(db_, *setup_.catalogue, code()))
-                return Refusal{QString(), ::AlreadyDeleted};
-            return std::nullopt;
-        },
-        false);
+        [&] { return deleteFromCatalogue(db_, *setup_.catalogue, *loaded_); }, false);
 }
 
 void CatalogueForm::LimparClick() {
@@ -395,6 +397,7 @@ void CatalogueForm::LimparClick() {
     if (panel_)
         panel_->cleared();
     setButtons(false, false, false);
+    loaded_.reset();
     code_->setFocus(Qt::OtherFocusReason);
 }
 

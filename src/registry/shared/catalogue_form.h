@@ -134,6 +134,9 @@ private:
     TTextEdit* code_;
     QList<Control> controls_;
     CatalogueFormPanel* panel_ = nullptr;
+    // The record the code's exit loaded, which "&Alterar" and "&Excluir" act on; none after one
+    // that found nothing.
+    std::optional<CatalogueRecord> loaded_;
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;

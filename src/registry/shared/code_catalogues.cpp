@@ -206,13 +206,14 @@ std::optional<Refusal> checkCatalogueRecord(const Catalogue& catalogue,
 }
 
 std::optional<CatalogueRecord> findInCatalogue(db::Database& db, const Catalogue& catalogue,
-                                               const QString& code) {
+                                               const QString& code, RowRead how) {
     QStringList columns;
     for (const CatalogueField& f : catalogue.fields)
         columns << f.column;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
-               .arg(catalogue.codeColumn, columns.join(QStringLiteral(", ")), catalogue.table),
+                   .arg(catalogue.codeColumn, columns.join(QStringLiteral(", ")), catalogue.table) +
+               lockClause(db, how),
            {code.trimmed()});
     if (!q.next())
         return std::nullopt;
@@ -256,9 +257,20 @@ std::optional<Refusal> includeInCatalogue(db::Database& db, const Catalogue& cat
     return std::nullopt;
 }
 
+namespace {
+
+const QString CatalogueCodeField = QStringLiteral("Ecodi");
+
+} // namespace
+
 std::optional<Refusal> alterInCatalogue(db::Database& db, const Catalogue& catalogue,
+                                        const CatalogueRecord& loaded,
                                         const CatalogueRecord& record) {
     if (auto r = checkCatalogueRecord(catalogue, record))
+        return r;
+    db::Transaction t(db);
+    if (auto r = refuseUnlessLoaded(findInCatalogue(db, catalogue, record.code, RowRead::Locked),
+                                    loaded, KeyAction::Alteration, CatalogueCodeField))
         return r;
     QStringList sets;
     QVariantList values;
@@ -268,28 +280,33 @@ std::optional<Refusal> alterInCatalogue(db::Database& db, const Catalogue& catal
         sets << f.column + QStringLiteral(" = ?");
         values << bindValue(f, record.values.value(f.column));
     }
-    if (sets.isEmpty())
-        return std::nullopt;
-    db::Transaction t(db);
-    db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                  .arg(catalogue.table, sets.join(QStringLiteral(", ")), catalogue.codeColumn));
-    for (const QVariant& v : values)
-        q.bind(v);
-    q.bind(record.code.trimmed());
-    q.exec();
+    if (!sets.isEmpty()) {
+        db::Query q(db);
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(catalogue.table, sets.join(QStringLiteral(", ")), catalogue.codeColumn));
+        for (const QVariant& v : values)
+            q.bind(v);
+        q.bind(record.code.trimmed());
+        if (q.exec().rowsAffected() == 0)
+            return changedElsewhere(KeyAction::Alteration, CatalogueCodeField);
+    }
     t.commit();
     return std::nullopt;
 }
 
-bool deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code) {
+std::optional<Refusal> deleteFromCatalogue(db::Database& db, const Catalogue& catalogue,
+                                           const CatalogueRecord& loaded) {
     db::Transaction t(db);
-    const int rows = db::execute(
-        db,
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(catalogue.table, catalogue.codeColumn),
-        {code.trimmed()});
+    if (auto r = refuseUnlessLoaded(findInCatalogue(db, catalogue, loaded.code, RowRead::Locked),
+                                    loaded, KeyAction::Deletion, CatalogueCodeField))
+        return r;
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(catalogue.table, catalogue.codeColumn),
+                    {loaded.code.trimmed()}) == 0)
+        return changedElsewhere(KeyAction::Deletion, CatalogueCodeField);
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 std::optional<db::ListRequest> catalogueList(const Catalogue& catalogue, int column) {

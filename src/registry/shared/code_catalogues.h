@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,7 @@ struct CatalogueField {
 struct CatalogueRecord {
     QString code;
     QVariantMap values;
+    bool operator==(const CatalogueRecord&) const = default;
 };
 
 struct Catalogue {
@@ -73,16 +75,20 @@ std::optional<Refusal> checkCatalogueRecord(const Catalogue& catalogue,
 
 // By code alone, whatever the company column holds.
 std::optional<CatalogueRecord> findInCatalogue(db::Database& db, const Catalogue& catalogue,
-                                               const QString& code);
+                                               const QString& code, RowRead how = RowRead::Plain);
 // One transaction each. Include writes "001", the code and every field (onInclusion, or null,
 // for a field the record lacks); alter writes the altered fields the record holds, so a field
 // left out keeps its stored value. Both refuse, writing nothing, what checkCatalogueRecord
-// refuses.
+// refuses. The alteration and the deletion act only on the row still stored as `loaded` (its
+// code and every field the form shows; the company column is the catalogue's, not a
+// company's): otherwise they write nothing and refuse with changedElsewhere on the code.
 std::optional<Refusal> includeInCatalogue(db::Database& db, const Catalogue& catalogue,
                                           const CatalogueRecord& record);
 std::optional<Refusal> alterInCatalogue(db::Database& db, const Catalogue& catalogue,
+                                        const CatalogueRecord& loaded,
                                         const CatalogueRecord& record);
-bool deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code);
+std::optional<Refusal> deleteFromCatalogue(db::Database& db, const Catalogue& catalogue,
+                                           const CatalogueRecord& loaded);
 
 // The picker's list ordered by the clicked grid column; nothing for a column it does not have.
 std::optional<db::ListRequest> catalogueList(const Catalogue& catalogue, int column);

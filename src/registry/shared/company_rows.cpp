@@ -1,5 +1,6 @@
 #include "registry/shared/company_rows.h"
 
+#include "core/shown_keys.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
@@ -46,14 +47,18 @@ std::optional<Refusal> alterCompanyRow(db::Database& db, const CompanyTable& t,
     return std::nullopt;
 }
 
-bool deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
-                      const QString& key) {
+std::optional<Refusal>
+deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
+                 const QString& key, const std::function<std::optional<Refusal>()>& stillLoaded) {
     db::Transaction tx(db);
-    const int rows = db::execute(
-        db, QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + keyWhere(t),
-        {company.trimmed(), key});
+    if (auto r = stillLoaded())
+        return r;
+    if (db::execute(
+            db, QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + keyWhere(t),
+            {company.trimmed(), key}) == 0)
+        return changedElsewhere(KeyAction::Deletion, t.keyField);
     tx.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 } // namespace registry

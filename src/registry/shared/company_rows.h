@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace registry {
@@ -29,8 +30,11 @@ void insertCompanyRow(db::Database& db, const CompanyTable& t, const QString& co
 std::optional<Refusal> alterCompanyRow(db::Database& db, const CompanyTable& t,
                                        const QString& company, const QString& key,
                                        const QVariantList& loaded, const QVariantList& edited);
-// False when the row was no longer there.
-bool deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
-                      const QString& key);
+// Deletes the row while `stillLoaded`, run first inside the transaction, finds it still stored
+// as the form loaded it (nothing): otherwise its refusal, or changedElsewhere on the code's field
+// when no row went, and nothing is deleted.
+std::optional<Refusal> deleteCompanyRow(db::Database& db, const CompanyTable& t,
+                                        const QString& company, const QString& key,
+                                        const std::function<std::optional<Refusal>()>& stillLoaded);
 
 } // namespace registry

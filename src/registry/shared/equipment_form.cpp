@@ -50,27 +50,21 @@ void EquipmentForm::writeRegister(db::Database& db, bool inclusion, const QStrin
                                   const ui::WriteStep& op) {
     if (inclusion && !confirm(QStringLiteral("Confirmar Inclusão ?")))
         return;
-    const ui::WriteCycle cycle{{},
-                               {},
-                               op,
-                               primaryKeyGuardMessage(windowTitle(), table),
-                               inclusion ? Written::Included : Written::Altered};
+    runCycle(db, table, op, inclusion ? Written::Included : Written::Altered);
+}
+
+void EquipmentForm::eraseRegister(db::Database& db, const QString& table, const ui::WriteStep& op) {
+    if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
+        return;
+    runCycle(db, table, op, Written::Deleted);
+}
+
+void EquipmentForm::runCycle(db::Database& db, const QString& table, const ui::WriteStep& op,
+                             Written done) {
+    const ui::WriteCycle cycle{{}, {}, op, primaryKeyGuardMessage(windowTitle(), table), done};
     if (ui::runWriteCycle(
             db, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
         LimparClick();
-}
-
-void EquipmentForm::eraseRegister(const std::function<bool()>& op) {
-    db::runHandled(
-        [&] {
-            if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
-                return;
-            const bool deleted = op();
-            LimparClick();
-            typed().cleared();
-            parts::sayDeleted(deleted, this);
-        },
-        this);
 }
 
 void EquipmentForm::setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked) {

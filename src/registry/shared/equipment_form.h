@@ -2,6 +2,7 @@
 
 #include "controls/typed_guard.h"
 #include "core/refusal.h"
+#include "core/session.h"
 #include "core/shown_keys.h"
 #include "registry/shared/record_checks.h"
 
@@ -42,9 +43,11 @@ protected:
     // keep what was typed.
     void writeRegister(db::Database& db, bool inclusion, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
-    // "Confirmar Exclusão ?", then the deletion and the clearing; one that found nothing (`op`
-    // false) is warned of.
-    void eraseRegister(const std::function<bool()>& op);
+    // "Confirmar Exclusão ?", then the deletion in the same write cycle: a refusal (the record
+    // no longer stored as loaded) is shown and the form keeps what it shows; a deletion clears
+    // the form and is told on the status bar.
+    void eraseRegister(db::Database& db, const QString& table,
+                       const std::function<std::optional<Refusal>()>& op);
 
     // The form's part that keeps what the clerk typed and the record loaded.
     formrules::TypedGuard& typed() { return formrules::guardOf(this); }
@@ -63,6 +66,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // `op` in the registry write cycle, the form cleared when it wrote.
+    void runCycle(db::Database& db, const QString& table,
+                  const std::function<std::optional<Refusal>()>& op, Written done);
+
     QList<QGroupBox*> panels_;
     QList<QWidget*> locked_;
 };

@@ -254,6 +254,10 @@ void RegistryForm::erase(const std::function<bool()>& op) {
         this);
 }
 
+void RegistryForm::erase(const ui::WriteStep& op) {
+    write(Written::Deleted, {}, generic::Exclusao, op, true);
+}
+
 QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }

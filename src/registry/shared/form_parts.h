@@ -146,6 +146,10 @@ protected:
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);
+    // Exclusion by a write that may refuse (the record no longer stored as loaded): asks first;
+    // a refusal is shown and the form keeps what it shows; otherwise, confirmed or not, the form
+    // is cleared and a deletion told on the status bar.
+    void erase(const ui::WriteStep& op);
     // What the clerk typed over the record shown is kept until let go. `code` is the field whose
     // exit loads a record; `ignored` are fields no record fills (the company switch).
     void guardTyped(QLineEdit* code, const QList<QWidget*>& ignored = {});

@@ -83,6 +83,7 @@ void VehicleProcedureForm::SairClick() {
 
 bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFound) {
     action_->setEnabled(false);
+    found_.reset();
     plate_->clear();
     chassis_->clear();
     if (car_->text().trimmed().isEmpty())
@@ -92,6 +93,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
         [&] {
             car_->setText(padVehicleCode(car_->text()));
             if (auto v = find(car_->text())) {
+                found_ = v;
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
                 typed().keysFound();
@@ -107,6 +109,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
 }
 
 void VehicleProcedureForm::clearVehicle() {
+    found_.reset();
     car_->setText(QString());
     plate_->clear();
     chassis_->clear();

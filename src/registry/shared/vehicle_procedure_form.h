@@ -61,6 +61,9 @@ protected:
     bool lookUpVehicle(const Find& find, const QString& notFound);
     // Empties the field and the panels and disables the procedure.
     void clearVehicle();
+    // The vehicle the last look-up found, which the procedure hands to its rule to act on only
+    // while it is still stored so; empty when none was found.
+    VehicleIdentity vehicleFound() const { return found_.value_or(VehicleIdentity{}); }
     // LimparClick(), what it leaves not typed.
     void clearShown();
     formrules::TypedGuard& typed() { return formrules::guardOf(this); }
@@ -75,6 +78,7 @@ protected:
 
 private:
     QGridLayout* grid_ = nullptr;
+    std::optional<VehicleIdentity> found_;
 };
 
 } // namespace registry

@@ -217,12 +217,13 @@ QString conditionCaption(const QString& condition) {
     return {};
 }
 
-std::optional<Vehicle> findVehicle(db::Database& db, const QString& code) {
+std::optional<Vehicle> findVehicle(db::Database& db, const QString& code, RowRead how) {
     if (code.trimmed().isEmpty())
         return std::nullopt;
     db::Query q(db);
     q.exec(
-        QStringLiteral("SELECT %1 FROM MANCARRO WHERE C_COD = ? ORDER BY C_EMP").arg(selectList()),
+        QStringLiteral("SELECT %1 FROM MANCARRO WHERE C_COD = ? ORDER BY C_EMP").arg(selectList()) +
+            lockClause(db, how),
         {code.trimmed()});
     if (!q.next())
         return std::nullopt;
@@ -498,6 +499,27 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     return std::nullopt;
 }
 
+bool sameVehicle(const Vehicle& stored, const Vehicle& loaded) {
+    Vehicle s = stored;
+    s.C_KM = loaded.C_KM;
+    s.C_MCA = loaded.C_MCA;
+    s.C_MME = loaded.C_MME;
+    return s == loaded;
+}
+
+namespace {
+
+// The vehicle of `code` as stored under the write's lock is still the one loaded.
+std::optional<Refusal> refuseUnlessLoadedVehicle(db::Database& db, const QString& code,
+                                                 const Vehicle& loaded, KeyAction action) {
+    if (code.trimmed() != loaded.code().trimmed())
+        return changedElsewhere(action, QStringLiteral("Ecodi"));
+    return refuseUnlessLoaded(findVehicle(db, code, RowRead::Locked), loaded, action,
+                              QStringLiteral("Ecodi"), sameVehicle);
+}
+
+} // namespace
+
 std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, const Vehicle& edited,
                                     const QString& user) {
     Vehicle v = edited;
@@ -505,11 +527,13 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     if (v.C_TIPO == 1)
         v.C_CARRETA.clear();
     db::Transaction t(db);
-    if (auto r = checkVehicle(db, v, &loaded))
-        return r;
     const QString code = v.code().trimmed();
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
+    if (auto r = refuseUnlessLoadedVehicle(db, code, loaded, KeyAction::Alteration))
+        return r;
+    if (auto r = checkVehicle(db, v, &loaded))
+        return r;
     // Who may correct the km is the logic's rule, whatever the form enabled.
     if (bindValue(*columnFor(QStringLiteral("C_KM")), v) !=
             bindValue(*columnFor(QStringLiteral("C_KM")), loaded) &&
@@ -540,7 +564,7 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
                           guards) == 0) {
         const std::optional<Vehicle> current = findVehicle(db, code);
         if (!current)
-            return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
+            return changedElsewhere(KeyAction::Alteration, QStringLiteral("Ecodi"));
         // A guarded counter changed meanwhile: say which, with its value now.
         for (const db::ColumnValue& g : guards) {
             const VehicleColumn& c = *columnFor(g.column);
@@ -571,15 +595,17 @@ std::optional<Refusal> checkVehicleDeletion(db::Database& db, const QString& com
 }
 
 std::optional<Refusal> deleteVehicle(db::Database& db, const QString& company,
-                                     const QString& code) {
+                                     const Vehicle& loaded) {
+    const QString code = loaded.code().trimmed();
     db::Transaction t(db);
+    if (auto r = refuseUnlessLoadedVehicle(db, code, loaded, KeyAction::Deletion))
+        return r;
     // Checked again inside the transaction: a fuelling may have been posted since the question.
     if (auto refused = checkVehicleDeletion(db, company, code))
         return refused;
-    db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_CAR = ?"), {code.trimmed()});
-    if (db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()}) ==
-        0)
-        return Refusal{{}, ::AlreadyDeleted};
+    db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_CAR = ?"), {code});
+    if (db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code}) == 0)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("Ecodi"));
     t.commit();
     return std::nullopt;
 }

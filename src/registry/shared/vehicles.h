@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QList>
@@ -142,7 +143,8 @@ QStringList vehicleColumns();
 QString conditionCaption(const QString& condition);
 
 // The vehicle of a fleet number, in whatever company it is.
-std::optional<Vehicle> findVehicle(db::Database& db, const QString& code);
+std::optional<Vehicle> findVehicle(db::Database& db, const QString& code,
+                                   RowRead how = RowRead::Plain);
 bool vehicleExists(db::Database& db, const QString& code);
 
 // The registry's look-up of a typed fleet number: normalised (the vehicle code normalisation with
@@ -228,23 +230,31 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
                                       const QString& company);
 inline const QString VehicleCodeTaken = QStringLiteral("Nº de Ordem já cadastrado.");
 
+// Whether `stored` is still the vehicle `loaded`: every column but the running counters C_KM,
+// C_MCA and C_MME, which the fuellings move all day (a correction of one is guarded by its
+// loaded value instead).
+bool sameVehicle(const Vehicle& stored, const Vehicle& loaded);
+
 // Updates the rows of the fleet number in every company, one transaction, writing only the
 // columns that `edited` changed from `loaded` (never C_EMP, C_FIL, C_COD, C_CON, C_ANTERIOR and
 // C_NPE), so a counter posted meanwhile by another workstation survives; a trailer's C_CARRETA is
-// emptied. The counters C_KM, C_MCA and C_MME are corrected only while they still hold the
-// loaded value (else refused, saying so, with the current value); the km correction only by a
-// user who may correct km (mayCorrectKm of `user`). Refused as includeVehicle otherwise.
+// emptied. Refused with changedElsewhere, writing nothing, unless the vehicle is still stored as
+// `loaded` (sameVehicle). The counters C_KM, C_MCA and C_MME are corrected only while they still
+// hold the loaded value (else refused, saying so, with the current value); the km correction
+// only by a user who may correct km (mayCorrectKm of `user`). Refused as includeVehicle
+// otherwise.
 std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, const Vehicle& edited,
                                     const QString& user);
 
-// The deletion: refused with its message while `company` has fuellings of the vehicle;
-// otherwise its km plan rows and the vehicle are deleted in every company, one transaction. A
-// vehicle no longer there is refused with ::AlreadyDeleted.
+// The deletion: refused with its message while `company` has fuellings of the vehicle, and with
+// changedElsewhere unless the vehicle is still stored as `loaded` (sameVehicle); otherwise its
+// km plan rows and the vehicle are deleted in every company, one transaction.
 inline const QString VehicleHasFuellings =
     QStringLiteral("Existem lançamentos realizados para esse Veículo.");
 std::optional<Refusal> checkVehicleDeletion(db::Database& db, const QString& company,
                                             const QString& code);
-std::optional<Refusal> deleteVehicle(db::Database& db, const QString& company, const QString& code);
+std::optional<Refusal> deleteVehicle(db::Database& db, const QString& company,
+                                     const Vehicle& loaded);
 
 // "Carros" of the body form: the active vehicles (every company) built on the body, in
 // fleet-number order.

@@ -75,7 +75,7 @@ void TT_i_excluir::ExclusaoClick() {
     db::runHandled(
         [&] {
             auto refused = excludeVehicle(db_, generic::cod_empresa.trimmed(), car_->text(),
-                                          condition(), [this](const QString& text) {
+                                          condition(), vehicleFound(), [this](const QString& text) {
                                               status_->setText(text);
                                               status_->repaint();
                                           });

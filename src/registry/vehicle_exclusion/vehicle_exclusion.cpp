@@ -54,7 +54,7 @@ const QList<ExclusionStep>& exclusionSteps() {
 }
 
 std::optional<Refusal> excludeVehicle(db::Database& db, const QString& company, const QString& code,
-                                      const QString& condition,
+                                      const QString& condition, const VehicleIdentity& loaded,
                                       const std::function<void(const QString&)>& status) {
     const QString car = code.trimmed();
     const QString emp = company.trimmed();
@@ -62,8 +62,10 @@ std::optional<Refusal> excludeVehicle(db::Database& db, const QString& company, 
     if (car.isEmpty() || (condition != u"V" && condition != u"S"))
         return notFound;
     db::Transaction t(db);
-    if (!findVehicleIdentity(db, emp, car, condition))
-        return notFound;
+    if (loaded.condition != condition)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("car"));
+    if (auto r = refuseUnlessVehicleFound(db, emp, car, loaded, KeyAction::Deletion))
+        return r;
     for (const ExclusionStep& s : exclusionSteps()) {
         if (status && !s.status.isEmpty())
             status(s.status);
@@ -77,7 +79,7 @@ std::optional<Refusal> excludeVehicle(db::Database& db, const QString& company, 
     q.exec(QStringLiteral("DELETE FROM MANCARRO WHERE C_EMP = ? AND C_COD = ? AND C_CON = ?"),
            {emp, car, condition});
     if (q.rowsAffected() != 1)
-        return notFound;
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("car"));
     t.commit();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "registry/shared/vehicle_identity.h"
 
 #include <QList>
 #include <QString>
@@ -25,10 +26,10 @@ const QList<ExclusionStep>& exclusionSteps();
 
 // In one transaction, the steps in order, then the vehicle row itself (of that company and
 // condition). Refused, deleting nothing, unless the company has the vehicle in `condition`, "V"
-// or "S". A database error propagates after the rollback; the last status shown names the table
-// that failed.
+// or "S", and (changedElsewhere) unless it is still stored as it was found (`loaded`). A database
+// error propagates after the rollback; the last status shown names the table that failed.
 std::optional<Refusal> excludeVehicle(db::Database& db, const QString& company, const QString& code,
-                                      const QString& condition,
+                                      const QString& condition, const VehicleIdentity& loaded,
                                       const std::function<void(const QString&)>& status = {});
 
 } // namespace registry

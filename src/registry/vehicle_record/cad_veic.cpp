@@ -348,12 +348,14 @@ void TT_cad_veic::setTrailerEnabled(bool on) {
 }
 
 void TT_cad_veic::closeList() {
+    documents_.clear();
     grid5_->clearRows();
 }
 
 void TT_cad_veic::openList() {
+    documents_ = listDocuments(db_, generic::cod_empresa.trimmed(), code());
     db::Rows rows;
-    for (const StoredDocument& d : listDocuments(db_, generic::cod_empresa.trimmed(), code()))
+    for (const StoredDocument& d : std::as_const(documents_))
         rows.append({d.seq, d.type});
     grid5_->setRows(rows);
 }
@@ -456,7 +458,7 @@ void TT_cad_veic::ExcluirClick() {
             }
             if (!generic::confirma_operacao(generic::Exclusao))
                 return;
-            if (auto refused = deleteVehicle(db_, company, code())) {
+            if (auto refused = deleteVehicle(db_, company, loaded_)) {
                 ui::showRefusal(*refused, this);
                 return;
             }

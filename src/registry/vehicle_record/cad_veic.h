@@ -5,6 +5,7 @@
 #include "registry/shared/form_binding.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicles.h"
+#include "registry/vehicle_record/documents.h"
 #include "ui/rows_grid.h"
 
 #include <QHash>
@@ -169,6 +170,8 @@ private:
     QLineEdit* docsArq_;
     QPushButton *docsBuscar_, *docsSalvar_, *docsExcluir_;
     ui::RowsGrid* grid5_;
+    // The documents the list shows, in its order: what a deletion acts on.
+    QList<StoredDocument> documents_;
     // The catalogue code fields and their description panels, by objectName.
     QHash<QString, QList<QLabel*>> cataloguePanels_;
 };

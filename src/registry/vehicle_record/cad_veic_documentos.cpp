@@ -2,9 +2,11 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "registry/vehicle_record/document_viewer.h"
 #include "registry/vehicle_record/documents.h"
+#include "ui/write_cycle.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -100,14 +102,19 @@ void TT_cad_veic::docs_excluirClick() {
     const int seq = currentSequence();
     if (seq <= 0)
         return;
+    const StoredDocument listed = documents_.value(grid5_->currentRow());
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     db::runHandled(
         [&] {
-            const bool deleted = deleteDocument(db_, generic::cod_empresa.trimmed(), code(), seq);
+            const std::optional<Refusal> refused =
+                deleteDocument(db_, generic::cod_empresa.trimmed(), code(), listed);
             openList();
             docsExcluir_->setEnabled(false);
-            parts::sayDeleted(deleted, this);
+            if (refused)
+                ui::showRefusal(*refused, this);
+            else
+                Session::instance().tellDone(Written::Deleted);
         },
         this);
 }

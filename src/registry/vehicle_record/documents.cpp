@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "registry/shared/stored_record.h"
 
 #include <QFile>
 
@@ -29,15 +30,37 @@ std::optional<int> documentTypeOfItem(const QString& item) {
 QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
                                     const QString& vehicle) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT D.ID_SEQ, T.DT_DES FROM MANIMAGE_DOC D JOIN MANDOCTIPO T ON "
-                          "T.DT_COD = D.ID_TIP WHERE D.ID_EMP = ? AND D.ID_COD = ? "
+    q.exec(QStringLiteral("SELECT D.ID_SEQ, T.DT_DES, LENGTH(D.ID_IMA) FROM MANIMAGE_DOC D JOIN "
+                          "MANDOCTIPO T ON T.DT_COD = D.ID_TIP WHERE D.ID_EMP = ? AND D.ID_COD = ? "
                           "ORDER BY D.ID_COD, D.ID_SEQ"),
            {company.trimmed(), vehicle.trimmed()});
     QList<StoredDocument> list;
     while (q.next())
-        list.append({int(q.integer(0)), q.text(1)});
+        list.append({int(q.integer(0)), q.text(1), q.integer(2)});
     return list;
 }
+
+namespace {
+
+// The document of that sequence as the list shows it, its row locked for the write.
+std::optional<StoredDocument> lockedDocument(db::Database& db, const QString& company,
+                                             const QString& vehicle, int seq) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ID_TIP, LENGTH(ID_IMA) FROM MANIMAGE_DOC WHERE ID_EMP = ? AND "
+                          "ID_COD = ? AND ID_SEQ = ?") +
+               lockClause(db, RowRead::Locked),
+           {company.trimmed(), vehicle.trimmed(), seq});
+    if (!q.next())
+        return std::nullopt;
+    const qint64 bytes = q.integer(1);
+    db::Query type(db);
+    type.exec(QStringLiteral("SELECT DT_DES FROM MANDOCTIPO WHERE DT_COD = ?"), {q.integer(0)});
+    if (!type.next())
+        return std::nullopt;
+    return StoredDocument{seq, type.text(0), bytes};
+}
+
+} // namespace
 
 int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle) {
     // Under the lock of the writing transaction: two workstations never take the same number.
@@ -71,14 +94,19 @@ std::optional<int> storeDocument(db::Database& db, const QString& company, const
     }
 }
 
-bool deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq) {
+std::optional<Refusal> deleteDocument(db::Database& db, const QString& company,
+                                      const QString& vehicle, const StoredDocument& loaded) {
     db::Transaction t(db);
-    const int rows = db::execute(
-        db,
-        QStringLiteral("DELETE FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND ID_SEQ = ?"),
-        {company.trimmed(), vehicle.trimmed(), seq});
+    if (auto r = refuseUnlessLoaded(lockedDocument(db, company, vehicle, loaded.seq), loaded,
+                                    KeyAction::Deletion))
+        return r;
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND "
+                                   "ID_SEQ = ?"),
+                    {company.trimmed(), vehicle.trimmed(), loaded.seq}) == 0)
+        return changedElsewhere(KeyAction::Deletion);
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,6 +23,10 @@ std::optional<int> documentTypeOfItem(const QString& item);
 struct StoredDocument {
     int seq = 0;
     QString type; // DT_DES
+    // The size of the stored file: what tells a document stored again under the same sequence
+    // and type from the one listed.
+    qint64 bytes = 0;
+    bool operator==(const StoredDocument&) const = default;
 };
 // The vehicle's documents of the company in sequence order; a document whose type is gone is
 // not listed.
@@ -38,7 +44,10 @@ std::optional<int> storeDocument(db::Database& db, const QString& company, const
                                  int type, const QString& path);
 inline const QString DocumentNotStored = QStringLiteral("Falha gravando imagem.");
 
-bool deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq);
+// Deletes the document listed as `loaded` while it is still stored so; otherwise refused with
+// changedElsewhere, deleting nothing.
+std::optional<Refusal> deleteDocument(db::Database& db, const QString& company,
+                                      const QString& vehicle, const StoredDocument& loaded);
 
 // The stored file of one document; empty when the row is missing or holds nothing.
 QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle, int seq);

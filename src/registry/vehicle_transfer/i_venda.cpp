@@ -112,7 +112,7 @@ void TT_i_venda::TransferirClick() {
             const ConditionChange change{generic::cod_empresa.trimmed(), car_->text(),
                                          code(present_->checkedId()), code(next_->checkedId()),
                                          parts::dateOf(sop_)};
-            if (auto refused = changeCondition(db_, change)) {
+            if (auto refused = changeCondition(db_, change, vehicleFound())) {
                 dialogs::warning(refused->message, this);
                 if (refused->field == u"sop")
                     sop_->setFocus();

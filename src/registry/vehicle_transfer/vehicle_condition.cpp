@@ -6,11 +6,16 @@
 
 namespace registry {
 
-std::optional<Refusal> changeCondition(db::Database& db, const ConditionChange& c) {
+std::optional<Refusal> changeCondition(db::Database& db, const ConditionChange& c,
+                                       const VehicleIdentity& loaded) {
     const QString code = c.code.trimmed();
     if (c.to != u"A" && !c.exitDate.isValid())
         return Refusal{QStringLiteral("sop"), ExitDateMissing};
     db::Transaction t(db);
+    if (loaded.condition != c.from)
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("car"));
+    if (auto r = refuseUnlessVehicleFound(db, c.company, code, loaded, KeyAction::Alteration))
+        return r;
     db::Query q(db);
     // Only the vehicle found, and only while it is still in the condition it was found in: the
     // same number in another company is another vehicle.
@@ -20,7 +25,7 @@ std::optional<Refusal> changeCondition(db::Database& db, const ConditionChange& 
     q.bind(c.company.trimmed()).bind(code).bind(c.from);
     q.exec();
     if (q.rowsAffected() != 1)
-        return Refusal{QStringLiteral("car"), VehicleNotFound};
+        return changedElsewhere(KeyAction::Alteration, QStringLiteral("car"));
     auto tyres = [&](const char* from, const char* to) {
         db::execute(db,
                     QStringLiteral("UPDATE PNEPNEU SET P_CO = ? WHERE P_EM = '001' AND P_CO = ? "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "registry/shared/vehicle_identity.h"
 
 #include <QDate>
 #include <QString>
@@ -27,7 +28,9 @@ struct ConditionChange {
 // In one transaction: the vehicle of the company in its present condition gets the new one, with
 // the exit date (none for "A"); tyres of company "001" on the vehicle go from "4" to "1" when it
 // becomes active, from "1" to "4" when it is sold, and stay when it is scrapped. Refused, writing
-// nothing, without an exit date, and when the vehicle is no longer in its present condition.
-std::optional<Refusal> changeCondition(db::Database& db, const ConditionChange& change);
+// nothing, without an exit date, and (changedElsewhere) when the vehicle is no longer stored as
+// it was found (`loaded`: its plate, chassis and present condition).
+std::optional<Refusal> changeCondition(db::Database& db, const ConditionChange& change,
+                                       const VehicleIdentity& loaded);
 
 } // namespace registry

@@ -221,9 +221,11 @@ void TT_cad_equipamentos::codExit() {
                 return;
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
+            equipment_ = Equipment{};
             if (cod_->value() <= 0)
                 return;
             if (e) {
+                equipment_ = *e;
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 des_->setText(e->description);
@@ -245,15 +247,18 @@ void TT_cad_equipamentos::IncluirClick() {
                       ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
     const bool inclusion = incluir_->text() == u"Incluir";
     writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
-        return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
+        return inclusion ? includeEquipment(db_, company(), e)
+                         : alterEquipment(db_, company(), equipment_, e);
     });
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
-    eraseRegister([&] { return deleteEquipment(db_, company(), cod_->value()); });
+    eraseRegister(db_, QStringLiteral("MANEQUIPA_MASTER"),
+                  [&] { return deleteEquipment(db_, company(), equipment_); });
 }
 
 void TT_cad_equipamentos::LimparClick() {
+    equipment_ = Equipment{};
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     incluir_->setText(QStringLiteral("&Incluir"));
@@ -285,9 +290,11 @@ void TT_cad_equipamentos::consulta2DblClick() {
         return;
     setServiceKey(currentEquipment(), 0);
     if (consulta2_->currentRow() >= 0) {
-        setServiceKey(currentEquipment(), int(db::toInteger(consulta2_->current(0))));
-        serDes_->setText(db::toText(consulta2_->current(1)));
-        serPer_->setCurrentIndex(int(db::toInteger(consulta2_->current(2))));
+        service_ = {int(db::toInteger(consulta2_->current(0))), db::toText(consulta2_->current(1)),
+                    int(db::toInteger(consulta2_->current(2))), db::toDate(consulta2_->current(3))};
+        setServiceKey(currentEquipment(), service_.sequence);
+        serDes_->setText(service_.description);
+        serPer_->setCurrentIndex(service_.frequency);
         serEx_->setEnabled(true);
     } else {
         resetService();
@@ -322,10 +329,14 @@ void TT_cad_equipamentos::ser_exClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            const bool deleted = deleteService(db_, company(), serviceEquipment_, serviceSequence_);
+            const std::optional<Refusal> refused =
+                deleteService(db_, company(), serviceEquipment_, service_);
             Query1AfterScroll();
             resetService();
-            parts::sayDeleted(deleted, this);
+            if (refused)
+                refuse(*refused);
+            else
+                Session::instance().tellDone(Written::Deleted);
         },
         this);
 }

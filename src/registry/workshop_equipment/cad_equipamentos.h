@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "registry/shared/equipment_form.h"
+#include "registry/workshop_equipment/workshop.h"
 
 class QComboBox;
 class QGroupBox;
@@ -71,6 +72,10 @@ private:
     QLabel *serEqu_, *serSeq_;
     int serviceEquipment_ = 0;
     int serviceSequence_ = 0;
+    // What "Alterar", "&Excluir" and the service's "Excluir" act on: the equipment the code's
+    // exit loaded and the service the list gave the panel.
+    Equipment equipment_;
+    EquipmentService service_;
     QLineEdit* serDes_;
     QComboBox* serPer_;
     QPushButton *serIn_, *serEx_;

@@ -41,12 +41,14 @@ QString frequencyWord(int frequency) {
     return frequencyWords().value(frequency);
 }
 
-std::optional<Equipment> findEquipment(db::Database& db, const QString& company, int code) {
+std::optional<Equipment> findEquipment(db::Database& db, const QString& company, int code,
+                                       RowRead how) {
     if (code <= 0)
         return std::nullopt;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT EM_COD, EM_DES, EM_MAR, EM_SER, EM_AQU, EM_CON FROM "
-                          "MANEQUIPA_MASTER WHERE EM_EMP = ? AND EM_COD = ?"),
+                          "MANEQUIPA_MASTER WHERE EM_EMP = ? AND EM_COD = ?") +
+               lockClause(db, how),
            {company.trimmed(), code});
     if (!q.next())
         return std::nullopt;
@@ -70,31 +72,54 @@ std::optional<Refusal> includeEquipment(db::Database& db, const QString& company
     return std::nullopt;
 }
 
+namespace {
+
+const QString EquipmentCodeField = QStringLiteral("cod");
+
+// The equipment of `code` as stored under the write's lock is still the one loaded.
+std::optional<Refusal> refuseUnlessLoadedEquipment(db::Database& db, const QString& company,
+                                                   int code, const Equipment& loaded,
+                                                   KeyAction action) {
+    if (code != loaded.code)
+        return changedElsewhere(action, EquipmentCodeField);
+    return refuseUnlessLoaded(findEquipment(db, company, code, RowRead::Locked), loaded, action,
+                              EquipmentCodeField);
+}
+
+} // namespace
+
 std::optional<Refusal> alterEquipment(db::Database& db, const QString& company,
-                                      const Equipment& e) {
+                                      const Equipment& loaded, const Equipment& e) {
     if (auto r = checkEquipment(e))
         return r;
     db::Transaction t(db);
+    if (auto r = refuseUnlessLoadedEquipment(db, company, e.code, loaded, KeyAction::Alteration))
+        return r;
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANEQUIPA_MASTER SET EM_DES = ?, EM_MAR = ?, EM_SER = ?, "
                              "EM_AQU = ?, EM_CON = ? WHERE EM_EMP = ? AND EM_COD = ?"));
     bindData(q, e);
     q.bind(company.trimmed()).bind(e.code);
-    q.exec();
+    if (q.exec().rowsAffected() == 0)
+        return changedElsewhere(KeyAction::Alteration, EquipmentCodeField);
     t.commit();
     return std::nullopt;
 }
 
-bool deleteEquipment(db::Database& db, const QString& company, int code) {
+std::optional<Refusal> deleteEquipment(db::Database& db, const QString& company,
+                                       const Equipment& loaded) {
     db::Transaction t(db);
+    if (auto r = refuseUnlessLoadedEquipment(db, company, loaded.code, loaded, KeyAction::Deletion))
+        return r;
     db::execute(db,
                 QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_EMP = ? AND ED_COD = ?"),
-                {company.trimmed(), code});
-    const int rows = db::execute(
-        db, QStringLiteral("DELETE FROM MANEQUIPA_MASTER WHERE EM_EMP = ? AND EM_COD = ?"),
-        {company.trimmed(), code});
+                {company.trimmed(), loaded.code});
+    if (db::execute(db,
+                    QStringLiteral("DELETE FROM MANEQUIPA_MASTER WHERE EM_EMP = ? AND EM_COD = ?"),
+                    {company.trimmed(), loaded.code}) == 0)
+        return changedElsewhere(KeyAction::Deletion, EquipmentCodeField);
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 db::ListRequest equipmentList(const QString& company) {
@@ -138,15 +163,32 @@ ServiceAdded addService(db::Database& db, const QString& company, int code,
     return result;
 }
 
-bool deleteService(db::Database& db, const QString& company, int code, int sequence) {
+std::optional<EquipmentService> findService(db::Database& db, const QString& company, int code,
+                                            int sequence, RowRead how) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ED_SEQ, ED_DES, ED_PER, ED_ULT FROM MANEQUIPA_DETALHES WHERE "
+                          "ED_EMP = ? AND ED_COD = ? AND ED_SEQ = ?") +
+               lockClause(db, how),
+           {company.trimmed(), code, sequence});
+    if (!q.next())
+        return std::nullopt;
+    return EquipmentService{int(q.integer(0)), q.text(1), int(q.integer(2)), q.date(3)};
+}
+
+std::optional<Refusal> deleteService(db::Database& db, const QString& company, int code,
+                                     const EquipmentService& loaded) {
     db::Transaction t(db);
-    const int rows =
-        db::execute(db,
+    if (auto r =
+            refuseUnlessLoaded(findService(db, company, code, loaded.sequence, RowRead::Locked),
+                               loaded, KeyAction::Deletion, QStringLiteral("ser_des")))
+        return r;
+    if (db::execute(db,
                     QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_EMP = ? AND ED_COD = ? "
                                    "AND ED_SEQ = ?"),
-                    {company.trimmed(), code, sequence});
+                    {company.trimmed(), code, loaded.sequence}) == 0)
+        return changedElsewhere(KeyAction::Deletion, QStringLiteral("ser_des"));
     t.commit();
-    return rows > 0;
+    return std::nullopt;
 }
 
 db::ListRequest equipmentPrintRows(const QString& company) {

@@ -2,6 +2,7 @@
 
 #include "core/refusal.h"
 #include "db/list_query.h"
+#include "registry/shared/stored_record.h"
 
 #include <QDate>
 #include <QString>
@@ -21,6 +22,7 @@ struct Equipment {
     QString description, brand, serial;
     QDate acquired;    // invalid when not given
     int condition = 0; // 0 "Em Uso", 1 "Desativado"
+    bool operator==(const Equipment&) const = default;
 };
 
 struct EquipmentService {
@@ -28,13 +30,15 @@ struct EquipmentService {
     QString description;
     int frequency = 0; // 0 "Diária" .. 5 "Anual"
     QDate last;
+    bool operator==(const EquipmentService&) const = default;
 };
 
 QStringList equipmentConditionWords();
 QStringList frequencyWords();
 QString frequencyWord(int frequency);
 
-std::optional<Equipment> findEquipment(db::Database& db, const QString& company, int code);
+std::optional<Equipment> findEquipment(db::Database& db, const QString& company, int code,
+                                       RowRead how = RowRead::Plain);
 
 inline const QString EquipmentCodeOutOfRange =
     QStringLiteral("Informe um código de equipamento entre 1 e 9999.");
@@ -42,9 +46,13 @@ inline const QString EquipmentCodeOutOfRange =
 // wider than the form takes.
 std::optional<Refusal> includeEquipment(db::Database& db, const QString& company,
                                         const Equipment& e);
-std::optional<Refusal> alterEquipment(db::Database& db, const QString& company, const Equipment& e);
+// The alteration and the deletion act only on the equipment of `company` still stored as
+// `loaded`: otherwise they refuse with changedElsewhere, writing nothing.
+std::optional<Refusal> alterEquipment(db::Database& db, const QString& company,
+                                      const Equipment& loaded, const Equipment& e);
 // The services of the equipment, then the equipment, in one transaction.
-bool deleteEquipment(db::Database& db, const QString& company, int code);
+std::optional<Refusal> deleteEquipment(db::Database& db, const QString& company,
+                                       const Equipment& loaded);
 
 // The company's equipment by code: EM_COD, EM_DES, EM_MAR, EM_SER, EM_AQU.
 db::ListRequest equipmentList(const QString& company);
@@ -64,7 +72,13 @@ struct ServiceAdded {
 };
 ServiceAdded addService(db::Database& db, const QString& company, int code,
                         const QString& description, int frequency);
-bool deleteService(db::Database& db, const QString& company, int code, int sequence);
+// A service of the equipment `code` as stored.
+std::optional<EquipmentService> findService(db::Database& db, const QString& company, int code,
+                                            int sequence, RowRead how = RowRead::Plain);
+// Deletes the service listed as `loaded` while it is still stored so; otherwise refused with
+// changedElsewhere, deleting nothing.
+std::optional<Refusal> deleteService(db::Database& db, const QString& company, int code,
+                                     const EquipmentService& loaded);
 
 // The rows of both prints: every service of the company's equipment (equipment without services
 // are left out): EM_COD, EM_DES, EM_MAR, ED_SEQ, ED_DES, ED_PER, ED_ULT by equipment and sequence.

@@ -112,17 +112,19 @@ private slots:
         o.B_EXT = 1;
         o.B_EVE = "S";
         o.B_DES = "NADA";
-        QVERIFY(!alterOccurrence(f.db(), "001", o));
+        QVERIFY(!alterOccurrence(f.db(), "001", *findOccurrence(f.db(), "001", "000012"), o));
         QCOMPARE(fixture::rows(f.db(), AllColumns),
                  QStringList({"001|000012|2024-05-01|1|123456789|X|100|07:45|7|TERMINAL CENTRO|3|"
                               "95|3|8|152340|1|301||||NADA|000009|09:10|S",
                               "002|000012|2024-05-14|2|123456789|X|100|07:45|7|TERMINAL CENTRO|2|"
                               "95|3|8|152340|0|301|302|||TROCA DA MANGUEIRA|000009|09:10|I"}));
 
-        QVERIFY(deleteOccurrence(f.db(), "001", "000012"));
+        const Occurrence altered = *findOccurrence(f.db(), "001", "000012");
+        QVERIFY(!deleteOccurrence(f.db(), "001", altered));
         QCOMPARE(fixture::rows(f.db(), "SELECT B_EMP, B_NUM FROM MANOCORR"),
                  QStringList{"002|000012"});
-        QVERIFY(!deleteOccurrence(f.db(), "001", "000012"));
+        QCOMPARE(fixture::refusalText(deleteOccurrence(f.db(), "001", altered)),
+                 changedElsewhere(KeyAction::Deletion, "cod").message);
     }
 
     // The number is zero-filled and looked up; a new number enables only "&Incluir", and the
@@ -211,11 +213,12 @@ private slots:
         // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
         includeOccurrence(f.db(), "001", o);
         typeAndLeave(form, "cod", "5");
-        QVERIFY(deleteOccurrence(f.db(), "001", "000005"));
+        fixture::run(f.db(), "DELETE FROM MANOCORR");
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
         click(form, "excluir");
-        QCOMPARE(f.d().texts(), (QStringList{"Você Confirma a Exclusão ?", ::AlreadyDeleted}));
+        QCOMPARE(f.d().texts(), (QStringList{"Você Confirma a Exclusão ?",
+                                             changedElsewhere(KeyAction::Deletion).message}));
     }
 
     void refusesCodes_data() {

@@ -109,12 +109,13 @@ private slots:
                                   "R_KM, R_KR, R_KT FROM MANRETIF"),
             QStringList{"001|2024-05-15|NF123|M1|" + tip + "|A-0007|1234.56|100000|30000|12000"});
         QCOMPARE(findRebuild(f.db(), "001", Day, "NF123")->R_DOC, QStringLiteral("NF123     "));
-        QVERIFY(!deleteRebuild(f.db(), "001", Day, "NF123"));
+        const Rebuild loaded = *findRebuild(f.db(), "001", Day, "NF123");
+        QVERIFY(!deleteRebuild(f.db(), "001", loaded));
         QCOMPARE(engineRow(f.db(), "M1"), deleted);
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANRETIF"), QStringList{"0"});
         // Gone already: said, the engine left as it is.
-        QCOMPARE(fixture::refusalText(deleteRebuild(f.db(), "001", Day, "NF123")),
-                 ::AlreadyDeleted);
+        QCOMPARE(fixture::refusalText(deleteRebuild(f.db(), "001", loaded)),
+                 changedElsewhere(KeyAction::Deletion).message);
         QCOMPARE(engineRow(f.db(), "M1"), deleted);
     }
 
@@ -135,7 +136,8 @@ private slots:
                  EngineNotAtRebuilder);
         fixture::run(f.db(), "UPDATE MANMOTOR SET M_CON = 1, M_CAR = '300', M_KM = 100500, "
                              "M_KR = 500, M_KT = 500 WHERE M_COD = 'M1'");
-        QCOMPARE(fixture::refusalText(deleteRebuild(f.db(), "001", Day, "NF123")),
+        QCOMPARE(fixture::refusalText(
+                     deleteRebuild(f.db(), "001", *findRebuild(f.db(), "001", Day, "NF123"))),
                  EnginesMovedSince);
         QCOMPARE(engineRow(f.db(), "M1"), QStringLiteral("M1|1|300|100500|500|500"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANRETIF"), QStringList{"1"});
@@ -152,12 +154,13 @@ private slots:
         QCOMPARE(fixture::rows(f.db(), "SELECT T_EMP, T_DAT, T_DOC, T_RET, T_CON, T_CAR, T_KM, "
                                        "T_KR, T_KT, T_COL, T_KM2, T_KR2, T_KT2 FROM MANTROCA"),
                  QStringList{"001|2024-05-15|0042|M2|A|100|250000|50000|20000|M3|5000|0|0"});
-        QVERIFY(!deleteExchange(f.db(), "001", Day, "0042"));
+        const Exchange loaded = *findExchange(f.db(), "001", Day, "0042");
+        QVERIFY(!deleteExchange(f.db(), "001", loaded));
         QCOMPARE(engineRow(f.db(), "M2"), QStringLiteral("M2|1|100|250000|50000|20000"));
         QCOMPARE(engineRow(f.db(), "M3"), QStringLiteral("M3|0|100|5000|0|0"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"0"});
-        QCOMPARE(fixture::refusalText(deleteExchange(f.db(), "001", Day, "0042")),
-                 ::AlreadyDeleted);
+        QCOMPARE(fixture::refusalText(deleteExchange(f.db(), "001", loaded)),
+                 changedElsewhere(KeyAction::Deletion).message);
     }
 
     void exchangeRefusals_data() {
@@ -180,7 +183,9 @@ private slots:
         fixture::run(f.db(), meanwhile);
         const QString m2 = engineRow(f.db(), "M2");
         const QString m3 = engineRow(f.db(), "M3");
-        QCOMPARE(fixture::refusalText(deleteExchange(f.db(), "001", Day, "0042")), refusal);
+        QCOMPARE(fixture::refusalText(
+                     deleteExchange(f.db(), "001", *findExchange(f.db(), "001", Day, "0042"))),
+                 refusal);
         QCOMPARE(engineRow(f.db(), "M2"), m2);
         QCOMPARE(engineRow(f.db(), "M3"), m3);
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"1"});

@@ -80,10 +80,12 @@ private slots:
                               "001|2024-05-15|100|02|03|RETIDO 100|1|1|M"}));
         Retention r = retention("100", QDate(2024, 5, 15), "01", "1", "3", "A");
         r.T_DES = "OUTRA";
-        QVERIFY(!alterRetention(f.db(), "001", r));
-        const RetentionKey gone = retention("100", QDate(2024, 5, 15), "02", "", "", "").key;
-        QVERIFY(deleteRetention(f.db(), "001", gone));
+        QVERIFY(!alterRetention(f.db(), "001", *findRetention(f.db(), "001", r.key), r));
+        const Retention gone = *findRetention(
+            f.db(), "001", retention("100", QDate(2024, 5, 15), "02", "", "", "").key);
         QVERIFY(!deleteRetention(f.db(), "001", gone));
+        QCOMPARE(fixture::refusalText(deleteRetention(f.db(), "001", gone)),
+                 changedElsewhere(KeyAction::Deletion, "dat").message);
         QCOMPARE(fixture::rows(f.db(), AllColumns),
                  QStringList{"001|2024-05-15|100|01|03|OUTRA|1|3|A"});
         QVERIFY(findRetention(f.db(), "001", r.key));

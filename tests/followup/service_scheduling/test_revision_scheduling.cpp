@@ -56,6 +56,21 @@ Fixed km(int n) {
     return Fixed::fromInt(n);
 }
 
+// The book of 15 and 16/05/2024 listed, then (after `between`) its first booking opened in the
+// panel with "Finalizada" and 17/05/2024 chosen.
+void openFirstBooking(TT_dvo_agendamento& form, const std::function<void()>& between = {}) {
+    form.show();
+    fixture::typeAndLeave(form, "dat1", "15/05/2024");
+    fixture::typeAndLeave(form, "dat2", "16/05/2024");
+    if (between)
+        between();
+    auto* book = fixture::child<QTableView>(form, "DBGrid1");
+    book->setCurrentIndex(book->model()->index(0, 0));
+    form.DBGrid1DblClick();
+    fixture::click(form, "t3");
+    fixture::typeAndLeave(form, "dag", "17/05/2024");
+}
+
 } // namespace
 
 class TestRevisionScheduling : public QObject {
@@ -274,17 +289,21 @@ private slots:
         fixture::reserva(db, Hoje, "200", "010");
         fixture::reserva(db, Hoje.addDays(2), "100", "020");
         const QDate novo = Hoje.addDays(1);
-        QCOMPARE(
-            fixture::refusalText(reschedule(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
-            QStringLiteral("Veículo já agendado nesta data."));
-        QCOMPARE(reschedule(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
+        // A booking as the book lists it.
+        const auto listed = [&](const QDate& day, const char* vehicle, const char* service) {
+            return findBooking(db, "001", day, vehicle, service).value_or(BookEntry{});
+        };
+        QCOMPARE(fixture::refusalText(
+                     reschedule(db, "001", listed(Hoje, "100", "020"), Hoje.addDays(2), "F")),
+                 QStringLiteral("Veículo já agendado nesta data."));
+        QCOMPARE(reschedule(db, "001", listed(Hoje, "100", "010"), novo, "F"), std::nullopt);
         const QString sql = "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "
                             "A_DAT < ? ORDER BY A_DAT, A_CAR, A_SER";
         QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
                  (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
                               "2024-05-16|100|010|F|N", "2024-05-16|100|020|F|N"}));
-        QVERIFY(!deleteBooking(db, "001", {Hoje, "100", "030"}));
-        QVERIFY(deleteBooking(db, "001", {novo, "100", "020"}));
+        QVERIFY(deleteBooking(db, "001", listed(Hoje, "100", "030")));
+        QCOMPARE(deleteBooking(db, "001", listed(novo, "100", "020")), std::nullopt);
         QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
                  (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
                               "2024-05-16|100|010|F|N"}));
@@ -745,21 +764,54 @@ private slots:
                                            "BY A_EMP");
         const QStringList before = fixture::rows(db, all);
         TT_dvo_agendamento form(db);
-        form.show();
-        fixture::typeAndLeave(form, "dat1", "15/05/2024");
-        fixture::typeAndLeave(form, "dat2", "16/05/2024");
-        QVERIFY(Session::instance().switchCompany("002"));
-        auto* book = fixture::child<QTableView>(form, "DBGrid1");
-        book->setCurrentIndex(book->model()->index(0, 0));
-        form.DBGrid1DblClick();
-        fixture::click(form, "t3");
-        fixture::typeAndLeave(form, "dag", "17/05/2024");
+        openFirstBooking(form, [] { QVERIFY(Session::instance().switchCompany("002")); });
         fixture::click(form, button);
         QCOMPARE(fixture::rows(db, all), before);
         QCOMPARE(f.d().lastText(),
                  "Atenção !  A empresa mudou para 002: o agendamento consultado (15/05/2024, 100, "
                  "010) é da empresa 001. " +
                      nothingDone);
+    }
+
+    void actsOnTheBookingAsStored_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("nothingDone");
+        const QString deleted = changedElsewhere(KeyAction::Deletion).message;
+        const QString altered = changedElsewhere(KeyAction::Alteration).message;
+        for (const auto& [name, button, said] :
+             {std::tuple{"deletion", "Excluir", deleted},
+              std::tuple{"redefinition", "b_redefinir", altered}}) {
+            QTest::addRow("%s, redefined elsewhere", name)
+                << button << "UPDATE MANAGENDAMENTO SET A_SIT = 'F'" << said;
+            QTest::addRow("%s, converted elsewhere", name)
+                << button << "UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = 77" << said;
+            QTest::addRow("%s, deleted elsewhere", name)
+                << button << "DELETE FROM MANAGENDAMENTO" << said;
+        }
+    }
+    // A booking of the book changed at another workstation after the book listed it is left as
+    // that workstation left it, and the panel says why.
+    void actsOnTheBookingAsStored() {
+        QFETCH(QString, button);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, nothingDone);
+        fixture::FollowUp f;
+        auto& db = f.db();
+        bookable(db);
+        fixture::reserva(db, Hoje, "100", "010");
+        TT_dvo_agendamento form(db);
+        openFirstBooking(form);
+        QCOMPARE(testsupport::onWorkstations(
+                     *f.t, 1, [&](db::Database& other, int) { db::execute(other, meanwhile); }),
+                 QStringList());
+        const QString all =
+            QStringLiteral("SELECT A_DAT, A_SIT, A_OSE, A_NUM FROM MANAGENDAMENTO ORDER BY A_DAT");
+        const QStringList left = fixture::rows(db, all);
+        f.d().clear();
+        fixture::click(form, button);
+        QCOMPARE(fixture::rows(db, all), left);
+        QCOMPARE(f.d().lastText(), nothingDone);
     }
 
     // The booking by keyboard alone: the form opens in the first date, so a date typed at once

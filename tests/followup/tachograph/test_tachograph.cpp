@@ -164,7 +164,8 @@ private slots:
         click(form, "excluir");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Exclusão ?"});
         QVERIFY(!findTachographType(f.db(), 5));
-        QVERIFY(!deleteTachographType(f.db(), 5));
+        QCOMPARE(fixture::refusalText(deleteTachographType(f.db(), {5, "PARADO", 1})),
+                 changedElsewhere(KeyAction::Deletion, "cod").message);
         // The occurrence stays, out of every list that joins on its type.
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTACOG"), QStringList{"1"});
         QCOMPARE(db::fetch(f.db(), tachographDay("001", Day, "100")).size(), 0);

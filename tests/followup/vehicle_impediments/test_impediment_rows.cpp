@@ -27,10 +27,13 @@ private slots:
                                        "CI_HOR FROM MANCARROS_IMPEDIDOS ORDER BY CI_EMP"),
                  QStringList({"001|2024-05-15|100|1|PNEU CARECA|2024-05-14|17:05",
                               "002|2024-05-15|100|0|FREIO|2024-05-15|10:30"}));
-        QVERIFY(deleteImpediment(f.db(), "001", QDate(2024, 5, 15), "100"));
+        const Impediment loaded = *findImpediment(f.db(), "001", QDate(2024, 5, 15), "100");
+        QCOMPARE(deleteImpediment(f.db(), "001", QDate(2024, 5, 15), "100", loaded), std::nullopt);
         QCOMPARE(fixture::rows(f.db(), "SELECT CI_EMP FROM MANCARROS_IMPEDIDOS"),
                  QStringList{"002"});
-        QVERIFY(!deleteImpediment(f.db(), "001", QDate(2024, 5, 15), "100"));
+        QCOMPARE(fixture::refusalText(
+                     deleteImpediment(f.db(), "001", QDate(2024, 5, 15), "100", loaded)),
+                 changedElsewhere(KeyAction::Deletion).message);
     }
 };
 

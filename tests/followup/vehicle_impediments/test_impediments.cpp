@@ -134,6 +134,25 @@ private slots:
         QVERIFY(!enabled(form, "incluir"));
     }
 
+    // The exit judges the vehicle as the inclusion does: a number sold in this company and
+    // active in another is an active vehicle of some company, which an impediment may name.
+    void vehicleJudgedAsTheInclusionJudges() {
+        fixture::FollowUp f;
+        fixture::vehicle(f.db(), "001", "150", "V", "OLD-0150");
+        fixture::vehicle(f.db(), "002", "150", "A", "NEW-0150");
+        TT_carros_impedidos form(f.db());
+        form.show();
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "150");
+        QCOMPARE(f.d().texts(), QStringList());
+        QCOMPARE(text(form, "des_car"), QStringLiteral("NEW-0150"));
+        form.op1Click(Priority);
+        f.d().answer(dialogs::Answer::Ok);
+        click(form, "incluir");
+        QCOMPARE(fixture::rows(f.db(), "SELECT CI_CAR FROM MANCARROS_IMPEDIDOS"),
+                 QStringList{"150"});
+    }
+
     // The vehicle sold on another workstation after its exit passed it: the inclusion refuses
     // with the exit's words and writes nothing.
     void vehicleCheckedAgainOnWriting() {

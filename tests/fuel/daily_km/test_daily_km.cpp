@@ -91,6 +91,14 @@ QString plans(db::Database& db) {
     return fixture::plan(db, "001", Car) + QStringLiteral(" | ") + fixture::plan(db, "002", Car);
 }
 
+// Everything an integration or a take-back of `day` moves.
+QStringList dayState(db::Database& db, const QDate& day) {
+    return {dayRows(db, day), plans(db), fixture::components(db), lastDay(db),
+            db::scalar(db, "SELECT P_DATA_KM_APAGADO FROM MANPARAM WHERE P_EMP = '001'")
+                .toDate()
+                .toString("dd/MM/yyyy")};
+}
+
 } // namespace
 
 class TestDailyKm : public QObject {
@@ -211,6 +219,65 @@ private slots:
         QCOMPARE(child<QLabel>(f, "leitura")->text(), fuel::KmZeroed);
         fixture::click(f, "Excluir");
         QCOMPARE(d.texts(), QStringList{fuel::KmAlreadyDeleted});
+    }
+
+    // A refused day empties "Data:" and the buttons with it: the same Alt letter pressed again,
+    // which leaves the empty field (today's date filled in by the field itself), acts on nothing.
+    // Neither does a day that the field proposed and the clerk never typed; a day typed does.
+    void pressedAgainAfterARefusal_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("take back") << "Excluir"
+                                   << "Última atualização foi em 02/01/2025\nA data para apagar "
+                                      "deveria ser a mesma";
+        QTest::newRow("integrate") << "Incluir"
+                                   << "Última atualização foi em 01/01/2025\nProxima atualização "
+                                      "deveria ser 02/01/2025";
+    }
+    void pressedAgainAfterARefusal() {
+        QFETCH(QString, button);
+        QFETCH(QString, refusal);
+        const QDate today = Clock::today();
+        TestDb t;
+        garage(t.db());
+        shift(t.db(), "001", today, Car, 90);
+        db::execute(t.db(), "UPDATE MANPARAM SET P_DATA_KM = ? WHERE P_EMP = '001'",
+                    {today.addDays(-1)});
+        // "Apagar" finds today integrated; "Integrar" finds yesterday's the last.
+        if (button == u"Excluir")
+            QVERIFY(!fuel::integrateDailyKm(t.db(), today).refusal);
+        const QStringList before = dayState(t.db(), today);
+        ScriptedDialogs d;
+        fuel::TT_i_km f(t.db());
+        QVERIFY(fixture::opened(f));
+        auto* comp = child<TDataEdit>(f, "comp");
+        fixture::typeInto(f, "comp", "01012026");
+        fixture::keys("\r");
+        QVERIFY(fixture::pressByAltLetter(f, button, comp));
+        QCOMPARE(d.texts(), QStringList{refusal});
+        QCOMPARE(comp->text(), TDataEdit::Blank);
+        d.clear();
+
+        fixture::pressByAltLetter(f, button, comp);
+        QCOMPARE(dayState(t.db(), today), before);
+        QCOMPARE(d.texts(), QStringList{});
+        QCOMPARE(child<QLabel>(f, "leitura")->text(), QString());
+        QVERIFY(!fixture::enabled(f, "Incluir"));
+        QVERIFY(!fixture::enabled(f, "Excluir"));
+        // Enter leaves the empty field, which shows today's date, its own proposal; left again
+        // as it is, it stays the field's.
+        for (int i = 0; i < 2; ++i) {
+            fixture::keys("\r");
+            QCOMPARE(comp->text(), today.toString("dd/MM/yyyy"));
+            QVERIFY(!fixture::enabled(f, button));
+        }
+        QVERIFY(!fixture::pressByAltLetter(f, button, comp));
+        QCOMPARE(dayState(t.db(), today), before);
+
+        fixture::typeInto(f, "comp", today.toString("ddMMyyyy"));
+        QVERIFY(fixture::pressByAltLetter(f, button, comp));
+        QCOMPARE(d.texts(), QStringList{});
+        QVERIFY(dayState(t.db(), today) != before);
     }
 
     // A replacement writes the odometer-only row at the day's next free sequence (in any company),

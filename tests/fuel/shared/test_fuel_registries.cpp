@@ -254,8 +254,8 @@ void TestFuelRegistries::pickerFillsTheCode() {
     QVERIFY(enabled(f, "alterar"));
 }
 
-// Special km added twice is added twice, negative km too; the record of the day is found and
-// taken back from the km plan and the components, C_KM staying.
+// Special km added twice is added twice; the record of the day is found and taken back from the
+// km plan and the components, C_KM staying.
 void TestFuelRegistries::specialKm() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
@@ -272,7 +272,7 @@ void TestFuelRegistries::specialKm() {
     typeAndLeave(f, "car", "100");
     QCOMPARE(child<QLabel>(f, "des_cha1")->text(), QStringLiteral("ABC-0100"));
     QVERIFY(enabled(f, "incluir") && !enabled(f, "Alterar"));
-    for (const char* km : {"20", "20", "-5"}) {
+    for (const char* km : {"20", "15"}) {
         typeAndLeave(f, "dat", "05/03/2024");
         typeAndLeave(f, "car", "100");
         typeAndLeave(f, "od", km);
@@ -349,8 +349,9 @@ void TestFuelRegistries::specialKmPastACounter_data() {
         QStringLiteral("Km do veículo passaria do limite de 99.999.999.999,9. Nada foi gravado.");
     QTest::newRow("vehicle km past")
         << "UPDATE MANCARRO SET C_KM = 99999999990 WHERE C_COD = '100'" << 50 << vehicle;
-    QTest::newRow("vehicle km taken back past")
-        << "UPDATE MANCARRO SET C_KM = -99999999990 WHERE C_COD = '100'" << -50 << vehicle;
+    // Km are never taken back by a special km: refused before any counter is read.
+    QTest::newRow("vehicle km taken back")
+        << "UPDATE MANCARRO SET C_KM = -99999999990 WHERE C_COD = '100'" << -50 << NegativeQuantity;
     QTest::newRow("vehicle km up to its limit")
         << "UPDATE MANCARRO SET C_KM = 99999999949.9 WHERE C_COD = '100'" << 50 << "";
     QTest::newRow("plan km past")

@@ -175,7 +175,8 @@ private slots:
         abastece(db(), QDate(2024, 3, 6), 150);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = C_MCA + 10");
 
-        QVERIFY(!cancelOrder(db(), n, "001"));
+        const WorkOrder carregada = *readWorkOrder(db(), n);
+        QVERIFY(!cancelOrder(db(), carregada));
         QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2024-03-04"));
         QCOMPARE(planoDe(db(), "020"), QStringLiteral("4200.0/1/2024-03-04"));
         QCOMPARE(planoDe(db(), "030"), QStringLiteral("9200.0/5/2024-03-04"));
@@ -189,11 +190,10 @@ private slots:
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANEXECU WHERE X_OSE = ?", {n}), 0);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = 7"), 1);
 
-        // A second cancel (another workstation's, say) finds nothing closed to give back.
-        QCOMPARE(fixture::message(cancelOrder(db(), n, "001")),
-                 QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada "
-                                "foi alterado.")
-                     .arg(n));
+        // A second cancel of the order as loaded (another workstation's, say) finds it cancelled
+        // and gives nothing back.
+        QCOMPARE(cancelOrder(db(), carregada),
+                 changedElsewhere(KeyAction::Alteration, QStringLiteral("ose")));
         QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2024-03-04"));
     }
 
@@ -213,7 +213,7 @@ private slots:
         const qint64 n = ordemFechada(db(), {linha("010")});
         db::execute(db(), "UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ?", {sit, n});
         const QString plano = planoDe(db(), "010");
-        QCOMPARE(!reopenOrder(db(), n), aceita);
+        QCOMPARE(!reopenOrder(db(), *readWorkOrder(db(), n)), aceita);
         QCOMPARE(readHeader(db(), n)->M_SIT, aceita ? QStringLiteral("P") : sit);
         QCOMPARE(planoDe(db(), "010"), plano);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = ?", {n}), 1);

@@ -147,6 +147,7 @@ void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     QCOMPARE(readKmPlanRow(db(), "200", "010")->K_KM, Fixed::fromDouble(4571.25));
     QCOMPARE(readKmPlanRow(db(), "200", "010")->K_PEN, QStringLiteral("N"));
     // ...and a correction of the km over it is refused, saying what is stored now.
+    lida.K_PEN = QStringLiteral("N"); // as written here
     editada.K_KM = Fixed::fromInt(100);
     editada.K_EXE = 4;
     QCOMPARE(fixture::message(updateKmPlanRow(db(), lida, editada)),

@@ -211,13 +211,15 @@ void TestServiceCatalogue::alteracaoCopiaSetorEGrupoNasAssociacoes() {
     QVERIFY(associateService(db(), "010", "020"));
     QVERIFY(associateService(db(), "020", "030"));
 
-    ServiceRecord s = *readService(db(), "020");
+    const ServiceRecord lido020 = *readService(db(), "020");
+    ServiceRecord s = lido020;
     s.S_SET = "07";
     s.S_GRU = "08";
     s.S_DE1 = "NOVA DESCRICAO";
     s.S_TET = Fixed::fromInt(15000);
     s.S_DIAS = 90;
-    updateService(db(), s);
+    fixture::classificacoes(db(), {"07"}, {"08"});
+    QCOMPARE(updateService(db(), lido020, s), std::nullopt);
 
     const auto lido = readService(db(), "020");
     QCOMPARE(lido->S_SET, QStringLiteral("07"));
@@ -243,7 +245,7 @@ void TestServiceCatalogue::exclusaoApagaPlanoEAssociacoesProprias() {
     QVERIFY(associateService(db(), "010", "020")); // names 020 as the associated one
     db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES (?, ?)", {"010", "020"});
 
-    deleteService(db(), "020");
+    QCOMPARE(deleteService(db(), *readService(db(), "020")), std::nullopt);
 
     QVERIFY(!readService(db(), "020"));
     QCOMPARE(fixture::plano(db()),
@@ -304,7 +306,8 @@ void TestServiceCatalogue::escritaRecusaOQueASaidaRecusa() {
         s.S_GRU = valor;
     else
         s.S_CH[campo.mid(3).toInt() - 1] = valor;
-    const std::optional<Refusal> r = alteracao ? updateService(db(), s) : insertService(db(), s);
+    const std::optional<Refusal> r =
+        alteracao ? updateService(db(), *readService(db(), "010"), s) : insertService(db(), s);
     QVERIFY(r);
     QCOMPARE(r->message, mensagem);
     QCOMPARE(r->field, recusado);
@@ -427,7 +430,7 @@ void TestServiceCatalogue::listasDeAssociacao() {
     QCOMPARE(associados[1].description, QStringLiteral("SERVICO N02"));
     QCOMPARE(codigos(associatedServices(db(), "N01", AssociationOrder::Group)),
              QStringList({"T01", "N03", "N02"}));
-    dissociateService(db(), "N01", "N02");
+    QCOMPARE(dissociateService(db(), "N01", associados[1]), std::nullopt);
     QCOMPARE(codigos(associatedServices(db(), "N01", AssociationOrder::Code)),
              QStringList({"N03", "T01"}));
 }

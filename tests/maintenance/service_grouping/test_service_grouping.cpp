@@ -118,7 +118,7 @@ void TestServiceGrouping::agrupamento() {
 void TestServiceGrouping::listasOrdenadas() {
     ServiceRecord s = *readService(db(), "T01");
     s.S_DE1 = "A PRIMEIRA";
-    updateService(db(), s);
+    QCOMPARE(updateService(db(), *readService(db(), "T01"), s), std::nullopt);
     // Every service is available, of every type, the revision included.
     QCOMPARE(codigos(servicesToGroup(db(), GroupingOrder::Code)),
              QStringList({"N01", "R01", "R02", "T01"}));
@@ -141,7 +141,7 @@ void TestServiceGrouping::listasOrdenadas() {
 
 void TestServiceGrouping::removerOUltimo() {
     QCOMPARE(groupService(db(), "R01", "N01"), GroupingResult::Grouped);
-    ungroupService(db(), "R01", "N01");
+    QCOMPARE(ungroupService(db(), "R01", "N01"), std::nullopt);
     QVERIFY(groupedServices(db(), "R01", GroupingOrder::Code).isEmpty());
     QVERIFY(readService(db(), "R01"));
     QCOMPARE(readService(db(), "R01")->S_TIP, QStringLiteral("R"));

@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(lidos.at(0).D_DEF, 0);
 
         executado(db(), 31, "010", "000030");
-        QVERIFY(!deleteRequest(db(), 31));
+        QVERIFY(!deleteRequest(db(), *readWorkOrder(db(), 31)));
         for (const char* sql : {"SELECT COUNT(*) FROM MANMOVIM", "SELECT COUNT(*) FROM MANDEFEI",
                                 "SELECT COUNT(*) FROM MANSEXEC", "SELECT COUNT(*) FROM MANEXECU"})
             QCOMPARE(fixture::conta(db(), sql), 0);
@@ -412,7 +412,7 @@ private slots:
     void exclusaoDeSolicitacaoEncerrada() {
         solicitacao(db(), "001", 5, "P", QDate(2024, 3, 9), "100");
         executado(db(), 5, "010");
-        QCOMPARE(fixture::message(deleteRequest(db(), 5)),
+        QCOMPARE(fixture::message(deleteRequest(db(), *readWorkOrder(db(), 5))),
                  QStringLiteral("Atenção !  A Solicitação de Serviço 5 não está mais aberta. "
                                 "Nada foi excluído."));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);

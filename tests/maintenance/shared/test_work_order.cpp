@@ -431,7 +431,8 @@ private slots:
             return f.join(u'/');
         };
         for (const char* ser : {"010", "020", "030"})
-            deleteExecutedService(db, 8, QString::fromLatin1(ser), true);
+            QVERIFY(
+                !deleteExecutedService(db, *readWorkOrder(db, 8), QString::fromLatin1(ser), true));
         QCOMPARE(planoDe(db, "010"), mais100(antes010));
         QCOMPARE(planoDe(db, "020"),
                  mais100(antes020).replace(QStringLiteral("2023-12-01"), QString()));
@@ -471,9 +472,10 @@ private slots:
         QString refusal;
         try {
             if (wholeOrder)
-                cancelOrder(db, r.number, QStringLiteral("001"));
+                cancelOrder(db, *readWorkOrder(db, r.number));
             else
-                deleteExecutedService(db, r.number, QStringLiteral("030"), true);
+                deleteExecutedService(db, *readWorkOrder(db, r.number), QStringLiteral("030"),
+                                      true);
         } catch (const std::exception& e) {
             refusal = QString::fromUtf8(e.what());
         }
@@ -543,10 +545,12 @@ private slots:
         QVERIFY(closeOrder(db, o, fechamento(true, pzer)).saved);
         QCOMPARE(planoDe(db, "010"), depois);
         QCOMPARE(gravadoEm(db, 1, "010"), gravado);
-        QVERIFY(deleteExecutedService(db, 1, "010", true));
+        const WorkOrder carregada = *readWorkOrder(db, 1);
+        QVERIFY(!deleteExecutedService(db, carregada, "010", true));
         QCOMPARE(planoDe(db, "010"), QStringLiteral("10600.0/%1/").arg(exe));
-        // Gone already: nothing found, and the plan is not undone twice.
-        QVERIFY(!deleteExecutedService(db, 1, "010", true));
+        // Gone already: refused, and the plan is not undone twice.
+        QCOMPARE(deleteExecutedService(db, carregada, "010", true),
+                 changedElsewhere(KeyAction::Deletion, QStringLiteral("ose")));
         QCOMPARE(planoDe(db, "010"), QStringLiteral("10600.0/%1/").arg(exe));
     }
 
@@ -572,7 +576,7 @@ private slots:
         auto& db = t.db();
         oficina(db);
         WorkOrder o = ordem();
-        QVERIFY(closeOrder(db, o, fechamento(false)).saved);
+        QVERIFY(openOrder(db, o, QStringLiteral("JOAO"), QStringLiteral("S")).saved);
         WorkOrderDefect d;
         d.D_SET = QStringLiteral("01");
         d.D_GRU = QStringLiteral("02");
@@ -580,7 +584,11 @@ private slots:
         d.D_TIP = 4;
         constexpr int Estacoes = 4, Linhas = 15;
         const auto r = emVariasEstacoes(
-            t, Estacoes, Linhas, [&](db::Database& estacao) { return addDefect(estacao, 1, d); });
+            t, Estacoes, Linhas, [&](db::Database& estacao) -> std::optional<qint64> {
+                if (const std::optional<WorkOrderDefect> l = addDefect(estacao, o.header, d))
+                    return l->D_SEQ;
+                return std::nullopt;
+            });
         QCOMPARE(r.falhas, QStringList());
         QCOMPARE(r.numeros, umAte(Estacoes * Linhas));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI WHERE D_OSE = 1"),
@@ -674,13 +682,15 @@ private slots:
         QCOMPARE(planoDe(db, "010"), QStringLiteral("0.0/1/2024-03-04"));
 
         WorkOrder carregada = *readWorkOrder(db, 1);
+        OrderClosing total = fechamento(true);
+        total.loaded = carregada.header;
         QCOMPARE(carregada.defects.size(), 2);
         QCOMPARE(carregada.executors.at(0).X_SER, QStringLiteral("A01"));
         carregada.defects.append(d);
         carregada.services.append(linha("020", QDate(2024, 3, 6)));
         x.X_EXE = QStringLiteral("000888");
         carregada.executors.append(x);
-        r = closeOrder(db, carregada, fechamento(true));
+        r = closeOrder(db, carregada, total);
         QVERIFY(r.saved);
         QVERIFY(r.skipped.isEmpty());
         QCOMPARE(readHeader(db, 1)->M_SIT, QStringLiteral("F"));
@@ -696,9 +706,9 @@ private slots:
         QCOMPARE(sers, (QStringList{"A01=000777", "A02=000888"}));
     }
 
-    // A service line that cannot be stored (another workstation stored it meanwhile) is skipped
-    // with its execution: the plan is not applied twice, the rest is stored, the skip is listed.
-    void linhaIgnorada() {
+    // The order closed as it was loaded after another workstation stored a line into it
+    // meanwhile: nothing is written, the plan is not applied twice, and the refusal says why.
+    void linhaDeOutraEstacao() {
         TestDb t;
         auto& db = t.db();
         oficina(db);
@@ -711,17 +721,21 @@ private slots:
         QVERIFY(closeOrder(db, o, fechamento(false)).saved);
         WorkOrder outra = *readWorkOrder(db, 1);
         WorkOrder minha = outra;
+        OrderClosing parcial = fechamento(false);
+        parcial.loaded = outra.header;
         outra.services.append(linha("020", QDate(2024, 3, 4)));
-        QVERIFY(closeOrder(db, outra, fechamento(false)).saved);
+        QVERIFY(closeOrder(db, outra, parcial).saved);
         QCOMPARE(planoDe(db, "020"), QStringLiteral("0.0/0/2024-03-04"));
         db::execute(db, "UPDATE MANKMSER SET K_KM = 700 WHERE K_SER = '020'");
 
         minha.services.append(linha("020", QDate(2024, 3, 4)));
-        const SaveResult r = closeOrder(db, minha, fechamento(true));
-        QVERIFY(r.saved);
-        QCOMPARE(r.skipped, QStringList{"Serviço 020 SERVICO 020"});
+        OrderClosing total = fechamento(true);
+        total.loaded = minha.header;
+        const SaveResult r = closeOrder(db, minha, total);
+        QVERIFY(!r.saved);
+        QCOMPARE(r.refusal, changedElsewhere(KeyAction::Alteration, QStringLiteral("ose")));
         QCOMPARE(planoDe(db, "020"), QStringLiteral("700.0/0/2024-03-04"));
-        QCOMPARE(readHeader(db, 1)->M_SIT, QStringLiteral("F"));
+        QCOMPARE(readHeader(db, 1)->M_SIT, QStringLiteral("P"));
     }
 
     // A typed number that exists already: the closing writes nothing at all.

@@ -515,7 +515,7 @@ private slots:
         d.clear();
         d.answer(dialogs::Answer::Ok);
         f.removeLine(0, 0);
-        QCOMPARE(d.lastText(), ::AlreadyDeleted);
+        QCOMPARE(d.lastText(), changedElsewhere(KeyAction::Deletion).message);
         QVERIFY(!status.told.contains(QStringLiteral("Registro excluído.")));
     }
 

@@ -59,7 +59,7 @@ void TestBatteries::numberZeroFilled() {
     QVERIFY(found);
     QCOMPARE(found->B_NO, QString(18, u'0') + "12");
     QVERIFY(!findBattery(db(), QStringLiteral("002"), QStringLiteral("12")));
-    deleteBattery(db(), company, QStringLiteral("0012"));
+    QCOMPARE(deleteBattery(db(), company, *found), std::nullopt);
     QVERIFY(!findBattery(db(), company, QStringLiteral("12")));
     // A number that cannot be stored is refused before the database.
     QVERIFY(includeBattery(db(), company, battery(QString(21, u'1'))));
@@ -233,7 +233,8 @@ void TestBatteries::writeRefusesWhatTheExitsRefuse() {
     b.B_CA = kept ? stored.B_CA : vehicle;
     b.B_MA = QStringLiteral("HELIAR");
     const auto refused =
-        alteration ? alterBattery(db(), company, stored, b) : includeBattery(db(), company, b);
+        alteration ? alterBattery(db(), company, *findBattery(db(), company, stored.B_NO), b)
+                   : includeBattery(db(), company, b);
     QVERIFY(!db().inTransaction());
     if (field.isEmpty()) {
         QCOMPARE(refused, std::nullopt);

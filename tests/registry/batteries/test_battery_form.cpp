@@ -304,15 +304,15 @@ void TestBatteryForm::deletion() {
     QVERIFY(findBattery(db(), QStringLiteral("002"), QStringLiteral("9")));
     QCOMPARE(child<QLineEdit>(form, "seq")->text(), QString());
 
-    // Shown here, deleted from another workstation: the deletion says it found nothing.
+    // Shown here, deleted from another workstation: the deletion says so.
     battery(company, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MOURA"));
     typeAndLeave(form, "seq", QStringLiteral("9"));
-    QVERIFY(deleteBattery(db(), company, QStringLiteral("9")));
+    db::execute(db(), QStringLiteral("DELETE FROM MANBATER WHERE B_EM = ?"), {company});
     dialogs_->clear();
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
-    QCOMPARE(dialogs_->texts(),
-             (QStringList{QStringLiteral("Você Confirma a Exclusão ?"), ::AlreadyDeleted}));
+    QCOMPARE(dialogs_->texts(), (QStringList{QStringLiteral("Você Confirma a Exclusão ?"),
+                                             changedElsewhere(KeyAction::Deletion).message}));
 }
 
 // "&Excluir" and "&Alterar" act on the battery the form loaded, by the keys it shows: a number

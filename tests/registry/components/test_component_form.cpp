@@ -46,6 +46,8 @@ private slots:
     void validationAfterConfirmation_data();
     void validationAfterConfirmation();
     void cancelledInclusionLeavesTheForm();
+    void negativeKmRefused_data();
+    void negativeKmRefused();
     void lookUpRefusals_data();
     void lookUpRefusals();
     void stockItemLinkedElsewhere_data();
@@ -297,6 +299,31 @@ void TestComponentForm::cancelledInclusionLeavesTheForm() {
     QCOMPARE(child<QLineEdit>(form, "codi")->text(), QStringLiteral("X1"));
     QCOMPARE(child<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
     QVERIFY(enabled(form, "incluir"));
+}
+
+// A km counter typed negative is refused when left; one that reached the form another way is
+// refused by the save, on its field, with nothing stored.
+void TestComponentForm::negativeKmRefused_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* f : {"km", "kr", "kt"})
+        QTest::newRow(f) << f;
+}
+
+void TestComponentForm::negativeKmRefused() {
+    QFETCH(QString, field);
+    TT_cad_componente form(db());
+    form.show();
+    fillValid(form, QStringLiteral("X1"));
+    typeAndLeave(form, field, QStringLiteral("-50"));
+    QCOMPARE(dialogs_->texts(), QStringList{NegativeQuantity});
+    QCOMPARE(child<TCurrencyEdit>(form, field)->value(), Fixed());
+    child<TCurrencyEdit>(form, field)->setValue(Fixed::fromInt(-50));
+    dialogs_->clear();
+    dialogs_->answer(dialogs::Answer::Ok);
+    form.IncluirClick();
+    QCOMPARE(rows(), 0);
+    QCOMPARE(dialogs_->lastText(), NegativeQuantity);
+    QCOMPARE(form.focusWidget()->objectName(), field);
 }
 
 // A brand, vehicle or stock item that is not there is refused and emptied.

@@ -100,7 +100,9 @@ void TestComponents::includeAndFindRoundTrip() {
                             *findComponent(db(), QStringLiteral("001"), QStringLiteral("AB12")), c),
              std::nullopt);
     QCOMPARE(findComponent(db(), QStringLiteral("001"), QStringLiteral("AB12"))->M_CON, 3);
-    deleteComponent(db(), QStringLiteral("001"), QStringLiteral("ab12"));
+    QCOMPARE(deleteComponent(db(), QStringLiteral("001"),
+                             *findComponent(db(), QStringLiteral("001"), QStringLiteral("ab12"))),
+             std::nullopt);
     QVERIFY(!findComponent(db(), QStringLiteral("001"), QStringLiteral("AB12")));
 }
 

@@ -206,18 +206,21 @@ void TestCatalogueForms::registryCycle() {
     f.ExcluirClick();
     QVERIFY(!findInCatalogue(db(), cat, code));
 
-    // Shown here, deleted from another workstation: the deletion says it found nothing, and the
-    // form keeps the code.
+    // Shown here, deleted from another workstation: the deletion says so, and the form keeps
+    // the code.
     typeAndLeave(f, "Ecodi", typed);
     setDescription(f, QStringLiteral("GAMA"));
     g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     typeAndLeave(f, "Ecodi", typed);
-    QVERIFY(deleteFromCatalogue(db(), cat, code));
+    db::execute(db(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cat.table, cat.codeColumn),
+                {code});
     g_->dialogs.clear();
     g_->dialogs.answer(dialogs::Answer::Ok);
     f.ExcluirClick();
-    QCOMPARE(g_->dialogs.texts(), (QStringList{Exclusao, ::AlreadyDeleted}));
+    QCOMPARE(g_->dialogs.texts(),
+             (QStringList{Exclusao, changedElsewhere(KeyAction::Deletion).message}));
+    QCOMPARE(f.codeField()->text(), code);
     f.LimparClick();
 
     // "&Limpar" empties the fields and disables the three buttons.

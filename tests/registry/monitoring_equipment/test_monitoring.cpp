@@ -142,13 +142,14 @@ void TestMonitoring::registerCycle() {
     QCOMPARE(u->expiry, k.isExtinguisher() ? QDate(2026, 1, 31) : QDate());
 
     QCOMPARE(put(k, QStringLiteral("10"), {}, QStringLiteral("12")).refusal, std::nullopt);
-    Unit changed = *u;
+    const Unit installed = *findUnit(db(), k, QStringLiteral("12"));
+    Unit changed = installed;
     changed.brand = QStringLiteral("OUTRA");
     changed.serial = QStringLiteral("S-999");
     changed.expiry = QDate();
     changed.condition = InStock;
     changed.vehicle.clear();
-    QCOMPARE(alterUnit(db(), k, changed), std::nullopt);
+    QCOMPARE(alterUnit(db(), k, installed, changed), std::nullopt);
     u = findUnit(db(), k, QStringLiteral("12"));
     QCOMPARE(u->brand, QStringLiteral("OUTRA"));
     QCOMPARE(u->serial, QStringLiteral("S-999"));
@@ -165,7 +166,7 @@ void TestMonitoring::registerCycle() {
     QVERIFY(includeUnit(db(), k, wrong));
     QCOMPARE(findUnit(db(), k, QStringLiteral("13")), std::nullopt);
 
-    deleteUnit(db(), k, QStringLiteral("12"));
+    QCOMPARE(deleteUnit(db(), k, *findUnit(db(), k, QStringLiteral("12"))), std::nullopt);
     QCOMPARE(findUnit(db(), k, QStringLiteral("12")), std::nullopt);
     QCOMPARE(movements(k).size(), 1);
 }

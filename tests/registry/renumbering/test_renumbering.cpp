@@ -148,6 +148,14 @@ TransferRequest request(const QString& newCode = NewCode, const QString& target 
     return {Source, OldCode, target, newCode};
 }
 
+// The transfer of the vehicle as a look-up finds it now.
+TransferResult transfer(db::Database& db, const TransferRequest& r,
+                        const TransferProgress& progress = {}) {
+    return transferVehicle(
+        db, r, findVehicleIdentity(db, r.sourceCompany, r.oldCode).value_or(VehicleIdentity{}),
+        Session::instance().allowedCompanies(), progress);
+}
+
 } // namespace
 
 // The change of fleet number or company: which rows follow the vehicle, what is refused, how a
@@ -201,12 +209,11 @@ void TestRenumbering::initTestCase() {
     db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_VSE = NULL WHERE C_COD = ?"), {OldCode});
     for (const Seeded& s : seededTables())
         seedTable(db, s);
-    worldResult_ = transferVehicle(db, request(), Session::instance().allowedCompanies(),
-                                   [this](const QString& stage, int step) {
-                                       worldSteps_ << step;
-                                       if (!stage.isEmpty())
-                                           worldStages_ << stage;
-                                   });
+    worldResult_ = transfer(db, request(), [this](const QString& stage, int step) {
+        worldSteps_ << step;
+        if (!stage.isEmpty())
+            worldStages_ << stage;
+    });
 }
 
 void TestRenumbering::cleanupTestCase() {
@@ -338,7 +345,7 @@ void TestRenumbering::newNumberChecks() {
     const TransferRequest r = request(newCode, target);
     QCOMPARE(checkNewNumber(db(), r).value_or(Refusal{}).message, refusal);
     // The transfer itself checks again and writes nothing when refused.
-    const TransferResult result = transferVehicle(db(), r, Session::instance().allowedCompanies());
+    const TransferResult result = transfer(db(), r);
     QCOMPARE(result.done, refusal.isEmpty());
     if (!refusal.isEmpty()) {
         QCOMPARE(result.message, refusal);
@@ -359,7 +366,8 @@ void TestRenumbering::refusedBeforeWriting_data() {
                                                     << "200"
                                                     << "009" << Session::refusedMessage();
     QTest::newRow("vehicle gone") << "999"
-                                  << "200" << Target << TransferVehicleNotFound;
+                                  << "200" << Target
+                                  << changedElsewhere(KeyAction::Alteration).message;
 }
 
 void TestRenumbering::refusedBeforeWriting() {
@@ -367,8 +375,7 @@ void TestRenumbering::refusedBeforeWriting() {
     QFETCH(QString, newCode);
     QFETCH(QString, target);
     QFETCH(QString, message);
-    const TransferResult r = transferVehicle(db(), {Source, oldCode, target, newCode},
-                                             Session::instance().allowedCompanies());
+    const TransferResult r = transfer(db(), {Source, oldCode, target, newCode});
     QVERIFY(!r.done);
     QCOMPARE(r.message, message);
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 2);
@@ -436,8 +443,7 @@ void TestRenumbering::failingStatements() {
                        {{QStringLiteral("A_EMP"), Source}, {QStringLiteral("A_CAR"), OldCode}});
     fixture::insertRow(db(), QStringLiteral("RECGUIAS"), {{QStringLiteral("G_CAR"), OldCode}});
 
-    const TransferResult r =
-        transferVehicle(db(), request(), Session::instance().allowedCompanies());
+    const TransferResult r = transfer(db(), request());
     QCOMPARE(r.done, done);
     QCOMPARE(r.message, message);
     const QString after = done ? NewCode : OldCode;

@@ -113,7 +113,7 @@ void TestCodeCatalogues::registryCycle() {
     // The alteration changes the description, never the code or the company.
     db::execute(db(), QStringLiteral("UPDATE %1 SET %2 = '002'").arg(c.table, c.companyColumn));
     r.values[column] = QStringLiteral("SEGUNDA");
-    QCOMPARE(alterInCatalogue(db(), c, r), std::nullopt);
+    QCOMPARE(alterInCatalogue(db(), c, *findInCatalogue(db(), c, code), r), std::nullopt);
     found = findInCatalogue(db(), c, code);
     QCOMPARE(found->values.value(column).toString(), QStringLiteral("SEGUNDA"));
     QCOMPARE(db::scalar(db(), QStringLiteral("SELECT %1 FROM %2").arg(c.companyColumn, c.table))
@@ -121,7 +121,7 @@ void TestCodeCatalogues::registryCycle() {
                  .trimmed(),
              QStringLiteral("002"));
 
-    deleteFromCatalogue(db(), c, code);
+    QCOMPARE(deleteFromCatalogue(db(), c, *findInCatalogue(db(), c, code)), std::nullopt);
     QVERIFY(!findInCatalogue(db(), c, code));
 }
 
@@ -136,7 +136,7 @@ void TestCodeCatalogues::engineFlagFixedOnceIncluded() {
         includeInCatalogue(
             db(), c, {QStringLiteral("02"), {{QStringLiteral("T_DE"), QStringLiteral("CAIXA")}}}),
         std::nullopt);
-    QCOMPARE(alterInCatalogue(db(), c,
+    QCOMPARE(alterInCatalogue(db(), c, *findInCatalogue(db(), c, QStringLiteral("01")),
                               {QStringLiteral("01"),
                                {{QStringLiteral("T_DE"), QStringLiteral("MOTOR 2")},
                                 {QStringLiteral("T_MO"), QStringLiteral("N")}}}),
@@ -217,7 +217,7 @@ void TestCodeCatalogues::bodyChecks() {
             1);
     } else {
         QCOMPARE(refused, (Refusal{field, message}));
-        QCOMPARE(alterInCatalogue(db(), bodyCatalogue(), r), (Refusal{field, message}));
+        QCOMPARE(alterInCatalogue(db(), bodyCatalogue(), r, r), (Refusal{field, message}));
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARCE")), 0);
     }
 }
@@ -265,14 +265,18 @@ void TestCodeCatalogues::bodyPictureKeptWhenNoNewFile() {
     QVERIFY(!loadBodyPicture(dir_.filePath(QStringLiteral("missing.jpg"))));
     r.values.remove(QStringLiteral("A_IMA"));
     r.values[QStringLiteral("A_MA")] = QStringLiteral("Y");
-    QCOMPARE(alterInCatalogue(db(), bodyCatalogue(), r), std::nullopt);
+    QCOMPARE(alterInCatalogue(db(), bodyCatalogue(),
+                              *findInCatalogue(db(), bodyCatalogue(), QStringLiteral("030")), r),
+             std::nullopt);
     auto found = findInCatalogue(db(), bodyCatalogue(), QStringLiteral("030"));
     QCOMPARE(found->values.value("A_MA").toString(), QStringLiteral("Y"));
     QCOMPARE(found->values.value("A_IMA").toByteArray(), *bytes);
     // A new file replaces it.
     const auto other = loadBodyPicture(fixture::pictureFile(dir_, "BMP", QStringLiteral("b.bmp")));
     r.values[QStringLiteral("A_IMA")] = *other;
-    QCOMPARE(alterInCatalogue(db(), bodyCatalogue(), r), std::nullopt);
+    QCOMPARE(alterInCatalogue(db(), bodyCatalogue(),
+                              *findInCatalogue(db(), bodyCatalogue(), QStringLiteral("030")), r),
+             std::nullopt);
     found = findInCatalogue(db(), bodyCatalogue(), QStringLiteral("030"));
     QCOMPARE(found->values.value("A_IMA").toByteArray(), *other);
 }

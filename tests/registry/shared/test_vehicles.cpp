@@ -293,7 +293,8 @@ void TestVehicles::deletion() {
                                    "(?, ?, '61', 1)"),
                     {fuellingCompany, QDate(2024, 1, 2)});
 
-    const auto result = deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61      "));
+    const Vehicle loaded = *findVehicle(db(), QStringLiteral("61      "));
+    const auto result = deleteVehicle(db(), QStringLiteral("001"), loaded);
     if (refused) {
         QCOMPARE(result.value_or(Refusal{}).message, VehicleHasFuellings);
         QCOMPARE(checkVehicleDeletion(db(), QStringLiteral("001"), QStringLiteral("61"))
@@ -309,10 +310,8 @@ void TestVehicles::deletion() {
                  0);
         QVERIFY(!findVehicle(db(), QStringLiteral("61")));
         // Gone already: said, not passed off as deleted.
-        QCOMPARE(deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61"))
-                     .value_or(Refusal{})
-                     .message,
-                 ::AlreadyDeleted);
+        QCOMPARE(deleteVehicle(db(), QStringLiteral("001"), loaded).value_or(Refusal{}).message,
+                 changedElsewhere(KeyAction::Deletion).message);
     }
     // The other vehicle is untouched.
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = '62'")), 2);

@@ -67,6 +67,10 @@ private:
                     QStringLiteral("UPDATE MANCARRO SET C_CON = ? WHERE C_EMP = ? AND C_COD = ?"),
                     {condition, company, code});
     }
+    // The vehicle as a look-up of the procedure finds it in that company and condition.
+    VehicleIdentity found(const QString& company, const QString& condition) {
+        return findVehicleIdentity(db(), company, Code, condition).value_or(VehicleIdentity{});
+    }
     void tyre(const QString& company, const QString& vehicle, const QString& condition) {
         fixture::insertRow(db(), QStringLiteral("PNEPNEU"),
                            {{QStringLiteral("P_EM"), company},
@@ -129,7 +133,8 @@ void TestConditionExclusion::conditionChange() {
         tyre(Company, QStringLiteral("501"), QString::fromLatin1(c));
     }
     const QDate exit(2025, 5, 31);
-    QCOMPARE(changeCondition(db(), {Company, Code, from, to, exit}), std::nullopt);
+    QCOMPARE(changeCondition(db(), {Company, Code, from, to, exit}, found(Company, from)),
+             std::nullopt);
 
     db::Query q(db());
     q.exec(QStringLiteral("SELECT C_CON, C_SOP FROM MANCARRO WHERE C_EMP = ? AND C_COD = ?"),
@@ -154,13 +159,19 @@ void TestConditionExclusion::conditionChange() {
 void TestConditionExclusion::conditionRefusals() {
     vehicle(Company, Code, QStringLiteral("A"));
     tyre(Company, Code, QStringLiteral("1"));
-    QCOMPARE(changeCondition(db(), {Company, Code, "A", "V", QDate()}),
+    QCOMPARE(changeCondition(db(), {Company, Code, "A", "V", QDate()}, found(Company, "A")),
              (Refusal{QStringLiteral("sop"), ExitDateMissing}));
     const QDate exit(2025, 5, 31);
-    QCOMPARE(changeCondition(db(), {Company, Code, "V", "A", exit}),
-             (Refusal{QStringLiteral("car"), VehicleNotFound}));
-    QCOMPARE(changeCondition(db(), {QStringLiteral("002"), Code, "A", "V", exit}),
-             (Refusal{QStringLiteral("car"), VehicleNotFound}));
+    const Refusal changed = changedElsewhere(KeyAction::Alteration, QStringLiteral("car"));
+    QCOMPARE(changeCondition(db(), {Company, Code, "V", "A", exit}, found(Company, "V")), changed);
+    QCOMPARE(changeCondition(db(), {QStringLiteral("002"), Code, "A", "V", exit},
+                             found(QStringLiteral("002"), "A")),
+             changed);
+    // Found active, then sold at another workstation: no longer the vehicle found.
+    const VehicleIdentity active = found(Company, "A");
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CON = 'V'"));
+    QCOMPARE(changeCondition(db(), {Company, Code, "A", "S", exit}, active), changed);
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CON = 'A'"));
     QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_CON")),
              QStringList{"A"});
     QCOMPARE(tyres(Company, Code), QStringList{"1"});
@@ -318,7 +329,7 @@ void TestConditionExclusion::exclusionRemovesHistory() {
             fixture::insertRow(db(), QString::fromLatin1(table),
                                {{QString::fromLatin1(column), o}});
     QStringList statuses;
-    QCOMPARE(excludeVehicle(db(), Company, Code, QStringLiteral("V"),
+    QCOMPARE(excludeVehicle(db(), Company, Code, QStringLiteral("V"), found(Company, "V"),
                             [&](const QString& s) { statuses << s; }),
              std::nullopt);
 
@@ -350,21 +361,24 @@ void TestConditionExclusion::exclusionRemovesHistory() {
 void TestConditionExclusion::exclusionRefusals_data() {
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("message");
+    const QString changed = changedElsewhere(KeyAction::Deletion).message;
     QTest::newRow("active") << "001"
-                            << "A";
+                            << "A" << VehicleNotFound;
     QTest::newRow("scrapped asked, sold found") << "001"
-                                                << "S";
+                                                << "S" << changed;
     QTest::newRow("other company") << "002"
-                                   << "V";
+                                   << "V" << changed;
 }
 
 void TestConditionExclusion::exclusionRefusals() {
     QFETCH(QString, company);
     QFETCH(QString, condition);
+    QFETCH(QString, message);
     vehicle(Company, Code, QStringLiteral("V"));
     fixture::insertRow(db(), QStringLiteral("MANABAST"), {{QStringLiteral("A_CAR"), Code}});
-    QCOMPARE(excludeVehicle(db(), company, Code, condition),
-             (Refusal{QStringLiteral("car"), VehicleNotFound}));
+    QCOMPARE(excludeVehicle(db(), company, Code, condition, found(company, condition)),
+             (Refusal{QStringLiteral("car"), message}));
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANABAST")), 1);
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 1);
 }

@@ -85,10 +85,11 @@ void TestDocuments::storeAndList() {
 void TestDocuments::sequenceAfterDeletions() {
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), i);
-    deleteDocument(db(), company, vehicle, 3);
+    const QList<StoredDocument> listed = listDocuments(db(), company, vehicle);
+    QCOMPARE(deleteDocument(db(), company, vehicle, listed.at(2)), std::nullopt);
     QCOMPARE(nextDocumentSequence(db(), company, vehicle), 3);
     QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 3);
-    deleteDocument(db(), company, vehicle, 1);
+    QCOMPARE(deleteDocument(db(), company, vehicle, listed.at(0)), std::nullopt);
     QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 4);
     QList<int> seqs;
     for (const StoredDocument& d : listDocuments(db(), company, vehicle))

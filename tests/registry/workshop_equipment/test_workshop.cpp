@@ -95,13 +95,14 @@ void TestWorkshop::equipmentRegister() {
     QCOMPARE(findEquipment(db(), company, 1), std::nullopt);
     equipment(1, QStringLiteral("ELEVADOR"));
     equipment(2, QStringLiteral("PRENSA"));
-    Equipment e = *findEquipment(db(), company, 1);
+    const Equipment loaded = *findEquipment(db(), company, 1);
+    Equipment e = loaded;
     QCOMPARE(e.description, QStringLiteral("ELEVADOR"));
     QCOMPARE(e.acquired, QDate());
     e.acquired = QDate(2020, 2, 3);
     e.condition = 1;
     e.brand = QStringLiteral("NOVA");
-    QCOMPARE(alterEquipment(db(), company, e), std::nullopt);
+    QCOMPARE(alterEquipment(db(), company, loaded, e), std::nullopt);
     e = *findEquipment(db(), company, 1);
     QCOMPARE(e.acquired, QDate(2020, 2, 3));
     QCOMPARE(e.condition, 1);
@@ -121,7 +122,7 @@ void TestWorkshop::equipmentRegister() {
     service(2, QStringLiteral("D"));
     fixture::insertRow(db(), QStringLiteral("MANEQUIPA_DETALHES"),
                        {{QStringLiteral("ED_EMP"), "002"}, {QStringLiteral("ED_COD"), 1}});
-    deleteEquipment(db(), company, 1);
+    QCOMPARE(deleteEquipment(db(), company, *findEquipment(db(), company, 1)), std::nullopt);
     QCOMPARE(findEquipment(db(), company, 1), std::nullopt);
     QCOMPARE(sequences(1), QStringList());
     QCOMPARE(sequences(2), QStringList{"1"});
@@ -137,8 +138,10 @@ void TestWorkshop::serviceSequences() {
     equipment(5, QStringLiteral("ELEVADOR"));
     for (const char* s : {"A", "B", "C"})
         service(5, QString::fromLatin1(s));
-    QVERIFY(deleteService(db(), company, 5, 2));
-    QVERIFY(!deleteService(db(), company, 5, 2));
+    const EquipmentService second = *findService(db(), company, 5, 2);
+    QCOMPARE(deleteService(db(), company, 5, second), std::nullopt);
+    QCOMPARE(deleteService(db(), company, 5, second),
+             changedElsewhere(KeyAction::Deletion, QStringLiteral("ser_des")));
     QCOMPARE(addService(db(), company, 5, QStringLiteral("D"), 0).sequence, 4);
     QCOMPARE(sequences(5), (QStringList{"1", "3", "4"}));
 
@@ -341,11 +344,11 @@ void TestWorkshop::formServicesPanel() {
     // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
     child<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
     form.consulta2DblClick();
-    QVERIFY(deleteService(db(), company, 4, 2));
+    db::execute(db(), QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_COD = 4"));
     d().clear();
     d().answer(dialogs::Answer::Yes);
     child<QPushButton>(form, "ser_ex")->click();
-    QCOMPARE(d().lastText(), ::AlreadyDeleted);
+    QCOMPARE(d().lastText(), changedElsewhere(KeyAction::Deletion).message);
     child<QPushButton>(form, "ser_sa")->click();
     QVERIFY(!child<QGroupBox>(form, "servicos")->isVisible());
     QVERIFY(child<QGroupBox>(form, "cadastro")->isEnabled());
