@@ -111,6 +111,8 @@ const char* const ConfigurationTemplate =
     R"(; Protocolo: SQLITE, POSTGRES, ORACLE..., SQL... or MSSQL. Banco_de_Dados: the SQLite file (a
 ; relative path starts at the program's folder), or the database, SID or service name of the
 ; server. Porta 0: the server's default port. Sid (Oracle): N when Banco_de_Dados is a service name.
+; sslmode, sslrootcert, channel_binding (PostgreSQL): libpq's TLS settings of those names; empty:
+; libpq's defaults.
 [DataBase]
 Protocolo=SQLITE
 Banco_de_Dados=%1
@@ -119,6 +121,9 @@ Porta=0
 Usuario=
 Senha=
 Sid=S
+sslmode=
+sslrootcert=
+channel_binding=
 
 [Mascaras]
 Data_display=dd/mm/yyyy
@@ -132,7 +137,8 @@ Normal=
 Condensado=
 
 ; The updater's FTP server (nothing is fetched while Host is empty), the file fetched, and the
-; SHA-256 digest that file must match before it is started.
+; SHA-256 digest that file must match before it is started. Permite_FTP_Sem_TLS=S: plain FTP
+; when the server offers no TLS (the password then travels in clear).
 [Atualizacao]
 Host=
 Porta=21
@@ -140,6 +146,15 @@ Usuario=
 Senha=
 Arquivo=/httpdocs/update/UPDATE.EXE
 SHA256=
+Permite_FTP_Sem_TLS=N
+
+; The fuelling web service: its address (https://name, or name:port; port 8080 unless named)
+; and access token. Permite_HTTP_Sem_TLS=S: a plain http address (the token then travels in
+; clear); otherwise only https is used.
+[Ipiranga]
+Host=
+Token=
+Permite_HTTP_Sem_TLS=N
 
 ; User codes allowed to correct a vehicle's km, separated by commas.
 [Veiculos]

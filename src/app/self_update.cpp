@@ -54,11 +54,20 @@ namespace {
 struct Transfer {
     QFile* file;
     const DownloadProgress* progress;
+    qint64 limit;
+    qint64 written = 0;
+    bool tooLarge = false;
 };
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const qint64 n = qint64(size * count);
+    // A server that does not tell the size, or tells it wrong, is cut at the limit.
+    if (t->written + n > t->limit) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->written += n;
     return t->file->write(data, n) == n ? size_t(n) : 0;
 }
 
@@ -83,9 +92,12 @@ DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& 
     if (!url.isValid() || url.host().isEmpty())
         return DownloadResult::ConnectFailed;
 
+    // The program's folder may hold a link planted under the partial file's name: it goes, and
+    // the file is made new (O_EXCL follows no link), so nothing is written through one.
     const QString partial = localPath + QStringLiteral(".part");
+    QFile::remove(partial);
     QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return DownloadResult::TransferFailed;
 
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -94,7 +106,7 @@ DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& 
         file.remove();
         return DownloadResult::ConnectFailed;
     }
-    Transfer transfer{&file, &progress};
+    Transfer transfer{&file, &progress, settings.sizeLimit};
     const QByteArray urlText = url.toEncoded();
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
@@ -108,6 +120,7 @@ DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& 
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.sizeLimit));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -119,7 +132,11 @@ DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& 
 
     if (rc != CURLE_OK) {
         file.remove();
+        if (transfer.tooLarge)
+            return DownloadResult::TooLarge;
         switch (rc) {
+        case CURLE_FILESIZE_EXCEEDED:
+            return DownloadResult::TooLarge;
         case CURLE_USE_SSL_FAILED:
             return DownloadResult::TlsRefused;
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -156,6 +173,9 @@ QString downloadMessage(DownloadResult result) {
     case DownloadResult::VerifyFailed:
         return QStringLiteral("Componente para atualização do Sistema recebido com conteúdo "
                               "inválido; não foi instalado.");
+    case DownloadResult::TooLarge:
+        return QStringLiteral("Componente para atualização do Sistema maior que o permitido; não "
+                              "foi baixado.");
     case DownloadResult::TlsRefused:
         return QStringLiteral("O servidor de atualização não oferece conexão segura (TLS); o "
                               "componente para atualização do Sistema não foi baixado.");

@@ -22,6 +22,8 @@ struct UpdateSettings {
     // The password travels only over TLS unless the installation says plain FTP explicitly
     // (Permite_FTP_Sem_TLS=S); the digest guards the file either way.
     bool plainFtpAllowed = false;
+    // A larger download is cut and refused: no updater is near this size.
+    qint64 sizeLimit = 256 * 1024 * 1024;
 
     static UpdateSettings fromIni(const IniFile& ini);
     bool configured() const { return !host.trimmed().isEmpty(); }
@@ -38,15 +40,17 @@ enum class DownloadResult {
     TransferFailed,
     VerifyFailed,
     Ok,
-    TlsRefused // the server offers no TLS and plain FTP is not allowed: nothing was sent
+    TlsRefused, // the server offers no TLS and plain FTP is not allowed: nothing was sent
+    TooLarge    // past the settings' size limit: cut, nothing kept
 };
 
 // Progress in bytes received and total bytes (0 when the server does not tell).
 using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
 // baixa_atualizador: fetches the updater over FTPS (plain FTP only when the settings allow it)
-// into a temporary name beside `localPath`, verifies it, and only then renames it into place.
-// Nothing is left behind on failure. Blocking: the window runs it on a thread of its own
+// into a temporary name beside `localPath` (made anew: a file or link left under that name is
+// removed, never written through), verifies it, and only then renames it into place. Nothing is
+// left behind on failure. Blocking: the window runs it on a thread of its own
 // (fetchUpdaterIfNeeded); `progress` is called on that thread.
 DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& localPath,
                                  const DownloadProgress& progress = {});

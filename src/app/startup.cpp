@@ -7,6 +7,7 @@
 #include "db/scratch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -50,6 +51,14 @@ bool loadQtTranslations(const QString& programFolder) {
     return false;
 }
 
+QString exposedConfiguration(const QString& path) {
+    return QStringLiteral(
+               "O arquivo de configuração %1 guarda a senha do banco de dados e pode ser "
+               "lido ou alterado por outros usuários além do seu dono. Restrinja-o ao "
+               "dono (no Linux: chmod 600 %1) e inicie o programa novamente.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void applyConfiguration(const Configuration& c) {
     generic::formato_data = qtDateFormat(c.dataDisplay);
     generic::rota_impressao = c.rota;
@@ -75,6 +84,11 @@ bool startUp(const QString& programFolder, const QString& configurationPath, db:
     IniFile ini;
     if (!QFileInfo::exists(configurationPath) || !ini.load(configurationPath)) {
         *message = QStringLiteral("Parâmetros de Configuração não encontrado.");
+        return false;
+    }
+    // It holds the database's login: whoever reads it reaches every table past every right.
+    if (openToOthers(configurationPath)) {
+        *message = exposedConfiguration(configurationPath);
         return false;
     }
     const Configuration c = readConfiguration(ini);

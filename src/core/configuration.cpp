@@ -2,6 +2,7 @@
 
 #include "core/generic.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 ServerKind serverKindFor(const QString& protocolo) {
@@ -52,6 +53,9 @@ Configuration readConfiguration(const IniFile& ini) {
     c.senha = ini.value(db, QStringLiteral("Senha"));
     const QString sid = ini.value(db, QStringLiteral("Sid")).left(1);
     c.sid = sid.isEmpty() ? QStringLiteral("S") : sid;
+    c.sslmode = ini.value(db, QStringLiteral("sslmode")).trimmed();
+    c.sslrootcert = ini.value(db, QStringLiteral("sslrootcert")).trimmed();
+    c.channelBinding = ini.value(db, QStringLiteral("channel_binding")).trimmed();
     const QString print = QStringLiteral("Impressao");
     const QString rota = ini.value(print, QStringLiteral("Rota"));
     c.rota = rota.isEmpty() ? QStringLiteral("PRN") : rota;
@@ -65,6 +69,17 @@ QString qtDateFormat(const QString& displayMask) {
     QString f = displayMask.toLower();
     f.replace(u'm', u'M');
     return f;
+}
+
+bool openToOthers(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+    return (QFile(path).permissions() & others) != QFileDevice::Permissions();
+#endif
 }
 
 QString configurationPathFor(const QString& executablePath) {

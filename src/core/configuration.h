@@ -17,6 +17,10 @@ struct Configuration {
     QString usuario;
     QString senha;
     QString sid = QStringLiteral("S");
+    // PostgreSQL's TLS, as libpq names it; empty: libpq's default.
+    QString sslmode;
+    QString sslrootcert;
+    QString channelBinding;
     QString rota = QStringLiteral("PRN");
     QString normal;     // converted control text, between apostrophes, or empty
     QString condensado; // the same for condensed printing
@@ -35,6 +39,10 @@ Configuration readConfiguration(const IniFile& ini);
 
 // "dd/mm/yyyy" style masks of the configuration file to Qt date formats ("dd/MM/yyyy").
 QString qtDateFormat(const QString& displayMask);
+
+// Whether others than the file's owner may read or change it (never on Windows, whose folders
+// keep their own rights). A file holding passwords must be its owner's alone.
+bool openToOthers(const QString& path);
 
 // The configuration file of an executable: its name with the extension replaced by ".ini".
 QString configurationPathFor(const QString& executablePath);

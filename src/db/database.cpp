@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <sqlite3.h>
 #include <utility>
 
@@ -53,6 +54,44 @@ void foldCaseAsOtherServers(const QSqlDatabase& d) {
                                    nullptr, upperOfEveryLetter, nullptr, nullptr, nullptr);
 }
 
+// libpq's options of the connection: the TLS settings named, each checked against what libpq
+// takes (none named keeps libpq's defaults). False with *error naming the setting otherwise.
+bool postgresOptions(const ConnectionSettings& s, QString* options, QString* error) {
+    QStringList o{QStringLiteral("connect_timeout=5")};
+    const auto refuse = [&](const QString& key, const QString& value, const QString& use) {
+        *error = QStringLiteral("O valor \"%1\" de %2 (seção DataBase) não é aceito; use %3.")
+                     .arg(value, key, use);
+        return false;
+    };
+    const auto choice = [&](const QString& key, const QString& value, const QStringList& allowed) {
+        if (value.isEmpty())
+            return true;
+        if (!allowed.contains(value.toLower()))
+            return refuse(key, value, allowed.join(QStringLiteral(", ")));
+        o << key + u'=' + value.toLower();
+        return true;
+    };
+    if (!choice(QStringLiteral("sslmode"), s.sslMode,
+                {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                 QStringLiteral("require"), QStringLiteral("verify-ca"),
+                 QStringLiteral("verify-full")}))
+        return false;
+    if (!s.sslRootCert.isEmpty()) {
+        // Qt turns every ";" of the options into a blank, quoted or not.
+        if (s.sslRootCert.contains(u';'))
+            return refuse(QStringLiteral("sslrootcert"), s.sslRootCert,
+                          QStringLiteral("um caminho de arquivo sem \";\""));
+        QString path = s.sslRootCert;
+        path.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        o << QStringLiteral("sslrootcert='") + path + u'\'';
+    }
+    if (!choice(QStringLiteral("channel_binding"), s.channelBinding,
+                {QStringLiteral("disable"), QStringLiteral("prefer"), QStringLiteral("require")}))
+        return false;
+    *options = o.join(u';');
+    return true;
+}
+
 } // namespace
 
 ConnectionSettings ConnectionSettings::fromConfiguration(const Configuration& c) {
@@ -64,6 +103,9 @@ ConnectionSettings ConnectionSettings::fromConfiguration(const Configuration& c)
     s.user = c.usuario;
     s.password = c.senha;
     s.oracleServiceName = c.sid == u"N";
+    s.sslMode = c.sslmode;
+    s.sslRootCert = c.sslrootcert;
+    s.channelBinding = c.channelBinding;
     return s;
 }
 
@@ -161,14 +203,18 @@ bool Database::open(QString* error) {
         d.setDatabaseName(settings_.database);
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;
-    case Dialect::Postgres:
+    case Dialect::Postgres: {
+        QString options, refused;
+        if (!postgresOptions(settings_, &options, &refused))
+            return fail(refused);
         d.setHostName(settings_.host);
         d.setPort(settings_.port);
         d.setDatabaseName(settings_.database);
         d.setUserName(settings_.user);
         d.setPassword(settings_.password);
-        d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        d.setConnectOptions(options);
         break;
+    }
     case Dialect::Oracle: {
         d.setHostName(settings_.host);
         d.setPort(settings_.port);

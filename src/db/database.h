@@ -36,6 +36,10 @@ struct ConnectionSettings {
     QString user;
     QString password;
     bool oracleServiceName = false;
+    // PostgreSQL: libpq's sslmode, sslrootcert and channel_binding; empty: libpq's default.
+    QString sslMode;
+    QString sslRootCert;
+    QString channelBinding;
     // SQLite: whether opening may create a missing file (a new database). The program's own
     // connection never does: a mistyped path would open an empty database.
     bool createFile = false;

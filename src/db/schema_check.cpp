@@ -204,10 +204,11 @@ QStringList translateSqlServer(const QStringList& lines) {
 
 QString translatePostgres(const QString& statement, const QString& primaryKeyName) {
     if (auto m = dropKeyRe().match(statement); m.hasMatch()) {
-        const QString name = primaryKeyName.isEmpty()
-                                 ? m.captured(2).toLower() + QStringLiteral("_pkey")
-                                 : primaryKeyName;
-        return m.captured(1) + QStringLiteral("DROP CONSTRAINT ") + name;
+        QString name = primaryKeyName.isEmpty() ? m.captured(2).toLower() + QStringLiteral("_pkey")
+                                                : primaryKeyName;
+        // A name read from the server's catalogue, whatever another system called the key.
+        name.replace(u'"', QStringLiteral("\"\""));
+        return m.captured(1) + QStringLiteral("DROP CONSTRAINT \"") + name + u'"';
     }
     const QString typed = mapTypes(statement, Dialect::Postgres);
     if (auto m = modifyRe().match(typed); m.hasMatch())

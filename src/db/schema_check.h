@@ -43,7 +43,7 @@ QList<ScriptStatement> parseUpgradeScript(const QString& script);
 // first " NUMBER(p,s)" INTEGER, SMALLINT, MONEY or NUMERIC(p,s).
 QStringList translateSqlServer(const QStringList& lines);
 // PostgreSQL: types as the baseline declares them; MODIFY becomes ALTER COLUMN ... TYPE; DROP
-// PRIMARY KEY drops the named constraint (PostgreSQL's default name when none is given).
+// PRIMARY KEY drops the named constraint, quoted (PostgreSQL's default name when none is given).
 QString translatePostgres(const QString& statement, const QString& primaryKeyName = {});
 // SQLite: types as the baseline declares them. It can neither change a column's type nor a
 // table's key: those statements give nullopt.

@@ -98,6 +98,8 @@ public:
             break;
         }
         box.setWindowTitle(m.caption.isEmpty() ? QApplication::applicationName() : m.caption);
+        // Messages carry words of servers, files and records: shown as written, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(m.text);
         holdTitle(box);
         switch (m.buttons) {

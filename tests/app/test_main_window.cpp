@@ -66,6 +66,7 @@ private slots:
     void helpPagesStayWhileCopiedAgain();
     void formsLeaveTheStatusBarInSight();
     void messageBoxesShowTheirTitleWhole();
+    void messagesAreShownAsPlainText();
     void fileDialogsSpeakPortuguese();
 };
 
@@ -439,6 +440,25 @@ void TestMainWindow::messageBoxesShowTheirTitleWhole() {
         nullptr, {dialogs::Icon::Information, {}, QStringLiteral("Ok."), dialogs::Buttons::Ok});
     QVERIFY(need > 0);
     QVERIFY2(width > need, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(need)));
+}
+
+// A message shows its words as written: text from a server or a file that looks like markup is
+// not drawn as such.
+void TestMainWindow::messagesAreShownAsPlainText() {
+    const QString text = QStringLiteral("<b>Falha</b><br><img src=\"x\"> <a href=\"y\">aqui</a>");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        shown = box->text();
+        box->accept();
+    });
+    ui::widgetsProvider().message(nullptr,
+                                  {dialogs::Icon::Warning, {}, text, dialogs::Buttons::Ok});
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 // The file dialog names a folder "Pasta" and writes dates day first, whatever the computer's

@@ -195,6 +195,43 @@ private slots:
         expectNothingLeft();
     }
 
+    // The partial file is made new: a link planted under its name is not followed, and the
+    // file it names is left as it was.
+    void partialFileFollowsNoLink() {
+        const QString victim = local_.filePath(QStringLiteral("victim"));
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("keep me");
+        v.close();
+        QVERIFY(QFile::link(victim, target() + QStringLiteral(".part")));
+        app::UpdateSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = freePort(); // nothing listens there
+        s.sha256 = sha256Of(payload_);
+        app::baixa_atualizador(s, target());
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("keep me"));
+        v.close();
+        QFile::remove(victim);
+        QVERIFY(!QFileInfo(target() + QStringLiteral(".part")).isSymLink());
+        expectNothingLeft();
+    }
+
+    // A download past the size an updater may have is cut and nothing is kept.
+    void downloadPastItsLimitIsRefused() {
+        FtpServer server(remote_.path());
+        app::UpdateSettings s = settingsFor(server, payload_);
+        s.sizeLimit = payload_.size() - 1;
+        const app::DownloadResult r = app::baixa_atualizador(s, target());
+        QCOMPARE(r, app::DownloadResult::TooLarge);
+        QCOMPARE(app::downloadMessage(r),
+                 QStringLiteral("Componente para atualização do Sistema maior que o permitido; "
+                                "não foi baixado."));
+        expectNothingLeft();
+        s.sizeLimit = payload_.size();
+        QCOMPARE(app::baixa_atualizador(s, target()), app::DownloadResult::Ok);
+    }
+
     void startOnlyAVerifiedUpdater() {
         app::UpdateSettings s;
         s.sha256 = sha256Of(QByteArray("#!/bin/sh\nexit 0\n"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,8 @@ private:
         f.write(QStringLiteral("[DataBase]\nProtocolo=SQLITE\nBanco_de_Dados=%1\n%2")
                     .arg(databaseFile, more)
                     .toUtf8());
+        // As the README installs it: its owner's alone.
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return path;
     }
 
@@ -57,6 +60,113 @@ private slots:
                  qPrintable(message));
         QVERIFY(db::hasBaseline(database));
         database.close();
+    }
+
+    // The file holds the database's login and password: one that others may read (or change,
+    // pointing the program at another server) ends the program, saying how to mend it.
+    void configurationMustBeItsOwnersAlone_data() {
+        QTest::addColumn<int>("others"); // permission bits besides the owner's read and write
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("owner only") << 0 << true;
+        QTest::newRow("group reads") << int(QFileDevice::ReadGroup) << false;
+        QTest::newRow("everyone reads")
+            << int(QFileDevice::ReadGroup | QFileDevice::ReadOther) << false;
+        QTest::newRow("others read") << int(QFileDevice::ReadOther) << false;
+        QTest::newRow("group writes") << int(QFileDevice::WriteGroup) << false;
+        QTest::newRow("others write") << int(QFileDevice::WriteOther) << false;
+    }
+
+    void configurationMustBeItsOwnersAlone() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the rights of the folder");
+#endif
+        QFETCH(int, others);
+        QFETCH(bool, accepted);
+        const QString path = writeConfiguration(existingFile("private.db"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::Permissions(others)));
+        db::Database database(QStringLiteral("startup_private"));
+        QString message;
+        QCOMPARE(app::startUp(dir_.path(), path, database, &message), accepted);
+        if (accepted) {
+            database.close();
+            return;
+        }
+        QCOMPARE(message, app::exposedConfiguration(path));
+        QVERIFY(message.contains(QStringLiteral("chmod 600 ") + path));
+        QVERIFY(!database.isOpen());
+    }
+
+    // The TLS settings of the configuration reach the PostgreSQL connection as libpq's own
+    // options; none named leaves libpq's defaults.
+    void tlsSettingsReachTheConnection_data() {
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("none named") << QString() << "connect_timeout=5";
+        QTest::newRow("verified server")
+            << "sslmode=verify-full\nsslrootcert=/etc/darvo/raiz.crt\nchannel_binding=require\n"
+            << "connect_timeout=5;sslmode=verify-full;sslrootcert='/etc/darvo/raiz.crt';"
+               "channel_binding=require";
+        QTest::newRow("mode alone") << "SSLMODE=require\n"
+                                    << "connect_timeout=5;sslmode=require";
+        QTest::newRow("quotes in the path")
+            << "sslrootcert=/etc/d'arvo\\raiz.crt\n"
+            << "connect_timeout=5;sslrootcert='/etc/d\\'arvo\\\\raiz.crt'";
+    }
+
+    void tlsSettingsReachTheConnection() {
+        QFETCH(QString, more);
+        QFETCH(QString, options);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        const QString path = dir_.filePath(QStringLiteral("tls.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[DataBase]\nProtocolo=POSTGRES\nHost=127.0.0.1\nPorta=%1\n"
+                               "Banco_de_Dados=darvo\nUsuario=darvo\n%2")
+                    .arg(port)
+                    .arg(more)
+                    .toUtf8());
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        db::Database database(QStringLiteral("startup_tls"));
+        QString message;
+        // Nothing listens there: the connection is refused once its options are set.
+        QVERIFY(!app::startUp(dir_.path(), path, database, &message));
+        QCOMPARE(database.handle().connectOptions(), options);
+    }
+
+    // A TLS setting that libpq does not take ends the program naming it.
+    void tlsSettingsRefused_data() {
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("mode") << "sslmode=verify\n"
+                              << "sslmode";
+        QTest::newRow("channel binding") << "channel_binding=always\n"
+                                         << "channel_binding";
+        QTest::newRow("semicolon in the path") << "sslrootcert=/etc/a;sslmode=disable\n"
+                                               << "sslrootcert";
+    }
+
+    void tlsSettingsRefused() {
+        QFETCH(QString, more);
+        QFETCH(QString, key);
+        const QString path = dir_.filePath(QStringLiteral("tls.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[DataBase]\nProtocolo=POSTGRES\nHost=127.0.0.1\nPorta=1\n%1")
+                    .arg(more)
+                    .toUtf8());
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        db::Database database(QStringLiteral("startup_tls_refused"));
+        QString message;
+        QVERIFY(!app::startUp(dir_.path(), path, database, &message));
+        QVERIFY2(message.contains(key) && message.contains(QStringLiteral("(seção DataBase)")),
+                 qPrintable(message));
+        QVERIFY(!database.isOpen());
     }
 
     // A mistyped path ends the program with a message naming the file; no database is made.

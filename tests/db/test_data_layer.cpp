@@ -49,6 +49,8 @@ private slots:
     void scopesInsideALostOneFail_data();
     void scopesInsideALostOneFail();
     void changeOpensTheConnectionLeftClosed();
+    void tlsModeReachesTheServer_data();
+    void tlsModeReachesTheServer();
     void changeThatReadsFirstWaitsForTheWriter();
     void whileHeldTellsWhetherTheTwoCollided_data();
     void whileHeldTellsWhetherTheTwoCollided();
@@ -480,6 +482,33 @@ void TestDataLayer::changeOpensTheConnectionLeftClosed() {
     }
     QCOMPARE(notices_, QStringList());
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{1});
+}
+
+// The TLS mode named in the configuration is libpq's: the test server offers no TLS, so a
+// connection that requires it is refused, and one that does without it opens.
+void TestDataLayer::tlsModeReachesTheServer_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("none named") << QString() << true;
+    QTest::newRow("disable") << "disable" << true;
+    QTest::newRow("require") << "require" << false;
+    QTest::newRow("verify-full") << "verify-full" << false;
+}
+
+void TestDataLayer::tlsModeReachesTheServer() {
+    if (!TestDb::postgres())
+        QSKIP("TLS is the server's");
+    QFETCH(QString, mode);
+    QFETCH(bool, opens);
+    db::ConnectionSettings s = t_->settings();
+    s.sslMode = mode;
+    db::Database station(QStringLiteral("tls_station"));
+    station.configure(s);
+    QString error;
+    QCOMPARE(station.open(&error), opens);
+    if (!opens)
+        QVERIFY2(error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive), qPrintable(error));
+    station.close();
 }
 
 // A change that reads before it writes, as every next number and "already done" check does:

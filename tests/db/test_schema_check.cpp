@@ -168,10 +168,16 @@ private slots:
         QTest::newRow("drop key, default name")
             << "ALTER TABLE MANTACOG DROP PRIMARY KEY"
             << ""
-            << "ALTER TABLE MANTACOG DROP CONSTRAINT mantacog_pkey";
-        QTest::newRow("drop key, given name") << "ALTER TABLE MANTACOG DROP PRIMARY KEY"
-                                              << "pk_tacog"
-                                              << "ALTER TABLE MANTACOG DROP CONSTRAINT pk_tacog";
+            << "ALTER TABLE MANTACOG DROP CONSTRAINT \"mantacog_pkey\"";
+        QTest::newRow("drop key, given name")
+            << "ALTER TABLE MANTACOG DROP PRIMARY KEY"
+            << "pk_tacog"
+            << "ALTER TABLE MANTACOG DROP CONSTRAINT \"pk_tacog\"";
+        // A name read from the server's catalogue is an identifier, never SQL.
+        QTest::newRow("drop key, name of another system")
+            << "ALTER TABLE MANTACOG DROP PRIMARY KEY"
+            << "Chave \"X\"; DROP TABLE USUARIOS; --"
+            << "ALTER TABLE MANTACOG DROP CONSTRAINT \"Chave \"\"X\"\"; DROP TABLE USUARIOS; --\"";
         QTest::newRow("add key") << "ALTER TABLE MANTACOG ADD PRIMARY KEY (T_EMP,T_DAT)"
                                  << ""
                                  << "ALTER TABLE MANTACOG ADD PRIMARY KEY (T_EMP,T_DAT)";
@@ -312,12 +318,19 @@ private slots:
     }
 
     // The key change of the script: when the table already has the final key nothing is dropped;
-    // an older key is replaced.
+    // an older key is replaced, whatever its name.
+    void primaryKeyChange_data() {
+        QTest::addColumn<QString>("keyClause");
+        QTest::newRow("default name") << "PRIMARY KEY (K_EMP, K_DAT)";
+        QTest::newRow("name of another system")
+            << "CONSTRAINT \"Chave MANK\" PRIMARY KEY (K_EMP, K_DAT)";
+    }
     void primaryKeyChange() {
+        QFETCH(QString, keyClause);
         TestDb t(false);
         db::execute(t.db(), QStringLiteral("CREATE TABLE MANK (K_EMP CHAR(3) NOT NULL, K_DAT DATE "
-                                           "NOT NULL, K_HOR CHAR(5) NOT NULL, PRIMARY KEY (K_EMP, "
-                                           "K_DAT))"));
+                                           "NOT NULL, K_HOR CHAR(5) NOT NULL, %1)")
+                                .arg(keyClause));
         const QString script =
             QStringLiteral("ALTER TABLE MANK DROP PRIMARY KEY;\n"
                            "ALTER TABLE MANK ADD PRIMARY KEY (K_EMP,K_DAT,K_HOR);");

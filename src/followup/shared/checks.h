@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "registry/shared/vehicles.h"
 
 #include <QDate>
 #include <QString>
@@ -26,8 +27,8 @@ struct Shown {
     static Shown refused(const QString& message) { return {{}, message}; }
 };
 
-inline const QString VehicleNotFound = QStringLiteral("Veículo não encontrado");
-inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
+using registry::VehicleNotActive;
+using registry::VehicleNotFound;
 
 // Where the vehicle of an entry may come from, as its field's exit takes it.
 enum class VehicleScope {

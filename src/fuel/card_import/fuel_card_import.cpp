@@ -10,6 +10,7 @@
 #include "fuel/shared/imported_fuelling.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 #include <utility>
 
@@ -92,6 +93,20 @@ CardImport::Line CardImport::processLine(const QString& line, CardFuelling* coun
     if (counted)
         *counted = *r;
     return l;
+}
+
+CardImport::Line CardImport::refuseOverlong(int lineNumber, const QString& start,
+                                            CardFuelling* counted) {
+    ++read_;
+    // The start tells the clerk which fuelling it was; a line that holds none is listed with
+    // zeros, so that its refusal is stored as the others are.
+    CardFuelling r = readCardLine(o_.layout, start)
+                         .value_or(CardFuelling{.odometer = QStringLiteral("0"),
+                                                .litres = QStringLiteral("0"),
+                                                .km = QStringLiteral("0")});
+    if (counted)
+        *counted = r;
+    return refuse(r, r.vehicle, Unknown, overlongCardLine(lineNumber));
 }
 
 CardImport::Line CardImport::refuse(const CardFuelling& r, const QString& vehicle,
@@ -313,18 +328,45 @@ int CardImport::storeRefusals() {
     return failures;
 }
 
+QString overlongCardLine(int line) {
+    return QStringLiteral("Linha %1 com mais de %2 caracteres").arg(line).arg(CardLineLimit);
+}
+
+std::optional<QString> cardFileRefusal(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QStringLiteral("Arquivo ") + path + QStringLiteral("não encontrado");
+    if (file.size() > CardFileLimit)
+        return QStringLiteral("Arquivo ") + path +
+               QStringLiteral(" maior que %1 MB; não foi lido.").arg(CardFileLimit / (1024 * 1024));
+    return std::nullopt;
+}
+
 int importCardFile(const QString& path, CardImport& cardImport,
                    const std::function<void(const CardFuelling*)>& onRead) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot open " + path).toStdString());
-    while (!f.atEnd()) {
-        QByteArray bytes = f.readLine();
+    if (f.size() > CardFileLimit)
+        throw std::runtime_error(("too large: " + path).toStdString());
+    for (int number = 1; !f.atEnd(); ++number) {
+        // Room for the longest line and its CR LF; a longer one is cut here, its rest skipped.
+        QByteArray bytes = f.readLine(CardLineLimit + 3);
+        bool overlong = false;
+        if (!bytes.endsWith('\n'))
+            while (!f.atEnd()) {
+                overlong = true;
+                if (f.readLine(64 * 1024).endsWith('\n'))
+                    break;
+            }
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
+        overlong = overlong || bytes.size() > CardLineLimit;
         CardFuelling r;
+        const QString line = QString::fromLatin1(bytes.left(CardLineLimit));
         const bool counted =
-            cardImport.processLine(QString::fromLatin1(bytes), &r) != CardImport::Line::Skipped;
+            (overlong ? cardImport.refuseOverlong(number, line, &r)
+                      : cardImport.processLine(line, &r)) != CardImport::Line::Skipped;
         if (onRead)
             onRead(counted ? &r : nullptr);
     }

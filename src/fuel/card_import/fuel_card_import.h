@@ -63,6 +63,9 @@ public:
     // One line of the file (without its line break). `counted` receives the record of a line that
     // was counted, as the reading labels show it.
     Line processLine(const QString& line, CardFuelling* counted = nullptr);
+    // A line past CardLineLimit: counted and refused, whatever its period or tank, with the
+    // record its first `start` characters hold (when the layout reads one) in the list.
+    Line refuseOverlong(int lineNumber, const QString& start, CardFuelling* counted = nullptr);
 
     int readCount() const { return read_; }
     // Records written and committed (in a dry run, records accepted); a batch still open, or
@@ -101,10 +104,23 @@ private:
     QList<RefusedCardLine> refusals_;
 };
 
+// The longest line read (CR LF apart): the layouts' lines are a few hundred characters at most.
+inline constexpr int CardLineLimit = 16384;
+// The largest file read: years of a large garage's fuellings.
+inline constexpr qint64 CardFileLimit = 128 * 1024 * 1024;
+// The refusal of a line longer than CardLineLimit (`line` counted from 1).
+QString overlongCardLine(int line);
+
+// Why the file is not read: it is not there ("Arquivo " + the path + "não encontrado"), or it
+// is larger than CardFileLimit; nothing when it can be imported.
+std::optional<QString> cardFileRefusal(const QString& path);
+
 // Reads the file line by line (CR LF or LF) through `cardImport`; `onRead` runs after every line
-// (the record when it was counted, else null) so the window can repaint and stay responsive.
-// Stores the refusals at the end; returns the rows that could not be stored. A file that cannot
-// be opened raises std::runtime_error.
+// (the record when it was counted, else null) so the window can repaint and stay responsive. A
+// line longer than CardLineLimit is not read whole: it is counted and refused
+// (CardImport::refuseOverlong), and the next line is read as usual. Stores the refusals at the
+// end; returns the rows that could not be stored. A file that cannot be opened, or is larger than
+// CardFileLimit, raises std::runtime_error.
 int importCardFile(const QString& path, CardImport& cardImport,
                    const std::function<void(const CardFuelling*)>& onRead = {});
 

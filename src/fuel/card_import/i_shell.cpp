@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -329,9 +328,8 @@ void TT_i_shell::IncluirClick() {
         rota_->setFocus();
         return;
     }
-    if (!QFileInfo(caminho).isFile()) {
-        dialogs::warning(QStringLiteral("Arquivo ") + caminho + QStringLiteral("não encontrado"),
-                         this);
+    if (const std::optional<QString> recusa = cardFileRefusal(caminho)) {
+        dialogs::warning(*recusa, this);
         return;
     }
     CardImportOptions o;

@@ -219,12 +219,17 @@ QString dayStatus(db::Database& db, const QString& company, const QDate& day) {
     return closing ? closing->status() : QString();
 }
 
-bool passwordMatches(db::Database& db, const QString& typed) {
-    return secrets::sameSecret(
-        typed.trimmed(),
+std::optional<QString> releasePasswordRefusal(db::Database& db, const QString& typed) {
+    const QString stored =
         db::toText(db::scalar(db, QStringLiteral("SELECT S_COD2 FROM SEGURANCA WHERE S_EMP = ?"),
                               {QStringLiteral("001")}))
-            .trimmed());
+            .trimmed();
+    // No password stored would otherwise take an empty one: anyone would release or reopen.
+    if (stored.isEmpty())
+        return NoReleasePassword;
+    if (!secrets::sameSecret(typed.trimmed(), stored))
+        return WrongPassword;
+    return std::nullopt;
 }
 
 std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p,

@@ -33,6 +33,8 @@ inline const QString PumpsWarning =
 inline const QString ConfirmClosing =
     QStringLiteral("Confirme o Fechamento da Movimentação do dia.");
 inline const QString WrongPassword = QStringLiteral("Senha incorreta !");
+inline const QString NoReleasePassword =
+    QStringLiteral("Não há Senha de Liberação cadastrada; a liberação não é possível.");
 inline const QString DayNotClosed =
     QStringLiteral("Movimento nesta data não se encontra fechado !");
 
@@ -97,8 +99,10 @@ std::optional<DayClosing> readDayClosing(db::Database& db, const QString& compan
 // The status of the closing of the day; empty when the day is open.
 QString dayStatus(db::Database& db, const QString& company, const QDate& day);
 
-// The release password (SEGURANCA of "001"), read now and compared in constant time.
-bool passwordMatches(db::Database& db, const QString& typed);
+// The typed password against the release password (SEGURANCA of "001"), both trimmed, read now
+// and compared in constant time: nothing when it matches, else WrongPassword, or
+// NoReleasePassword when none is stored (no row, blank or NULL), which nothing releases.
+std::optional<QString> releasePasswordRefusal(db::Database& db, const QString& typed);
 
 // Writes the closing in one transaction: the day's exit document (header, a movement per
 // fuelling and product with a vehicle item, the item balances lowered by the day) and the closing

@@ -362,10 +362,10 @@ void TT_fechamento::hidePanels() {
 }
 
 void TT_fechamento::LiberarClick() {
-    const bool ok = passwordMatches(db_, sen1_->text());
+    const std::optional<QString> refused = releasePasswordRefusal(db_, sen1_->text());
     sen1_->clear();
-    if (!ok) {
-        dialogs::warning(WrongPassword, this);
+    if (refused) {
+        dialogs::warning(*refused, this);
         sen1_->setFocus();
         return;
     }
@@ -386,10 +386,10 @@ void TT_fechamento::ReabrirClick() {
 }
 
 void TT_fechamento::ConfirmaReaberturaClick() {
-    const bool ok = passwordMatches(db_, sen2_->text());
+    const std::optional<QString> passwordRefused = releasePasswordRefusal(db_, sen2_->text());
     sen2_->clear();
-    if (!ok) {
-        dialogs::warning(WrongPassword, this);
+    if (passwordRefused) {
+        dialogs::warning(*passwordRefused, this);
         sen2_->setFocus();
         return;
     }

@@ -183,7 +183,7 @@ std::optional<Refusal> vehicleRefusal(const std::optional<FuellingVehicle>& v,
     if (!v)
         return Refusal{car, registry::VehicleNotFound};
     if (v->C_CON != u"A")
-        return Refusal{car, VehicleInactive};
+        return Refusal{car, registry::VehicleNotActive};
     if (!company.trimmed().isEmpty() && v->C_EMP.trimmed() != company.trimmed())
         return Refusal{car, vehicleOfCompany(v->C_EMP)};
     return std::nullopt;

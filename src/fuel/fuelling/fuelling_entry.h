@@ -35,7 +35,6 @@ struct FuellingVehicle {
 // By code alone, in any company; a vehicle without a chassis model is not found.
 std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QString& code);
 
-inline const QString VehicleInactive = QStringLiteral("Veículo não encontra-se Ativo");
 inline const QString TankCapacityExceeded =
     QStringLiteral("Capacidade do Tanque inferior ao informado !");
 inline const QString SumpCapacityExceeded =

@@ -17,6 +17,7 @@
 #include "lookups/caller_table.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 #include "ui/write_cycle.h"
 
 #include <QGridLayout>
@@ -130,7 +131,7 @@ void TT_dig_troca_hodometro::showPlate() {
         if (const std::optional<QString> plate = vehiclePlate(db_, car_->text())) {
             des_car_->setText(*plate);
         } else {
-            dialogs::warning(VeiculoNaoEncontrado, this);
+            dialogs::warning(registry::VehicleNotFound, this);
             car_->setText(QString());
             car_->setFocus();
         }

@@ -24,7 +24,6 @@ class TT_dig_troca_hodometro : public QDialog {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_dig_troca_hodometro");
-    static inline const QString VeiculoNaoEncontrado = QStringLiteral("Veículo não encontrado");
     explicit TT_dig_troca_hodometro(db::Database& db = db::Database::main(),
                                     QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "fuel/web_service_import/fuelling_service.h"
 
+#include "core/configuration.h"
 #include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/shared/fuel_card_layouts.h"
@@ -7,7 +8,6 @@
 #include "fuel/shared/imported_fuelling.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -57,17 +57,22 @@ ServiceSettings readServiceSettings(const QString& settingsFile) {
         c.refusal = Refusal{{}, ServiceNotConfigured};
         return c;
     }
-#ifndef Q_OS_WIN
-    const QFileDevice::Permissions p = QFile(settingsFile).permissions();
-    if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+    if (openToOthers(settingsFile)) {
         c.refusal = Refusal{{}, TokenExposed};
         return c;
     }
-#endif
     const QUrl url = serviceUrl(host);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
         c.refusal = Refusal{{}, ServiceNotConfigured};
+        return c;
+    }
+    if (url.scheme() == QStringLiteral("http") &&
+        ini.value(ServiceSection + QStringLiteral("/Permite_HTTP_Sem_TLS"))
+                .toString()
+                .trimmed()
+                .toUpper() != u"S") {
+        c.refusal = Refusal{{}, PlainHttp};
         return c;
     }
     c.service = FuellingService{url, token};

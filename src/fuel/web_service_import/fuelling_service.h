@@ -37,13 +37,18 @@ inline const QString PumpNotDiesel =
 inline const QString ServiceNotConfigured = QStringLiteral(
     "Informe o endereço (Host) e o token (Token) do sistema Ipiranga na seção [Ipiranga] do "
     "arquivo de configuração");
+inline const QString PlainHttp = QStringLiteral(
+    "O endereço (Host) do sistema Ipiranga não usa https: o token iria sem criptografia. Informe "
+    "https:// no Host, ou Permite_HTTP_Sem_TLS=S na seção [Ipiranga] do arquivo de configuração "
+    "para aceitar http");
 inline const QString TokenExposed = QStringLiteral(
     "O arquivo de configuração guarda o token do sistema Ipiranga e só pode ser lido pelo seu "
     "dono (permissão 600)");
 
 // The service from the settings of section [Ipiranga]: Host (a name, host:port or a URL, https
-// included) and Token. A refusal to show when a setting is missing, or when the file holding the
-// token can be read by others than its owner.
+// included), Token and Permite_HTTP_Sem_TLS. A refusal to show when a setting is missing, when
+// the file holding the token can be read by others than its owner, or when the address is plain
+// http (the token travels in it) and Permite_HTTP_Sem_TLS is not S.
 struct ServiceSettings {
     std::optional<FuellingService> service;
     std::optional<Refusal> refusal; // on no field: the settings are in the file

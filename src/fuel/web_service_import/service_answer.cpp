@@ -55,7 +55,9 @@ ServiceAnswer readServiceAnswer(const QByteArray& answer) {
     const QString code = status.value(QStringLiteral("codigo")).toVariant().toString();
     if (code != Sucesso) {
         const QString message =
-            status.value(QStringLiteral("mensagem")).toVariant().toString().trimmed();
+            withoutControls(status.value(QStringLiteral("mensagem")).toVariant().toString())
+                .simplified()
+                .left(ServiceMessageLength);
         r.failure = message.isEmpty() ? UnrecognisedAnswer : message;
         return r;
     }

@@ -12,6 +12,8 @@ namespace fuel {
 
 inline const QString UnrecognisedAnswer =
     QStringLiteral("Resposta do sistema Ipiranga não reconhecida");
+// The service's own message is shown on one line, at most this long.
+inline constexpr int ServiceMessageLength = 200;
 
 // One fuelling of the working list, the cells as the grid shows them.
 struct ServiceFuelling {
@@ -32,7 +34,8 @@ struct ServiceFuelling {
 std::optional<Fixed> brazilianNumber(const QString& text);
 
 // The answer read: the fuellings when the status is the success status; the service's own
-// message for any other status; UnrecognisedAnswer for an answer that is not the expected JSON.
+// message for any other status (control characters and line breaks blanked, cut);
+// UnrecognisedAnswer for an answer that is not the expected JSON.
 struct ServiceAnswer {
     QList<ServiceFuelling> rows;
     std::optional<QString> failure;

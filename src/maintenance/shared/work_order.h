@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 #include "core/refusal.h"
 #include "core/shown_keys.h"
+#include "registry/shared/vehicles.h"
 
 #include <QDate>
 #include <QList>
@@ -176,7 +177,7 @@ std::optional<BusLine> readBusLine(db::Database& db, const QString& code);
 // words) and of `company` ("Veículo pertence a empresa " and its company).
 std::optional<Refusal> refuseOrderVehicle(db::Database& db, const QString& vehicle,
                                           const QString& company, const QString& inactive);
-inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
+using registry::VehicleNotActive;
 inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
 inline const QString DefectGroupNotFound = QStringLiteral("Defeito não encontrado");
 // The reviser, the driver and the line typed are registered.

@@ -4,6 +4,7 @@
 #include "core/refusal.h"
 #include "db/list_query.h"
 #include "registry/shared/stored_record.h"
+#include "registry/shared/vehicles.h"
 
 #include <QDate>
 #include <QString>
@@ -36,7 +37,6 @@ std::optional<Battery> findBattery(db::Database& db, const QString& company, con
 // The vehicle field: trimmed, filled with blanks to eight, and refused unless some company has
 // the vehicle active. Returns the refusal, nothing when the vehicle is accepted (or blank).
 std::optional<Refusal> checkBatteryVehicle(db::Database& db, const QString& vehicle);
-inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
 
 // The checks before writing: condition "1" (Carro) needs a vehicle, then a side; then a number
 // that is not one of up to 20 digits and texts wider than their columns.

@@ -173,7 +173,9 @@ QList<Extinguisher> vehicleExtinguishers(db::Database& db, const QString& code);
 
 // The plate search: the fleet number of the vehicle with that plate (any company).
 std::optional<QString> vehicleCodeByPlate(db::Database& db, const QString& plate);
+// The vehicle refusals every subsystem says in the same words.
 inline const QString VehicleNotFound = QStringLiteral("Veículo não encontrado");
+inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
 
 // The trailer typed for the vehicle `vehicleCode`: the refusal on its field, nothing when it
 // may be hitched (a trailer no other vehicle names).

@@ -83,9 +83,10 @@ void TT_cad_veic::docs_salvarClick() {
         return;
     db::runHandled(
         [&] {
-            if (!storeDocument(db_, generic::cod_empresa.trimmed(), code(), *type,
-                               docsArq_->text()))
-                dialogs::warning(DocumentNotStored, this);
+            QString refusal;
+            if (!storeDocument(db_, generic::cod_empresa.trimmed(), code(), *type, docsArq_->text(),
+                               &refusal))
+                dialogs::warning(refusal.isEmpty() ? DocumentNotStored : refusal, this);
             docsSalvar_->setEnabled(false);
             docsExcluir_->setEnabled(false);
             openList();
@@ -124,7 +125,13 @@ void TT_cad_veic::DBGrid5DblClick() {
     if (seq <= 0)
         return;
     db::runHandled(
-        [&] { desktopDocumentViewer().open(db_, generic::cod_empresa.trimmed(), code(), seq); },
+        [&] {
+            QString refusal;
+            desktopDocumentViewer().open(db_, generic::cod_empresa.trimmed(), code(), seq,
+                                         &refusal);
+            if (!refusal.isEmpty())
+                dialogs::warning(refusal, this);
+        },
         this);
 }
 

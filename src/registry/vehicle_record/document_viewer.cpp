@@ -19,10 +19,16 @@ void DocumentViewer::removeCopies() {
 }
 
 std::optional<QString> DocumentViewer::open(db::Database& db, const QString& company,
-                                            const QString& vehicle, int seq) {
+                                            const QString& vehicle, int seq, QString* refusal) {
     const QByteArray bytes = documentBytes(db, company, vehicle, seq);
     if (bytes.isEmpty())
         return std::nullopt;
+    // Stored by another program, perhaps: the desktop would open it by its ".pdf" name.
+    if (!isPdf(bytes)) {
+        if (refusal)
+            *refusal = StoredDocumentNotPdf;
+        return std::nullopt;
+    }
     removeCopies();
     auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                  QStringLiteral("/darvo_doc_XXXXXX.pdf"));

@@ -28,9 +28,10 @@ public:
     DocumentViewer& operator=(const DocumentViewer&) = delete;
 
     // The path of the copy handed to the viewer; nothing when the row is missing or the stored
-    // file is empty (nothing is opened) or the copy cannot be written.
+    // file is empty (nothing is opened), is no PDF (*refusal set to StoredDocumentNotPdf) or the
+    // copy cannot be written.
     std::optional<QString> open(db::Database& db, const QString& company, const QString& vehicle,
-                                int seq);
+                                int seq, QString* refusal = nullptr);
     // Removes the copies made so far.
     void removeCopies();
 

@@ -69,14 +69,30 @@ int nextDocumentSequence(db::Database& db, const QString& company, const QString
                               {company.trimmed(), vehicle.trimmed()}));
 }
 
+bool isPdf(const QByteArray& bytes) {
+    return bytes.left(1024).contains("%PDF-");
+}
+
 std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
-                                 int type, const QString& path) {
+                                 int type, const QString& path, QString* refusal) {
+    const auto refuse = [refusal](const QString& why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
     QFile file(path);
     if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    if (file.size() > DocumentLimit)
+        return refuse(DocumentTooLarge);
+    // Never past the limit, should the file grow meanwhile.
+    const QByteArray bytes = file.read(DocumentLimit + 1);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    if (bytes.size() > DocumentLimit)
+        return refuse(DocumentTooLarge);
+    if (!isPdf(bytes))
+        return refuse(DocumentNotPdf);
     try {
         db::Transaction t(db);
         const int seq = nextDocumentSequence(db, company, vehicle);

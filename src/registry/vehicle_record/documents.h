@@ -37,12 +37,26 @@ QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
 // the lock of the caller's writing transaction (db::nextNumber).
 int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle);
 
+// The largest document stored: scans of a few pages are far smaller.
+inline constexpr qint64 DocumentLimit = 32 * 1024 * 1024;
+inline const QString DocumentTooLarge =
+    QStringLiteral("O documento tem mais de 32 MB; não foi gravado.");
+inline const QString DocumentNotPdf =
+    QStringLiteral("O arquivo não é um documento PDF; não foi gravado.");
+inline const QString StoredDocumentNotPdf =
+    QStringLiteral("O documento gravado não é um arquivo PDF; não foi aberto.");
+inline const QString DocumentNotStored = QStringLiteral("Falha gravando imagem.");
+
+// Whether the bytes are a PDF file: its signature within the first 1024 bytes, where readers
+// look for it. The desktop opens a stored document as a PDF.
+bool isPdf(const QByteArray& bytes);
+
 // Stores the file whole under the next sequence (taken inside the writing transaction). Returns
-// the sequence; nothing when the file cannot be read or the row cannot be inserted (a database
+// the sequence; nothing when the file cannot be read, is past DocumentLimit or no PDF (with
+// *refusal set to DocumentTooLarge or DocumentNotPdf), or the row cannot be inserted (a database
 // error has shown its notice first), and then nothing is stored.
 std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
-                                 int type, const QString& path);
-inline const QString DocumentNotStored = QStringLiteral("Falha gravando imagem.");
+                                 int type, const QString& path, QString* refusal = nullptr);
 
 // Deletes the document listed as `loaded` while it is still stored so; otherwise refused with
 // changedElsewhere, deleting nothing.

@@ -589,6 +589,57 @@ private slots:
                  1);
     }
 
+    // A line longer than any layout writes is not read whole: it is refused and counted, the
+    // message naming its line, and the lines after it are read as usual. One of the longest
+    // length taken is read as any other.
+    void overlongLineRefusedAndCounted() {
+        TestDb t;
+        garage(t.db());
+        QTemporaryDir dir;
+        const QString longest = gtFrota({});
+        const QString path =
+            writeFile(dir, {longest + QString(fuel::CardLineLimit - longest.size(), u'x'),
+                            gtFrota({.time = "09:00", .odo = "10140", .km = "20"}) +
+                                QString(fuel::CardLineLimit, u'x'),
+                            gtFrota({.time = "10:00", .odo = "10160", .km = "20"})});
+        fuel::CardImport imp(t.db(), options());
+        int told = 0;
+        QCOMPARE(fuel::importCardFile(path, imp,
+                                      [&](const fuel::CardFuelling* r) { told += r != nullptr; }),
+                 0);
+        QCOMPARE(imp.readCount(), 3);
+        QCOMPARE(told, 3);
+        QCOMPARE(imp.acceptedCount(), 2);
+        QCOMPARE(messages(imp), QStringList{fuel::overlongCardLine(2)});
+        QCOMPARE(fuel::overlongCardLine(2),
+                 QStringLiteral("Linha 2 com mais de %1 caracteres").arg(fuel::CardLineLimit));
+        QCOMPARE(fuellings(t.db()).size(), 2);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_STA = ?",
+                                {fuel::overlongCardLine(2)}),
+                 1);
+    }
+
+    // A file past the size any export reaches is refused before a line is read; a missing one
+    // as the form always did.
+    void cardFileChecked() {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, {gtFrota({})});
+        QCOMPARE(fuel::cardFileRefusal(path), std::nullopt);
+        const QString missing = dir.filePath(QStringLiteral("NADA.TXT"));
+        QCOMPARE(fuel::cardFileRefusal(missing),
+                 QStringLiteral("Arquivo ") + missing + QStringLiteral("não encontrado"));
+        QFile f(path);
+        // Sparse: no disk is written.
+        QVERIFY(f.resize(fuel::CardFileLimit + 1));
+        QCOMPARE(fuel::cardFileRefusal(path), QStringLiteral("Arquivo ") + path +
+                                                  QStringLiteral(" maior que %1 MB; não foi lido.")
+                                                      .arg(fuel::CardFileLimit / (1024 * 1024)));
+        TestDb t;
+        fuel::CardImport imp(t.db(), options());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, fuel::importCardFile(path, imp));
+        QCOMPARE(imp.readCount(), 0);
+    }
+
     // The written counter counts the records whose transaction was committed: after the
     // connection is lost half-way through a batch, it says what the database holds. The first
     // batch ends by the run's own call or by its age on the clock, which moves `later` ms while

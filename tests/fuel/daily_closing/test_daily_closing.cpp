@@ -473,21 +473,55 @@ private slots:
         QCOMPARE(collided, QStringList());
     }
 
+    // The typed password, trimmed, against the stored one, trimmed. With no release password
+    // stored (no row, blanks, NULL) nothing releases, an empty password above all.
     void releasePassword_data() {
+        QTest::addColumn<QVariant>("stored"); // invalid: no SEGURANCA row of 001
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("matches");
-        QTest::newRow("same") << "LIBERA" << true;
-        QTest::newRow("blanks around") << " LIBERA  " << true;
-        QTest::newRow("other") << "LIBERO" << false;
-        QTest::newRow("prefix") << "LIB" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<QString>("refusal");
+        const QVariant libera = QStringLiteral("LIBERA  ");
+        QTest::newRow("same") << libera << "LIBERA" << QString();
+        QTest::newRow("blanks around") << libera << " LIBERA  " << QString();
+        QTest::newRow("other") << libera << "LIBERO" << fuel::WrongPassword;
+        QTest::newRow("prefix") << libera << "LIB" << fuel::WrongPassword;
+        QTest::newRow("empty") << libera << "" << fuel::WrongPassword;
+        QTest::newRow("no row, empty") << QVariant() << "" << fuel::NoReleasePassword;
+        QTest::newRow("no row, typed") << QVariant() << "LIBERA" << fuel::NoReleasePassword;
+        QTest::newRow("blank, empty")
+            << QVariant(QStringLiteral("     ")) << "" << fuel::NoReleasePassword;
+        QTest::newRow("blank, blanks")
+            << QVariant(QStringLiteral("")) << "   " << fuel::NoReleasePassword;
+        QTest::newRow("null, empty")
+            << QVariant(QMetaType::fromType<QString>()) << "" << fuel::NoReleasePassword;
     }
     void releasePassword() {
+        QFETCH(QVariant, stored);
         QFETCH(QString, typed);
-        QFETCH(bool, matches);
+        QFETCH(QString, refusal);
         TestDb t;
-        db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
-        QCOMPARE(fuel::passwordMatches(t.db(), typed), matches);
+        if (stored.isValid())
+            db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', ?)",
+                        {stored});
+        QCOMPARE(fuel::releasePasswordRefusal(t.db(), typed).value_or(QString()), refusal);
+    }
+
+    // Without a release password nobody reopens a closed day with an empty one: the panel says
+    // so and the day stays closed.
+    void noReleasePasswordReopensNothing() {
+        TestDb t;
+        garage(t.db());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", false, a),
+                 std::optional<Refusal>());
+        db::execute(t.db(), "UPDATE SEGURANCA SET S_COD2 = NULL");
+        ScriptedDialogs d;
+        fuel::TT_fechamento f(t.db());
+        QVERIFY(fixture::opened(f));
+        typeAndLeave(f, "dat", "10/03/2024");
+        click(f, "reabrir");
+        click(f, "reabrir_senha");
+        QCOMPARE(d.texts(), QStringList{fuel::NoReleasePassword});
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString("Fechamento realizado por ANA"));
     }
 
     // A closed day shown on the form moves nothing of it, and reopening it, which shows no message,

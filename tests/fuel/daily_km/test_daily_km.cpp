@@ -16,6 +16,7 @@
 #include "fuel/odometer_replacement/con_troca_hodometro.h"
 #include "fuel/odometer_replacement/dig_troca_hodometro.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
+#include "registry/shared/vehicles.h"
 #include "scripted_dialogs.h"
 #include "shared/fuelling_fixture.h"
 #include "status_bar.h"
@@ -320,7 +321,7 @@ private slots:
         f.show();
         typeAndLeave(f, "dat", "31/12/2024");
         typeAndLeave(f, "car", "999");
-        QCOMPARE(d.texts(), QStringList{fuel::TT_dig_troca_hodometro::VeiculoNaoEncontrado});
+        QCOMPARE(d.texts(), QStringList{registry::VehicleNotFound});
         typeAndLeave(f, "car", Car);
         QCOMPARE(child<QLabel>(f, "des_car")->text(), QString("ABC-0100"));
         QVERIFY(fixture::enabled(f, "Incluir"));

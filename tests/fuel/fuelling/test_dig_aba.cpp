@@ -14,6 +14,7 @@
 #include "fuel/fuelling_query/con_abas.h"
 #include "fuel/shared/closed_day.h"
 #include "lookups/picker.h"
+#include "registry/shared/vehicles.h"
 #include "scripted_dialogs.h"
 #include "shared/fuelling_fixture.h"
 #include "test_registry.h"
@@ -824,7 +825,7 @@ void TestDigAba::saveRefusesWhatTheExitsRefuse_data() {
     QTest::newRow("day after today, not left") << "dat"
                                                << "11032024" << fuel::FutureDate;
     QTest::newRow("sold vehicle, not left") << "car"
-                                            << "300" << fuel::VehicleInactive;
+                                            << "300" << registry::VehicleNotActive;
     QTest::newRow("vehicle of a smaller tank, not left") << "car"
                                                          << "900" << fuel::TankCapacityExceeded;
     QTest::newRow("company switched after the vehicle") << ""

@@ -165,7 +165,7 @@ private slots:
         const QString ini = dir.filePath("darvo.ini");
         QFile f(ini);
         f.open(QIODevice::WriteOnly);
-        f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
+        f.write("[Ipiranga]\nHost=https://ctasmart.example\nToken=TK12345678\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         QCOMPARE(fuel::readServiceSettings(ini).refusal, Refusal({{}, fuel::TokenExposed}));
@@ -175,6 +175,39 @@ private slots:
         QCOMPARE(c.service->token, QString("TK12345678"));
         QCOMPARE(fuel::readServiceSettings(dir.filePath("none.ini")).refusal,
                  Refusal({{}, fuel::ServiceNotConfigured}));
+    }
+
+    // The token travels in the address: over plain http only when the installation says so.
+    void plainHttpOnlyWhenAllowed_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("url"); // empty: refused
+        QTest::newRow("no scheme") << "Host=ctasmart.example" << QString();
+        QTest::newRow("http") << "Host=http://ctasmart.example" << QString();
+        QTest::newRow("http, allowance N")
+            << "Host=http://ctasmart.example\nPermite_HTTP_Sem_TLS=N" << QString();
+        QTest::newRow("no scheme, allowed") << "Host=ctasmart.example\nPermite_HTTP_Sem_TLS=S"
+                                            << "http://ctasmart.example:8080";
+        QTest::newRow("http, allowed") << "Host=http://10.0.0.5:9000\nPermite_HTTP_Sem_TLS=s"
+                                       << "http://10.0.0.5:9000";
+        QTest::newRow("https") << "Host=https://ctasmart.example"
+                               << "https://ctasmart.example:8080";
+        QTest::newRow("HTTPS") << "Host=HTTPS://ctasmart.example:443"
+                               << "https://ctasmart.example:443";
+    }
+    void plainHttpOnlyWhenAllowed() {
+        QFETCH(QString, settings);
+        QFETCH(QString, url);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("darvo.ini");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("[Ipiranga]\n" + settings + "\nToken=TK12345678\n").toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const fuel::ServiceSettings c = fuel::readServiceSettings(ini);
+        QCOMPARE(c.service ? c.service->base.toString() : QString(), url);
+        QCOMPARE(c.refusal, url.isEmpty() ? std::optional<Refusal>(Refusal{{}, fuel::PlainHttp})
+                                          : std::nullopt);
     }
 
     // The request's path and keys in order; the answer read, checked and written (a vehicle not
@@ -468,8 +501,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("service refusal")
             << 200 << answer({}, "003", "Token inv\\u00e1lido") << false << "Token inválido";
-        QTest::newRow("malformed")
-            << 200 << QByteArray("<html>erro</html>") << false << fuel::UnrecognisedAnswer;
+        // The service's own words come as plain text of one line, cut.
+        QTest::newRow("service refusal with controls")
+            << 200 << answer({}, "003", "<b>Token</b>\\u0007\\r\\ninv\\u00e1lido\\t\\u001b[31m")
+            << false << "<b>Token</b> inválido [31m";
+        QTest::newRow("service refusal, long")
+            << 200 << answer({}, "003", QByteArray(600, 'x')) << false
+            << QString(fuel::ServiceMessageLength, u'x');
         QTest::newRow("no list") << 200 << QByteArray(R"({"status":{"codigo":"001"}})") << false
                                  << fuel::UnrecognisedAnswer;
         QTest::newRow("http error") << 500 << QByteArray("falha") << true << fuel::AccessFailure;
@@ -574,8 +612,9 @@ private slots:
         const QString ini = dir.filePath("darvo.ini");
         QFile f(ini);
         f.open(QIODevice::WriteOnly);
+        // The local server speaks plain http.
         f.write("[Ipiranga]\nHost=127.0.0.1:" + QByteArray::number(server.serverPort()) +
-                "\nToken=TK12345678\n");
+                "\nToken=TK12345678\nPermite_HTTP_Sem_TLS=S\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         generic::arquivo_configuracao = ini;

@@ -25,6 +25,9 @@ private slots:
     void storeAndList();
     void sequenceAfterDeletions();
     void unreadableFileStoresNothing();
+    void onlyPdfFilesOfTheirSizeAreStored_data();
+    void onlyPdfFilesOfTheirSizeAreStored();
+    void storedFileNotPdfOpensNothing();
     void openWritesAPrivateCopyRemovedLater();
     void emptyOrMissingDocumentOpensNothing();
 
@@ -102,6 +105,55 @@ void TestDocuments::unreadableFileStoresNothing() {
              std::nullopt);
     QCOMPARE(storeDocument(db(), company, vehicle, 1, QString()), std::nullopt);
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANIMAGE_DOC")), 0);
+}
+
+// The desktop opens a stored document as a PDF: only a file that is one, of a size a scanned
+// document has, is stored, and the refusal says why.
+void TestDocuments::onlyPdfFilesOfTheirSizeAreStored_data() {
+    QTest::addColumn<QByteArray>("start"); // the file's first bytes
+    QTest::addColumn<qint64>("size");      // the file's size (sparse beyond the first bytes)
+    QTest::addColumn<QString>("refusal");
+    const QByteArray pdf("%PDF-1.7\n");
+    QTest::newRow("pdf") << pdf << qint64(4096) << QString();
+    QTest::newRow("pdf past the size") << pdf << DocumentLimit + 1 << DocumentTooLarge;
+    QTest::newRow("pdf after a few bytes")
+        << QByteArray("\r\n%PDF-1.4\n") << qint64(100) << QString();
+    QTest::newRow("executable") << QByteArray("MZ\x90\x00") << qint64(100) << DocumentNotPdf;
+    QTest::newRow("script") << QByteArray("#!/bin/sh\n") << qint64(100) << DocumentNotPdf;
+    QTest::newRow("empty") << QByteArray() << qint64(0) << DocumentNotPdf;
+}
+
+void TestDocuments::onlyPdfFilesOfTheirSizeAreStored() {
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFETCH(QString, refusal);
+    const QString path = dir_.filePath(QStringLiteral("scan.pdf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(start);
+    QVERIFY(f.resize(size));
+    f.close();
+    QString why;
+    const std::optional<int> seq = storeDocument(db(), company, vehicle, 1, path, &why);
+    QCOMPARE(why, refusal);
+    QCOMPARE(seq.has_value(), refusal.isEmpty());
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANIMAGE_DOC")),
+             refusal.isEmpty() ? 1 : 0);
+    QFile::remove(path);
+}
+
+// A stored file that is no PDF (stored by another program) is not handed to the desktop.
+void TestDocuments::storedFileNotPdfOpensNothing() {
+    db::execute(db(),
+                QStringLiteral("INSERT INTO MANIMAGE_DOC (ID_EMP, ID_COD, ID_SEQ, ID_TIP, "
+                               "ID_IMA) VALUES ('001', '12', 1, 1, ?)"),
+                {QVariant(QByteArray("MZ\x90\x00 not a pdf"))});
+    int launched = 0;
+    DocumentViewer viewer([&](const QUrl&) { return ++launched > 0; });
+    QString why;
+    QCOMPARE(viewer.open(db(), company, vehicle, 1, &why), std::nullopt);
+    QCOMPARE(why, StoredDocumentNotPdf);
+    QCOMPARE(launched, 0);
 }
 
 void TestDocuments::openWritesAPrivateCopyRemovedLater() {

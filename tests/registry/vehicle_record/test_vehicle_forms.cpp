@@ -746,6 +746,18 @@ void TestVehicleForms::documents() {
     f.docs_salvarClick();
     QCOMPARE(dialogs_->lastText(), DocumentNotStored);
     QCOMPARE(grid->rowCount(), 2);
+    // Nor one that is no PDF, which the refusal says.
+    const QString other = dir_.filePath(QStringLiteral("nota.pdf"));
+    QFile otherFile(other);
+    QVERIFY(otherFile.open(QIODevice::WriteOnly));
+    otherFile.write("#!/bin/sh\n");
+    otherFile.close();
+    dialogs_->answerFile(other);
+    f.docs_buscarClick();
+    dialogs_->clear();
+    f.docs_salvarClick();
+    QCOMPARE(dialogs_->lastText(), DocumentNotPdf);
+    QCOMPARE(grid->rowCount(), 2);
 
     // Cancel on the search empties the path and disables storing.
     f.docs_buscarClick();
