@@ -79,37 +79,32 @@ struct BaseWindow : fixture::OpenWindow {
             settle();
         }
     }
-    // What closing the form asks; "No" is the answer.
-    QStringList close() {
+    // What `act` asks; "No" is the answer.
+    QStringList asked(const std::function<void()>& act) {
         dialogs.clear();
-        form->close();
+        act();
         settle();
-        const QStringList asked = dialogs.texts();
+        const QStringList texts = dialogs.texts();
         dialogs.clear();
-        return asked;
+        return texts;
     }
-    // What closing by "&Sair" (with the mouse) asks; "No" is the answer.
+    // What closing the form asks.
+    QStringList close() {
+        return asked([this] { form->close(); });
+    }
+    // What closing by "&Sair" (with the mouse) asks.
     QStringList sair() {
-        dialogs.clear();
         QPushButton* exit = nullptr;
         for (QPushButton* b : form->findChildren<QPushButton*>())
             if (b->text() == u"&Sair" && b->window() == form.get() && b->isVisible())
                 exit = b;
         if (!exit)
             return {QStringLiteral("<no \"&Sair\">")};
-        QTest::mouseClick(exit, Qt::LeftButton);
-        settle();
-        const QStringList asked = dialogs.texts();
-        dialogs.clear();
-        return asked;
+        return asked([exit] { QTest::mouseClick(exit, Qt::LeftButton); });
     }
-    // What quitting the program asks; "No" is the answer.
+    // What quitting the program asks.
     QStringList quit() {
-        dialogs.clear();
-        formrules::mayQuit();
-        const QStringList asked = dialogs.texts();
-        dialogs.clear();
-        return asked;
+        return asked([] { formrules::mayQuit(); });
     }
 };
 
