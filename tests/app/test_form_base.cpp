@@ -616,6 +616,13 @@ private slots:
         });
         f.take(stored.steps);
         QCOMPARE(f.quit(), QStringList{});
+        // Looked up and closed, nothing is lost either; opened again as the menu opens it, the
+        // record is looked up again where the close let it go.
+        QCOMPARE(f.close(), QStringList{});
+        QVERIFY(!w->isVisible());
+        QVERIFY(f.reopened());
+        if (!guard->loaded())
+            f.take(stored.steps);
         f.take(stored.typed);
         const QStringList before = contentsOf(f.t.db(), stored.tables);
         // The record shown is one its actions are offered for.
@@ -626,22 +633,31 @@ private slots:
             return false;
         };
         QVERIFY(offered());
+        // `b` pressed, every question answered to go on: what was said. The test's own answers
+        // (No) come back after it.
+        const auto pressGoingOn = [&](QAbstractButton* b) {
+            QStringList said;
+            {
+                GoingOn going;
+                b->click();
+                settle();
+                said = going.texts();
+            }
+            dialogs::setProvider(&f.dialogs);
+            return said;
+        };
         QStringList faults;
-        // Each action pressed as Enter on the focused button presses it, every question answered
-        // to go on: nothing may change, and the form says why.
+        // Each action pressed: nothing may change, and the form says why.
         const auto pressEach = [&](const QString& why, const QString& said) {
             for (const formrules::TypedGuard::Action& a : guard->actions()) {
                 QAbstractButton* b = a.button;
                 const bool acts = b->isEnabled() && (!a.applies || a.applies());
-                GoingOn going;
-                b->click();
-                settle();
+                const QStringList texts = pressGoingOn(b);
                 if (contentsOf(f.t.db(), stored.tables) != before)
                     faults << QStringLiteral("%1, %2: written").arg(why, fixture::nameOf(b));
-                if (acts && !going.texts().value(0).startsWith(said))
+                if (acts && !texts.value(0).startsWith(said))
                     faults << QStringLiteral("%1, %2: said %3")
-                                  .arg(why, fixture::nameOf(b), going.texts().join(u'|'));
-                dialogs::setProvider(&f.dialogs);
+                                  .arg(why, fixture::nameOf(b), texts.join(u'|'));
             }
         };
         if (guard->recordsOfACompany()) {
@@ -662,10 +678,7 @@ private slots:
         for (const formrules::TypedGuard::Action& a : guard->actions())
             if (a.action == KeyAction::Alteration && a.button->isEnabled() &&
                 (!a.applies || a.applies())) {
-                GoingOn going;
-                a.button->click();
-                settle();
-                dialogs::setProvider(&f.dialogs);
+                pressGoingOn(a.button);
                 break;
             }
         QCOMPARE(f.quit(), QStringList{});
