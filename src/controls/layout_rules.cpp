@@ -223,6 +223,9 @@ QString shown(const QLineEdit* field, const QString& text) {
     return QString(text.size(), dot);
 }
 
+// The property that marks a grid fitting its own columns.
+constexpr char FitsItsColumns[] = "fitsItsColumns";
+
 class LayoutFilter : public QObject {
 public:
     using QObject::QObject;
@@ -322,16 +325,25 @@ void fitFields(QWidget* window) {
     }
     for (QTableView* view : window->findChildren<QTableView*>()) {
         QHeaderView* h = view->horizontalHeader();
-        if (!view->model() || h->stretchLastSection())
+        if (!view->model() || h->stretchLastSection() || view->property(FitsItsColumns).toBool())
             continue;
         const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // The room of every column, so that none lies off to the right of the grid.
+        int room = 2 * view->frameWidth() +
+                   view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        if (!view->verticalHeader()->isHidden())
+            room += view->verticalHeader()->sizeHint().width();
         for (int c = 0; c < view->model()->columnCount(); ++c) {
             const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
             const int need = h->fontMetrics().horizontalAdvance(text) + margin;
             if (!h->isSectionHidden(c) && h->sectionSize(c) > 0 && h->sectionSize(c) < need &&
                 h->sectionResizeMode(c) == QHeaderView::Interactive)
                 h->resizeSection(c, need);
+            if (!h->isSectionHidden(c))
+                room += h->sectionSize(c);
         }
+        if (view->minimumWidth() < room)
+            view->setMinimumWidth(room);
     }
     for (QGridLayout* grid : window->findChildren<QGridLayout*>())
         packLeft(grid);
@@ -341,6 +353,10 @@ void fitFields(QWidget* window) {
         bar->setUsesScrollButtons(false);
         bar->setElideMode(Qt::ElideNone);
     }
+}
+
+void setFitsItsColumns(QWidget* grid) {
+    grid->setProperty(FitsItsColumns, true);
 }
 
 void place(QWidget* window) {

@@ -28,8 +28,11 @@ int neededWidth(const QLineEdit* field);
 // The width a field has for its text (its width less frame and margins).
 int textRoom(const QLineEdit* field);
 
-// Fields as wide as they need, tab bars that show every tab.
+// Fields as wide as they need, tab bars that show every tab, grid headings whole and grids as
+// wide as the columns a form sized (a grid that fits its own columns asks for its room itself).
 void fitFields(QWidget* window);
+// Marks a grid whose columns follow its texts: fitFields leaves its room to it.
+void setFitsItsColumns(QWidget* grid);
 // Size and place as a window opens.
 void place(QWidget* window);
 

@@ -70,7 +70,7 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
     addRow(g, 4, QStringLiteral("Motorista:"), {mot_, consultaMot, desMot_});
     loc_ = textField(QStringLiteral("loc"), 20, ident);
     addRow(g, 5, QStringLiteral("Local:"), {loc_});
-    gui_ = intField(QStringLiteral("gui"), 9, ident);
+    gui_ = intCodeField(QStringLiteral("gui"), 9, ident);
     addRow(g, 6, QStringLiteral("Nº Guia:"), {gui_});
     layout->addWidget(ident);
 

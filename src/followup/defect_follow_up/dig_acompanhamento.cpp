@@ -257,7 +257,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
         auto* os = new QGroupBox(groups);
         auto* ol = new QGridLayout(os);
         p.date = dateField(QStringLiteral("os_dat") + sufixo, os, true);
-        p.number = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
+        p.number = intCodeField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
         addRow(ol, 0, QStringLiteral("Data:"), {p.date});
         addRow(ol, 1, QStringLiteral("O/S Nº"), {p.number});
         gl->addWidget(os);

@@ -210,6 +210,12 @@ TIntEdit* intField(const QString& name, int digits, QWidget* parent) {
     return e;
 }
 
+TIntEdit* intCodeField(const QString& name, int digits, QWidget* parent) {
+    TIntEdit* e = intField(name, digits, parent);
+    e->setCodeDigits(digits);
+    return e;
+}
+
 QLineEdit* textField(const QString& name, int width, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);

@@ -121,12 +121,14 @@ private:
 
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a
 // width (vehicle codes, which the normalisation pads); a date (optional: left blank stays
-// blank); a time of day; a whole number of up to `digits` digits; free text.
+// blank); a time of day; a whole number of up to `digits` digits, or an integer code of them
+// (never negative); free text.
 TTextEdit* digitField(const QString& name, int width, QWidget* parent);
 TTextEdit* freeCodeField(const QString& name, int width, QWidget* parent);
 TDataEdit* dateField(const QString& name, QWidget* parent, bool optional = false);
 THoraEdit* timeField(const QString& name, QWidget* parent);
 TIntEdit* intField(const QString& name, int digits, QWidget* parent);
+TIntEdit* intCodeField(const QString& name, int digits, QWidget* parent);
 QLineEdit* textField(const QString& name, int width, QWidget* parent);
 // The "..." button beside a field that opens a picker.
 QPushButton* searchButton(const QString& name, const QString& hint, QWidget* parent);

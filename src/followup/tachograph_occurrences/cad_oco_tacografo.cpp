@@ -28,7 +28,7 @@ TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
     : EntryForm(FormName, QStringLiteral("Cadastro de Ocorrências de Tacógrafo"), db, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    cod_ = intField(QStringLiteral("cod"), 2, this);
+    cod_ = intCodeField(QStringLiteral("cod"), 2, this);
     auto* consulta = searchButton(QStringLiteral("consulta"),
                                   QStringLiteral("Consulta Ocorrências de Tacógrafo"), this);
     addRow(g, 0, QStringLiteral("Código:"), {cod_, consulta});

@@ -229,7 +229,7 @@ QWidget* TT_dig_aba::buildVehiclePanel() {
     carreta_ = named(new QLabel(veiculo), QStringLiteral("carreta"));
     carreta_->hide();
     seq_ = named(new TIntEdit(veiculo), QStringLiteral("seq"));
-    seq_->setMaxLength(2);
+    seq_->setCodeDigits(2);
     h1_ = named(new QLabel(QStringLiteral("Hora:"), veiculo), QStringLiteral("h1"));
     hor_ = named(new THoraEdit(veiculo), QStringLiteral("hor"));
     mot_ = codeField(veiculo, QStringLiteral("mot"), 6);

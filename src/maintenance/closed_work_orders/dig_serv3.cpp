@@ -55,7 +55,7 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
-    ose_->setMaxLength(7);
+    ose_->setCodeDigits(7);
     fields::fitWidth(ose_, 7);
     rev_ = mostra(ident, QStringLiteral("rev"), 6);
     daa_ = mostra(ident, QStringLiteral("daa"), 10);

@@ -155,6 +155,7 @@ QWidget* TT_dig_serv::buildIdentificationPanel() {
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = inteiro(ident, QStringLiteral("ose"), 7);
+    ose_->setCodeDigits(7);
     auto* botOse =
         busca(ident, QStringLiteral("bot_ose"), QStringLiteral("Consulta Solicitação de Serviços"));
     daa_ = named(new TDataEdit(ident), QStringLiteral("daa"));
@@ -164,6 +165,7 @@ QWidget* TT_dig_serv::buildIdentificationPanel() {
     desRev_ = registry::parts::panel(QStringLiteral("des_rev"), ident);
     tip_ = fields::orderTypeCombo(ident, QStringLiteral("tip"));
     reclama1_ = inteiro(ident, QStringLiteral("reclama1"), 7);
+    reclama1_->setCodeDigits(7);
     reclama2_ = named(new TDataEdit(ident), QStringLiteral("reclama2"));
     reclama2_->setReadOnly(true);
     reclama2_->setFocusPolicy(Qt::NoFocus);

@@ -257,7 +257,7 @@ QWidget* TT_dig_serv2a::buildIdentificationPanel() {
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
-    ose_->setMaxLength(7);
+    ose_->setCodeDigits(7);
     auto* orderSearch = button(ident, QStringLiteral("BitBtn2"), QStringLiteral("..."),
                                QStringLiteral("Consulta Ordem de Serviço"));
     situacao_ = named(new QLabel(ident), QStringLiteral("situacao"));

@@ -45,7 +45,7 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
         named(new QGroupBox(QStringLiteral(" Cadastro "), this), QStringLiteral("cadastro"));
     auto* g = new QGridLayout(cadastro_);
     cod_ = named(new TIntEdit(cadastro_), QStringLiteral("cod"));
-    cod_->setMaxLength(4);
+    cod_->setCodeDigits(4);
     des_ = parts::textField("des", 20, cadastro_);
     mar_ = parts::textField("mar", 20, cadastro_);
     ser_ = parts::textField("ser", 20, cadastro_);
