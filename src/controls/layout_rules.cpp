@@ -35,7 +35,6 @@ namespace {
 constexpr int Unlimited = 32767;
 // Room the window frame's icon and buttons take beside the title.
 constexpr int TitleButtons = 140;
-constexpr const char* TabStopProperty = "formrules_tabStop";
 
 // What a clerk types in a free-text field: capitals, accented ones too, and digits.
 const QString Typed = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ0123456789");
@@ -183,17 +182,9 @@ void packLeft(QGridLayout* grid) {
     grid->setColumnStretch(grid->columnCount(), 1);
 }
 
-// A read-only field shows the window's colour rather than a white box to type in, and Tab passes
-// over it: there is nothing to type there. It takes Tab again once it may be typed into.
+// A read-only field shows the window's colour rather than a white box to type in (the keyboard
+// rules take it out of Tab's way).
 void lookReadOnly(QLineEdit* field) {
-    if (field->isReadOnly() && (field->focusPolicy() & Qt::TabFocus)) {
-        field->setProperty(TabStopProperty, int(field->focusPolicy()));
-        field->setFocusPolicy(Qt::ClickFocus);
-    } else if (const QVariant was = field->property(TabStopProperty);
-               !field->isReadOnly() && was.isValid()) {
-        field->setFocusPolicy(Qt::FocusPolicy(was.toInt()));
-        field->setProperty(TabStopProperty, QVariant());
-    }
     QPalette p = field->palette();
     const QColor base = field->isReadOnly() ? p.color(QPalette::Window)
                                             : QApplication::palette(field).color(QPalette::Base);

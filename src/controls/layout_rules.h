@@ -12,8 +12,7 @@ class QWidget;
 //   its own font, and a tab bar shows all its tabs;
 // - a window opens at a size that holds its layout and its full title, centred on the window
 //   that owns it (else on the screen), and never larger than the screen;
-// - a read-only field looks read-only (the window's colour, not a box to type in) and is no stop
-//   of Tab.
+// - a read-only field looks read-only (the window's colour, not a box to type in).
 namespace layoutrules {
 
 // The widest text a field can hold, as it shows it: its mask with every position filled (digits

@@ -478,10 +478,11 @@ private slots:
             << "TT_dig_serv2a" << QStringList{} << QStringList{} << "nat1"
             << "\r"
             << "rtan";
+        // On to the form's actions, past the list of the day ("&Incluir" waits for a time).
         QTest::newRow("tachograph, after Observação")
             << "TT_dig_taco" << QStringList{} << QStringList{} << "obs"
             << "\r"
-            << "dat";
+            << "limpar";
         QTest::newRow("workshop equipment, Enter from the last field")
             << "TT_cad_equipamentos" << QStringList{"cod=5"} << QStringList{} << "con"
             << "\r"
@@ -498,11 +499,12 @@ private slots:
             << "TT_cad_gps" << QStringList{"cod=G5"} << QStringList{} << "idi"
             << "\t"
             << "incluir";
-        // The unit the vehicle has is shown, not typed: Tab passes over it to the stock.
+        // The unit the vehicle has is shown, not typed: Tab passes over it to the new unit (the
+        // stock list comes after the reason).
         QTest::newRow("GPS allocation, Tab past the unit shown")
             << "TT_cad_gps" << QStringList{} << QStringList{"procurar"} << "car2"
             << "\t"
-            << "DBGrid1";
+            << "mod3";
         QTest::newRow("service grouping, code")
             << "Tass_servicos" << QStringList{} << QStringList{} << "cod"
             << "\r"

@@ -305,6 +305,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
             db::handled(this, [this] { dat1Exit(); }));
     connect(consulta2_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { db::runHandled([this, c] { consulta2ClickCell(c); }, this); });
+    keyboardrules::setAnswersEnter(consulta2_);
     connect(consulta2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         db::runHandled([this, i] { consulta2DblClickCell(i.row()); }, this);
     });
@@ -339,10 +340,22 @@ TT_dig_acompanhamento::~TT_dig_acompanhamento() {
     qApp->removeEventFilter(this);
 }
 
-// Any key or mouse input on the workstation restarts the idle count.
+// Any key or mouse input on the workstation restarts the idle count. Enter on a row of the list
+// opens its answer, as a double click does.
 bool TT_dig_acompanhamento::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        lastInput_ = Clock::now();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (watched == consulta2_ && enter && consulta2_->currentIndex().isValid()) {
+            const int row = consulta2_->currentIndex().row();
+            db::runHandled([this, row] { consulta2DblClickCell(row); }, this);
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::Wheel:

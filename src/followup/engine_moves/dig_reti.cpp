@@ -38,6 +38,9 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     mot_ = mot;
     auto* consultaReti = searchButton(QStringLiteral("consulta_reti"),
                                       QStringLiteral("Consulta Movimento Motores"), ident);
+    // F4 in the engine opens the engines' look-up: the movements' is reached by Tab, and Enter
+    // passes over it.
+    consultaReti->setFocusPolicy(Qt::TabFocus);
     auto* consultaMot =
         searchButton(QStringLiteral("consulta_mot"), QStringLiteral("Consulta Motores"), ident);
     addRow(g, 2, QStringLiteral("Motor:"), {mot_, consultaReti, consultaMot});

@@ -127,6 +127,9 @@ EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const Q
     addRow(d.grid, 0, QStringLiteral("Data:"), {d.date});
     d.vehicle = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
     d.records = searchButton(records, recordsHint, ident);
+    // F4 in the vehicle opens the vehicles' look-up: the form's own is reached by Tab, and Enter
+    // passes over it.
+    d.records->setFocusPolicy(Qt::TabFocus);
     d.vehicles =
         searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
     d.plate = descriptionPanel(plate, ident, 90);

@@ -36,6 +36,9 @@ TT_cad_bomb::TT_cad_bomb(db::Database& db, QWidget* parent)
     fieldGrid()->addWidget(num_, 2, 1);
     fieldGrid()->addWidget(label("Localização:", this), 3, 0);
     fieldGrid()->addWidget(loc_, 3, 1);
+    // Tab goes down the fields as they are shown, then to the fuel type below them.
+    setTabOrder(description(), num_);
+    setTabOrder(num_, loc_);
     finish(nullptr);
     typed().setRecordName(PumpLookedUp);
 }

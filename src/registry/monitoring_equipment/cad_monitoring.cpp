@@ -185,9 +185,11 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
 
     connect(car2_, &EditControl::exited, this, &MonitoringRegisterForm::car2Exit);
     connect(mod3_, &EditControl::exited, this, &MonitoringRegisterForm::mod3Exit);
+    // A double click takes a unit of the stock; Enter there moves on, as in any list, so that no
+    // unit is taken unseen. The list comes after the reason in the Tab order: from the vehicle,
+    // the keyboard goes on to the units to take off and put on.
     connect(stock_, &ui::RowsGrid::rowActivated, this, &MonitoringRegisterForm::DBGrid1DblClick);
-    // Enter on a unit of the stock takes it, as a double click does.
-    stock_->activateOnEnter();
+    setTabOrder(mot3_, stock_);
     connect(alocar, &QPushButton::clicked, this, &MonitoringRegisterForm::BitBtn1Click);
     connect(sair, &QPushButton::clicked, this, &MonitoringRegisterForm::SairClick);
     return alocacao_;
