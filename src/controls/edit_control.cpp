@@ -222,11 +222,22 @@ void EditControl::leave() {
     leaving_ = outer;
     if (!self)
         return;
+    if (afterExit_ && !leaving_)
+        afterExit_(this);
     // Where the focus went while this field was busy (past a message box, say), the field
     // holding it now is entered.
     auto* now = qobject_cast<EditControl*>(QApplication::focusWidget());
     if (now && now != this && !now->entered_ && !leaving_)
         now->enterNow();
+}
+
+void EditControl::dropTyping() {
+    if (!entered_ || hasFocus())
+        return;
+    entered_ = false;
+    setBold(false);
+    forgetCompleteKeys();
+    showValue();
 }
 
 void EditControl::keepFocus() {

@@ -59,6 +59,12 @@ public:
     // What Enter does once the form has seen it: true when it moved the keyboard on. The keyboard
     // rules set it when they are put on the application.
     static void setEnterMovesOn(bool (*moveOn)(EditControl* field)) { enterMovesOn_ = moveOn; }
+    // What follows each exit, once the form has heard it: the guard of typed values sets it.
+    static void setAfterExit(void (*afterExit)(EditControl* field)) { afterExit_ = afterExit; }
+
+    // What was typed and never left goes, as a form's clear wants: the field shows its value
+    // again and is no longer in bold. The field that has the keyboard keeps what it holds.
+    void dropTyping();
 
     // The blank text of a masked control; empty for the others.
     const QString& maskTemplate() const { return template_; }
@@ -94,6 +100,8 @@ protected:
     void keepFocus();
     // The refusal of a negative value where none is accepted: the message, then keepFocus().
     void refuseNegative();
+    // Shows the control's value over what was typed (the number fields keep a value apart).
+    virtual void showValue() {}
     // Whether the field holds digits only, counted against its length on exit.
     virtual bool countsDigits() const { return false; }
     // The field holds more digits than its length: the message, then keepFocus(). The control
@@ -133,6 +141,7 @@ private:
     bool acceptsNegative_ = true;
     bool entered_ = false;
     static inline bool (*enterMovesOn_)(EditControl*) = nullptr;
+    static inline void (*afterExit_)(EditControl*) = nullptr;
     // The field running its exit; focus moves that it causes are not entries or exits of others.
     static inline EditControl* leaving_ = nullptr;
 };

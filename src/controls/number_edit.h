@@ -46,6 +46,8 @@ public:
 protected:
     using NumberEdit::NumberEdit;
 
+    void showValue() override { MostraValor(); }
+
     // The text read; more digits than the field holds, or a negative value where none is
     // accepted, are refused and the previous value comes back. Either way the value is shown
     // again.

@@ -930,13 +930,13 @@ private slots:
             << "TIPO B" << true
             << "INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES "
                "(71, 'TIPO A', 0), (72, 'TIPO B', 0)";
-        // The vehicle stays on its form when closed: closing loses nothing.
+        // The vehicle record is freed when it closes: closing over a change asks too.
         QTest::newRow("vehicle") << "TT_cad_veic"
                                  << "Ecodi"
                                  << "placa"
                                  << "V71"
                                  << "V72"
-                                 << "BBB7200" << false
+                                 << "BBB7200" << true
                                  << "INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA) VALUES "
                                     "('001', 'V71', 'AAA7100'), ('001', 'V72', 'BBB7200')";
     }

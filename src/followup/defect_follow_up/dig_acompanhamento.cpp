@@ -312,12 +312,17 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     connect(tempo_ociosidade_, &QTimer::timeout, this,
             db::handled(this, [this] { tempo_ociosidadeTimer(); }));
     connect(acerto_, &QPushButton::clicked, this, db::handled(this, [this] { bt_acertoClick(); }));
-    connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
-    connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
+    // The panel's answer is the record loaded: the communication opened from the list.
+    typed().keysShownBy([this] { return QStringList{QString::number(answer_.c.CD_NUM)}; });
+    typed().setRecordName(QStringLiteral("a comunicação consultada"));
+    typed().actsOnLoaded(gravar, KeyAction::Alteration,
+                         db::handled(this, [this] { FecharClick(); }));
+    typed().actsOnLoaded(desfazer, KeyAction::Alteration,
+                         db::handled(this, [this] { BitBtn1Click(); }));
     connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
     keyboardrules::setPanelClose(dig_, fechaX);
     // The period and filters only choose the list.
-    typed_.addChoices({gb1_});
+    typed().addChoices({gb1_});
 
     db::runHandled(
         [this] {
@@ -450,7 +455,7 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
     gb1_->setEnabled(false);
     consulta2_->setEnabled(false);
     paginas_[0].sta[3]->setFocus();
-    typed_.keepShown();
+    typed().recordShown();
 }
 
 void TT_dig_acompanhamento::centrePanel() {
@@ -506,7 +511,7 @@ void TT_dig_acompanhamento::BitBtn1Click() {
 }
 
 void TT_dig_acompanhamento::Label6Click() {
-    if (typed_.mayLose())
+    if (typed().mayLose())
         closePanel();
 }
 
@@ -514,7 +519,7 @@ void TT_dig_acompanhamento::closePanel() {
     dig_->hide();
     gb1_->setEnabled(true);
     consulta2_->setEnabled(true);
-    typed_.keepShown();
+    typed().cleared();
 }
 
 } // namespace followup

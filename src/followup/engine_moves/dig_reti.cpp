@@ -117,7 +117,6 @@ void TT_dig_reti::docExit() {
             vlr_->setValue(r->R_VLR);
             counters_.show(Engine{{}, 0, {}, r->R_KM, r->R_KR, r->R_KT});
             retExit();
-            keepShown();
         }
         lockGroups(true);
     }
@@ -172,8 +171,6 @@ void TT_dig_reti::IncluirClick() {
 }
 
 void TT_dig_reti::ExcluirClick() {
-    if (!showsLoaded())
-        return;
     writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"),
                   [this] { return deleteRebuild(database(), engineCompany(), rebuild_); });
 }

@@ -68,22 +68,24 @@ protected:
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
 
-    // What shows now is not typed: call after a record is loaded. The day and vehicle and the
-    // keys of the bottom row choose the record and are not among its values.
-    void keepShown() { typed_.keepShown(); }
-    void typedKeys(const QList<QWidget*>& keys) { typed_.addKeys(keys); }
+    // The form's part that keeps what the clerk typed and the record loaded. The day and vehicle
+    // and the keys of the bottom row choose the record and are not among its values.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
+    void typedKeys(const QList<QWidget*>& keys) { typed().addKeys(keys); }
     // A look-up by the keys: formrules::TypedGuard::lookUp().
-    template <class Read> auto lookUpKeys(const Read& read) { return typed_.lookUp(read); }
+    template <class Read> auto lookUpKeys(const Read& read) { return typed().lookUp(read); }
 
     // A button of the bottom row, connected to a handler run under the error policy.
     QPushButton* button(const QString& caption, const QString& name, std::function<void()> handler);
     // The bottom row on `layout`: the write buttons, each made into its member, then "&Limpar"
     // and "&Sair". Typing into one of `keys` disables the write buttons until the key is looked
-    // up again.
+    // up again. A button that alters or deletes the record loaded (`acts`) runs its handler only
+    // while the form shows that record (formrules::TypedGuard::actsOnLoaded()).
     struct WriteButton {
         QPushButton*& member;
         QString caption, name;
         std::function<void()> handler;
+        std::optional<KeyAction> acts = std::nullopt;
     };
     void addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButton> writes,
                       std::initializer_list<QLineEdit*> keys = {});
@@ -115,7 +117,6 @@ private:
     void clearShown();
 
     db::Database& db_;
-    formrules::TypedGuard typed_{this};
 };
 
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a

@@ -129,14 +129,6 @@ QString storedVehicleCode(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
 }
 
-ShownKeys dayAndVehicleKeys(const QString& company, const QDate& day, const QString& vehicle) {
-    return {company, {dateKey(day), storedVehicleCode(vehicle)}};
-}
-
-ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq) {
-    return {company, {dateKey(day), storedVehicleCode(vehicle), QString::number(seq)}};
-}
-
 namespace {
 
 // The series of the fuellings' sequences: a vehicle's day within the day's.

@@ -61,12 +61,6 @@ QString SequencesExhausted();
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
 QString storedVehicleCode(const QString& code);
 
-// The keys a form finds a record by: the company, day and vehicle (the special km, an odometer
-// replacement); a fuelling's company, day, vehicle and sequence. Its deletion acts on them only
-// while the form still shows them.
-ShownKeys dayAndVehicleKeys(const QString& company, const QDate& day, const QString& vehicle);
-ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq);
-
 std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
                                      const QString& vehicle, int seq);
 // readFuelling under the row's lock, inside the caller's transaction: what a deletion compares with

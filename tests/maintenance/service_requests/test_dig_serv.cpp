@@ -21,6 +21,7 @@
 #include "test_registry.h"
 #include "ui/rows_grid.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -237,7 +238,7 @@ private slots:
         child<QLineEdit>(f, "ose")->setText(mostrado);
         d.clear();
         d.answer(dialogs::Answer::Ok);
-        f.ExcluirClick();
+        child<QPushButton>(f, "excluir")->click();
         QCOMPARE(d.texts(), QStringList{"Atenção !  A tela não mostra a Solicitação de Serviço "
                                         "consultada (10). Nada foi excluído."});
         QVERIFY(readHeader(db(), 10));

@@ -15,6 +15,7 @@
 #include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -168,7 +169,8 @@ void TestMonitoringForm::actsOnTheUnitLoaded() {
     child<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
     child<QLineEdit>(form, "cod")->setText(shown);
     d().answer(dialogs::Answer::Yes);
-    button == u"excluir" ? form.ExcluirClick() : form.IncluirClick();
+    // Pressed as the clerk presses it: the form checks the record shown first.
+    child<QAbstractButton>(form, button)->click();
     QCOMPARE(d().texts(), QStringList{message});
     QCOMPARE(child<QLineEdit>(form, "mar")->text(), QStringLiteral("NOVA"));
     const MonitoringKind& gps = monitoringKind(MonitoringKindId::Gps);
