@@ -3,9 +3,13 @@
 #include "bench_servers.h"
 #include "core/clock.h"
 #include "db/database.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/shared/closed_day.h"
+#include "fuel/shared/fuelling.h"
+#include "fuel/shared/ledger.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -47,6 +51,21 @@ fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers,
     odometers[v] = a.A_HFI;
     a.A_HOR = QStringLiteral("18:30");
     return a;
+}
+
+// A batch of the fuellings `from` to `to` takes the locks of them all first, as an import does:
+// the day's and tank's locks of each fuelling, taken after the rows of those before it, would
+// come out of the one order.
+void lockBatch(db::Database& db, const QList<Vehicle>& vehicles, const QDate& first, qint64 from,
+               qint64 to) {
+    QList<db::LockRequest> locks{{fuel::tankLock(QStringLiteral("001"))}};
+    for (qint64 d = from / vehicles.size(); d <= (to - 1) / vehicles.size(); ++d) {
+        const QDate day = first.addDays(d);
+        locks << fuel::daySequencesLock(day);
+        for (const Vehicle& v : vehicles)
+            locks << db::LockRequest{fuel::closingLockOfDay(v.company, day), db::LockMode::Shared};
+    }
+    db::takeLocks(db, locks);
 }
 
 } // namespace
@@ -193,6 +212,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
                 if (batch)
                     batch->commit();
                 batch.emplace(db);
+                lockBatch(db, vehicles, first, i, std::min(n, i + perTransaction));
             }
             fuel::Fuelling a = fuelling(vehicles, odometers, i, first, 1);
             if (const auto refused = fuel::saveFuelling(db, a, {}, true, &workList))

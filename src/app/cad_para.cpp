@@ -283,8 +283,11 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     bottom->addWidget(alterar_);
     bottom->addWidget(sair);
     layout->addLayout(bottom);
-    connect(alterar_, &QPushButton::clicked, this,
-            [this] { db::runHandled([this] { AlterarClick(); }, this); });
+    // The parameter row is the garage's, whichever company reads it.
+    typed().recordsOfNoCompany();
+    typed().setRecordName(QStringLiteral("os parâmetros consultados"));
+    typed().actsOnLoaded(alterar_, KeyAction::Alteration,
+                         [this] { db::runHandled([this] { AlterarClick(); }, this); });
     connect(sair, &QPushButton::clicked, this, &TT_cad_para::SairClick);
 }
 
@@ -317,7 +320,7 @@ bool TT_cad_para::FormActivate() {
         matExit(i);
     for (int i = 0; i < 8; ++i)
         ccExit(i);
-    typed_.keepShown();
+    typed().recordShown();
     return true;
 }
 
@@ -481,7 +484,7 @@ void TT_cad_para::AlterarClick() {
     loaded_ = novos;
     generic::usa_comboio = comboio_->isChecked() ? Sim : Nao;
     // What shows is what is stored now: nothing typed is lost as the window closes.
-    typed_.keepShown();
+    typed().written();
     accept();
 }
 

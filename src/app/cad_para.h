@@ -84,7 +84,8 @@ private:
     QCheckBox *comboio_, *compExt_;
     std::array<QLineEdit*, 4> outros_;
     QPushButton* alterar_;
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed over the parameters loaded.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace app

@@ -63,12 +63,38 @@ EditControl::EditControl(QWidget* parent)
     });
 }
 
+void EditControl::setTag(int tag) {
+    tag_ = tag;
+    // The tag may make the field one of digits.
+    if (maxLength_ > 0)
+        setMaxLength(maxLength_);
+}
+
 void EditControl::setMaxLength(int length) {
     maxLength_ = length;
-    // Limits typing; what the field already shows stays whole.
+    // Limits typing; what the field already shows stays whole. A digit too many gets in, so that
+    // the exit says it does not fit rather than the key going nowhere.
+    const int typed = length + (countsDigits() ? 1 : 0);
     if (template_.isEmpty())
-        QLineEdit::setMaxLength(length > 0 ? std::max(length, int(QLineEdit::text().size()))
+        QLineEdit::setMaxLength(length > 0 ? std::max(typed, int(QLineEdit::text().size()))
                                            : Unlimited);
+}
+
+QString EditControl::tooManyDigits(int digits) {
+    return digits == 1 ? QStringLiteral("O campo aceita no máximo 1 dígito.")
+                       : QStringLiteral("O campo aceita no máximo %1 dígitos.").arg(digits);
+}
+
+bool EditControl::digitsBeyondLength() const {
+    if (maxLength_ <= 0 || !countsDigits())
+        return false;
+    const QString t = QLineEdit::text();
+    return std::count_if(t.begin(), t.end(), [](QChar c) { return isDigit09(c); }) > maxLength_;
+}
+
+void EditControl::refuseDigitsBeyondLength() {
+    dialogs::warning(tooManyDigits(maxLength_), this);
+    keepFocus();
 }
 
 void EditControl::setText(const QString& text) {
@@ -156,6 +182,7 @@ void EditControl::forgetCompleteKeys() {
 
 void EditControl::enterNow() {
     entered_ = true;
+    enteredText_ = QLineEdit::text();
     setBold(true);
     forgetCompleteKeys();
     enterField();
@@ -195,11 +222,22 @@ void EditControl::leave() {
     leaving_ = outer;
     if (!self)
         return;
+    if (afterExit_ && !leaving_)
+        afterExit_(this);
     // Where the focus went while this field was busy (past a message box, say), the field
     // holding it now is entered.
     auto* now = qobject_cast<EditControl*>(QApplication::focusWidget());
     if (now && now != this && !now->entered_ && !leaving_)
         now->enterNow();
+}
+
+void EditControl::dropTyping() {
+    if (!entered_ || hasFocus())
+        return;
+    entered_ = false;
+    setBold(false);
+    forgetCompleteKeys();
+    showValue();
 }
 
 void EditControl::keepFocus() {

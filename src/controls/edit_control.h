@@ -24,10 +24,13 @@ class EditControl : public QLineEdit {
 
 public:
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
-    // 0 means no limit.
+    void setTag(int tag);
+    // 0 means no limit. A field of digits (a whole number, a numeric code) takes one digit more
+    // than its length as it is typed and refuses the value on exit, with tooManyDigits(): 150 is
+    // never cut to code 15 without a word.
     int maxLength() const { return maxLength_; }
     void setMaxLength(int length);
+    static QString tooManyDigits(int digits);
 
     // Writing the text from code runs no normalisation; a masked control keeps its shape.
     void setText(const QString& text);
@@ -56,6 +59,12 @@ public:
     // What Enter does once the form has seen it: true when it moved the keyboard on. The keyboard
     // rules set it when they are put on the application.
     static void setEnterMovesOn(bool (*moveOn)(EditControl* field)) { enterMovesOn_ = moveOn; }
+    // What follows each exit, once the form has heard it: the guard of typed values sets it.
+    static void setAfterExit(void (*afterExit)(EditControl* field)) { afterExit_ = afterExit; }
+
+    // What was typed and never left goes, as a form's clear wants: the field shows its value
+    // again and is no longer in bold. The field that has the keyboard keeps what it holds.
+    void dropTyping();
 
     // The blank text of a masked control; empty for the others.
     const QString& maskTemplate() const { return template_; }
@@ -91,6 +100,16 @@ protected:
     void keepFocus();
     // The refusal of a negative value where none is accepted: the message, then keepFocus().
     void refuseNegative();
+    // Shows the control's value over what was typed (the number fields keep a value apart).
+    virtual void showValue() {}
+    // Whether the field holds digits only, counted against its length on exit.
+    virtual bool countsDigits() const { return false; }
+    // The field holds more digits than its length: the message, then keepFocus(). The control
+    // shows its previous value again first.
+    bool digitsBeyondLength() const;
+    void refuseDigitsBeyondLength();
+    // The text the field showed when it was entered.
+    const QString& enteredText() const { return enteredText_; }
     // Extra work on entry, before the text is selected.
     virtual void enterField() {}
     // The exit normalisation; false when the value was refused and the form must not hear of it.
@@ -115,12 +134,14 @@ private:
     QString template_;
     QString keys_;
     QString proposal_;
+    QString enteredText_;
     int noteRange_ = 830;
     int noteWrapAt_ = 552;
     bool keysSurviveFocus_ = false;
     bool acceptsNegative_ = true;
     bool entered_ = false;
     static inline bool (*enterMovesOn_)(EditControl*) = nullptr;
+    static inline void (*afterExit_)(EditControl*) = nullptr;
     // The field running its exit; focus moves that it causes are not entries or exits of others.
     static inline EditControl* leaving_ = nullptr;
 };

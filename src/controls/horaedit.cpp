@@ -39,6 +39,7 @@ bool THoraEdit::normalise() {
         setText(*time);
     } else {
         setText(Blank);
+        dialogs::information(Refused, this);
         dialogs::beep();
         keepFocus();
     }

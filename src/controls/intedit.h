@@ -21,6 +21,15 @@ public:
     void LeTexto() override;
     // Digits, "-" and "." are read; anything but an optional "-" in front and digits fails.
     static std::optional<qint32> parse(const QString& text);
+    // An integer code (a type, an order or sequence number): at most `digits` digits, never
+    // negative.
+    void setCodeDigits(int digits) {
+        setMaxLength(digits);
+        setAcceptsNegative(false);
+    }
+
+protected:
+    bool countsDigits() const override { return true; }
 
 private:
     QString displayFormat_ = QStringLiteral("0");

@@ -7,7 +7,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +19,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,6 +30,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace keyboardrules {
@@ -36,8 +40,9 @@ namespace {
 constexpr const char* PanelCloseProperty = "keyboardrules_panelClose";
 constexpr const char* AnswersEnterProperty = "keyboardrules_answersEnter";
 constexpr const char* ExitProperty = "keyboardrules_exit";
-constexpr const char* ActionAfterAFieldProperty = "keyboardrules_actionAfterAField";
 constexpr const char* SearchButtonProperty = "formrules_searchButton";
+constexpr const char* TabStopProperty = "keyboardrules_tabStop";
+constexpr const char* MenuLetterProperty = "keyboardrules_menuLetter";
 // Widest gap between a field and its "..." button.
 constexpr int ButtonGap = 40;
 
@@ -150,15 +155,162 @@ QWidget* movesOnByEnter(QObject* watched) {
                : nullptr;
 }
 
-// Where Enter, moving from field to field, may land: a control to type or choose in (a field, a
-// combo, a spin box, a check box, a radio button, a text box, a list that answers Enter), never
-// the company chooser, which the program sets for itself, nor a row of tabs or a chart.
-bool enterLandsOn(const QWidget* w) {
-    const bool kind = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-                      qobject_cast<const QAbstractSpinBox*>(w) ||
-                      qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-                      qobject_cast<const QAbstractItemView*>(w) || isChoice(w);
-    return kind && takesInput(w) && !formrules::notTyped(w);
+// The "..." button that opens a picker: F4 opens it from its field, and Enter passes over it.
+bool isPickerButton(const QWidget* w) {
+    const auto* b = qobject_cast<const QPushButton*>(w);
+    return b && b->text() == u"...";
+}
+
+// The control Tab goes to from `from`, found as Qt's own Tab finds it: the next in the window's
+// focus chain that takes the focus by Tab (through its focus proxy), shown and enabled.
+QWidget* nextTabStop(QWidget* from) {
+    QWidget* window = from->window();
+    const auto deepestProxy = [](QWidget* w) {
+        QWidget* p = w->focusProxy();
+        while (p && p->focusProxy())
+            p = p->focusProxy();
+        return p;
+    };
+    // Tab starts where the keyboard is: a combo's line for its combo.
+    QWidget* f = deepestProxy(from) ? deepestProxy(from) : from;
+    for (QWidget* test = f->nextInFocusChain(); test && test != f;
+         test = test->nextInFocusChain()) {
+        QWidget* proxy = deepestProxy(test);
+        const QWidget* taking = proxy ? proxy : test;
+        if (taking->isEnabled() && (taking->focusPolicy() & Qt::TabFocus) &&
+            !(proxy && proxy->isAncestorOf(test)) && proxy != f && test->window() == window &&
+            test->isVisibleTo(window) && test->isEnabled())
+            return test;
+    }
+    return nullptr;
+}
+
+// Where Enter goes on from `control`: where Tab goes, past the stops Enter does not land on.
+QWidget* enterTarget(QWidget* control) {
+    QList<QWidget*> passed{control};
+    for (QWidget* next = nextTabStop(control); next && !passed.contains(next);
+         next = nextTabStop(next)) {
+        if (enterLandsOn(next))
+            return next;
+        passed << next;
+    }
+    return nullptr;
+}
+
+// Whether a control to type into is read-only now; none for other kinds (a combo's or a spin
+// box's own line follows its owner).
+std::optional<bool> readOnlyNow(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        if (qobject_cast<const QComboBox*>(e->parentWidget()) ||
+            qobject_cast<const QAbstractSpinBox*>(e->parentWidget()))
+            return std::nullopt;
+        return e->isReadOnly();
+    }
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* b = qobject_cast<const QAbstractSpinBox*>(w))
+        return b->isReadOnly();
+    return std::nullopt;
+}
+
+// A read-only control is no stop of Tab: nothing is typed there, and what the clerk types after
+// Tab would go nowhere (a click still puts the keyboard in it, to copy its text). It takes Tab
+// again once it may be typed into.
+void tabStopOnlyWhileTyped(QWidget* w) {
+    const std::optional<bool> readOnly = readOnlyNow(w);
+    if (!readOnly)
+        return;
+    if (*readOnly && (w->focusPolicy() & Qt::TabFocus)) {
+        w->setProperty(TabStopProperty, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::ClickFocus);
+    } else if (const QVariant was = w->property(TabStopProperty); !*readOnly && was.isValid()) {
+        w->setFocusPolicy(Qt::FocusPolicy(was.toInt()));
+        w->setProperty(TabStopProperty, QVariant());
+    }
+}
+
+// A caption without its Alt letter ("&&", a shown "&", stays).
+QString withoutLetter(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != u'&') {
+            out += caption.at(i);
+        } else if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
+            out += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A menu of a menu bar claims its Alt letter only while it is enabled. Qt's bar takes the letter
+// of a disabled menu too, so a button of the window with that letter ("&Seguir" beside
+// "Con&sultas" at the log-in) would never be pressed by it: the caption goes without its letter
+// while the menu is disabled and gets it back with the menu.
+void letterOnlyWhileEnabled(QAction* menu) {
+    const QString kept = menu->property(MenuLetterProperty).toString();
+    if (!menu->isEnabled() && !QKeySequence::mnemonic(menu->text()).isEmpty()) {
+        menu->setProperty(MenuLetterProperty, menu->text());
+        menu->setText(withoutLetter(menu->text()));
+    } else if (menu->isEnabled() && !kept.isEmpty()) {
+        menu->setProperty(MenuLetterProperty, QVariant());
+        // A caption the program set meanwhile stays as set.
+        if (menu->text() == withoutLetter(kept))
+            menu->setText(kept);
+    }
+}
+
+// An Alt letter whose button waits for the field in hand (disabled until the field's exit has
+// run: a deletion until the record's key is looked up) takes the field as if left, then presses
+// the button when that enabled it, as the letter of an enabled button does. True when the letter
+// is the one such button's.
+bool pressWaitingButton(QWidget* at, const QKeyEvent* key) {
+    if ((key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::AltModifier)
+        return false;
+    const QKeySequence letter(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+    QWidget* window = at->window();
+    QPointer<QAbstractButton> waiting;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->window() != window || !b->isVisible() || b->isEnabled() ||
+            QKeySequence::mnemonic(b->text()) != letter)
+            continue;
+        // Two share the letter: neither is meant.
+        if (waiting)
+            return false;
+        waiting = b;
+    }
+    if (!waiting)
+        return false;
+    if (takeFieldInHand(window) && waiting && waiting->isEnabled() && waiting->isVisible())
+        waiting->click();
+    return true;
+}
+
+// Tab (Enter alike) into a group of radio buttons lands on the one chosen, as the clerk expects,
+// not on the first of the group: the keyboard goes on to it. True when it went.
+bool toTheChoice(QObject* watched, Qt::FocusReason reason) {
+    auto* radio = qobject_cast<QRadioButton*>(watched);
+    if (!radio || radio->isChecked() || !radio->autoExclusive() ||
+        (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
+        !formrules::appliesTo(radio->window()))
+        return false;
+    QList<QAbstractButton*> group;
+    if (radio->group() && radio->group()->exclusive())
+        group = radio->group()->buttons();
+    else if (radio->parentWidget())
+        for (QRadioButton* r : radio->parentWidget()->findChildren<QRadioButton*>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            if (r->autoExclusive())
+                group << r;
+    for (QAbstractButton* chosen : group)
+        if (chosen != radio && chosen->isChecked() && chosen->isEnabled() &&
+            chosen->isVisibleTo(radio->window())) {
+            chosen->setFocus(reason);
+            return true;
+        }
+    return false;
 }
 
 // Blank: nothing typed in a masked field. Its text is made anew at each read: read once.
@@ -288,7 +440,7 @@ protected:
         case QEvent::FocusIn:
             if (auto* b = qobject_cast<QPushButton*>(watched))
                 mark(b);
-            break;
+            return toTheChoice(watched, static_cast<QFocusEvent*>(event)->reason());
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (watched == marked_ && reason != Qt::PopupFocusReason)
@@ -312,6 +464,21 @@ protected:
             return pressed(watched, static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease:
             clickedInBlankMask(watched);
+            break;
+        case QEvent::ReadOnlyChange:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && formrules::appliesTo(w->window()))
+                tabStopOnlyWhileTyped(w);
+            break;
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->isWindow() && !event->spontaneous() && formrules::appliesTo(w))
+                for (QWidget* c : w->findChildren<QWidget*>())
+                    tabStopOnlyWhileTyped(c);
+            break;
+        case QEvent::ActionAdded:
+        case QEvent::ActionChanged:
+            if (qobject_cast<QMenuBar*>(watched))
+                letterOnlyWhileEnabled(static_cast<QActionEvent*>(event)->action());
             break;
         default:
             break;
@@ -372,9 +539,14 @@ private:
                 sair->click();
             return true;
         }
-        // Qt types the letter of an Alt chord no control claims into the field.
-        if (strayChord(key) && isField(watched) && arrivingAt(watched))
-            return true;
+        if (strayChord(key)) {
+            QWidget* at = arrivingAt(watched);
+            if (at && pressWaitingButton(at, key))
+                return true;
+            // Qt types the letter of an Alt chord no control claims into the field.
+            if (at && isField(watched))
+                return true;
+        }
         if (plain(key, Qt::Key_F1) && helpKey()) {
             QWidget* at = arrivingAt(watched);
             if (!at)
@@ -463,6 +635,20 @@ QAbstractButton* exitButtonOf(const QWidget* window) {
     return nullptr;
 }
 
+bool enterLandsOn(const QWidget* w) {
+    if (formrules::notTyped(w) || isPickerButton(w))
+        return false;
+    if (auto* list = qobject_cast<const QAbstractItemView*>(w))
+        return answersEnter(list);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+bool isReadOnly(const QWidget* control) {
+    return readOnlyNow(control).value_or(false);
+}
+
 bool takesInput(const QWidget* w) {
     const QWidget* window = w->window();
     if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
@@ -493,10 +679,8 @@ QWidget* nextInput(QWidget* control, bool (*accept)(const QWidget*)) {
 
 void setEnterGoesOn(QWidget* field, const QList<QPushButton*>& actions, QWidget* otherwise) {
     GoesOn& to = goesOn()[field];
-    for (QPushButton* b : actions) {
+    for (QPushButton* b : actions)
         to.actions << b;
-        b->setProperty(ActionAfterAFieldProperty, true);
-    }
     if (otherwise)
         to.otherwise = otherwise;
     QObject::connect(
@@ -504,8 +688,8 @@ void setEnterGoesOn(QWidget* field, const QList<QPushButton*>& actions, QWidget*
         Qt::UniqueConnection);
 }
 
-bool isActionAfterAField(const QWidget* button) {
-    return button->property(ActionAfterAFieldProperty).toBool();
+bool sendsEnterElsewhere(const QWidget* field) {
+    return goesOn().contains(field);
 }
 
 void moveOn(QWidget* control) {
@@ -520,10 +704,10 @@ void moveOn(QWidget* control) {
             return;
         }
     }
-    if (QWidget* next = nextInput(control, enterLandsOn))
+    if (QWidget* next = enterTarget(control); next && next != control)
         next->setFocus(Qt::TabFocusReason);
     else
-        // The one field of the form: Enter still runs its exit, and the keyboard stays.
+        // The one stop of the form: Enter still runs its exit, and the keyboard stays.
         takeFieldInHand(control->window());
 }
 

@@ -35,7 +35,6 @@ namespace {
 constexpr int Unlimited = 32767;
 // Room the window frame's icon and buttons take beside the title.
 constexpr int TitleButtons = 140;
-constexpr const char* TabStopProperty = "formrules_tabStop";
 
 // What a clerk types in a free-text field: capitals, accented ones too, and digits.
 const QString Typed = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ0123456789");
@@ -183,17 +182,9 @@ void packLeft(QGridLayout* grid) {
     grid->setColumnStretch(grid->columnCount(), 1);
 }
 
-// A read-only field shows the window's colour rather than a white box to type in, and Tab passes
-// over it: there is nothing to type there. It takes Tab again once it may be typed into.
+// A read-only field shows the window's colour rather than a white box to type in (the keyboard
+// rules take it out of Tab's way).
 void lookReadOnly(QLineEdit* field) {
-    if (field->isReadOnly() && (field->focusPolicy() & Qt::TabFocus)) {
-        field->setProperty(TabStopProperty, int(field->focusPolicy()));
-        field->setFocusPolicy(Qt::ClickFocus);
-    } else if (const QVariant was = field->property(TabStopProperty);
-               !field->isReadOnly() && was.isValid()) {
-        field->setFocusPolicy(Qt::FocusPolicy(was.toInt()));
-        field->setProperty(TabStopProperty, QVariant());
-    }
     QPalette p = field->palette();
     const QColor base = field->isReadOnly() ? p.color(QPalette::Window)
                                             : QApplication::palette(field).color(QPalette::Base);
@@ -222,6 +213,9 @@ QString shown(const QLineEdit* field, const QString& text) {
     const QChar dot(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, field));
     return QString(text.size(), dot);
 }
+
+// The property that marks a grid fitting its own columns.
+constexpr char FitsItsColumns[] = "fitsItsColumns";
 
 class LayoutFilter : public QObject {
 public:
@@ -322,16 +316,25 @@ void fitFields(QWidget* window) {
     }
     for (QTableView* view : window->findChildren<QTableView*>()) {
         QHeaderView* h = view->horizontalHeader();
-        if (!view->model() || h->stretchLastSection())
+        if (!view->model() || h->stretchLastSection() || view->property(FitsItsColumns).toBool())
             continue;
         const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // The room of every column, so that none lies off to the right of the grid.
+        int room = 2 * view->frameWidth() +
+                   view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        if (!view->verticalHeader()->isHidden())
+            room += view->verticalHeader()->sizeHint().width();
         for (int c = 0; c < view->model()->columnCount(); ++c) {
             const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
             const int need = h->fontMetrics().horizontalAdvance(text) + margin;
             if (!h->isSectionHidden(c) && h->sectionSize(c) > 0 && h->sectionSize(c) < need &&
                 h->sectionResizeMode(c) == QHeaderView::Interactive)
                 h->resizeSection(c, need);
+            if (!h->isSectionHidden(c))
+                room += h->sectionSize(c);
         }
+        if (view->minimumWidth() < room)
+            view->setMinimumWidth(room);
     }
     for (QGridLayout* grid : window->findChildren<QGridLayout*>())
         packLeft(grid);
@@ -341,6 +344,10 @@ void fitFields(QWidget* window) {
         bar->setUsesScrollButtons(false);
         bar->setElideMode(Qt::ElideNone);
     }
+}
+
+void setFitsItsColumns(QWidget* grid) {
+    grid->setProperty(FitsItsColumns, true);
 }
 
 void place(QWidget* window) {

@@ -12,8 +12,7 @@ class QWidget;
 //   its own font, and a tab bar shows all its tabs;
 // - a window opens at a size that holds its layout and its full title, centred on the window
 //   that owns it (else on the screen), and never larger than the screen;
-// - a read-only field looks read-only (the window's colour, not a box to type in) and is no stop
-//   of Tab.
+// - a read-only field looks read-only (the window's colour, not a box to type in).
 namespace layoutrules {
 
 // The widest text a field can hold, as it shows it: its mask with every position filled (digits
@@ -28,8 +27,11 @@ int neededWidth(const QLineEdit* field);
 // The width a field has for its text (its width less frame and margins).
 int textRoom(const QLineEdit* field);
 
-// Fields as wide as they need, tab bars that show every tab.
+// Fields as wide as they need, tab bars that show every tab, grid headings whole and grids as
+// wide as the columns a form sized (a grid that fits its own columns asks for its room itself).
 void fitFields(QWidget* window);
+// Marks a grid whose columns follow its texts: fitFields leaves its room to it.
+void setFitsItsColumns(QWidget* grid);
 // Size and place as a window opens.
 void place(QWidget* window);
 

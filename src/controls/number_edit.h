@@ -46,9 +46,17 @@ public:
 protected:
     using NumberEdit::NumberEdit;
 
-    // The text read; a negative value where none is accepted is refused and the previous value
-    // comes back. Either way the value is shown again.
+    void showValue() override { MostraValor(); }
+
+    // The text read; more digits than the field holds, or a negative value where none is
+    // accepted, are refused and the previous value comes back. Either way the value is shown
+    // again.
     bool normalise() override {
+        if (digitsBeyondLength()) {
+            MostraValor();
+            refuseDigitsBeyondLength();
+            return false;
+        }
         const T before = value_;
         LeTexto();
         const bool refused = !acceptsNegative() && value_ < T();

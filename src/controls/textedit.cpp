@@ -21,6 +21,11 @@ QChar TTextEdit::filterKey(QChar typed) const {
 }
 
 bool TTextEdit::normalise() {
+    if (digitsBeyondLength()) {
+        setText(enteredText());
+        refuseDigitsBeyondLength();
+        return false;
+    }
     setText(zeroFilled(text(), maxLength(), tag()));
     return true;
 }

@@ -1,15 +1,19 @@
 #include "controls/typed_guard.h"
 
+#include "controls/dataedit.h"
 #include "controls/edit_control.h"
 #include "controls/form_windows.h"
 #include "controls/number_edit.h"
 #include "core/dialogs.h"
+#include "core/generic.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -99,19 +103,25 @@ void ShownValues::restore() const {
     }
 }
 
-bool ShownValues::typedOver() const {
+QList<QWidget*> ShownValues::typedFields(const QList<QWidget*>& among) const {
+    QList<QWidget*> typed;
     for (qsizetype i = 0; i < fields_.size(); ++i) {
-        const QWidget* f = fields_.at(i);
-        if (!f || sameValue(valueOf(f), texts_.at(i)) || !typable(f))
+        QWidget* f = fields_.at(i);
+        if (!f || (!among.isEmpty() && !among.contains(f)) || sameValue(valueOf(f), texts_.at(i)) ||
+            !typable(f))
             continue;
         // A field kept empty that its exit filled of its own (today's date in a day left for a
         // button) holds nothing the clerk typed.
         const auto* e = qobject_cast<const EditControl*>(f);
         if (texts_.at(i).isEmpty() && e && e->showsProposal())
             continue;
-        return true;
+        typed << f;
     }
-    return false;
+    return typed;
+}
+
+bool ShownValues::typedOver() const {
+    return !typedFields().isEmpty();
 }
 
 QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
@@ -160,6 +170,7 @@ bool discardTyped(QWidget* form) {
 namespace {
 
 constexpr const char* HoldsNoValuesProperty = "formrules_holdsNoValues";
+constexpr const char* WatchedProperty = "formrules_watched";
 
 // Every guard alive, to find a window's and to ask them all when the program ends.
 QList<TypedGuard*>& guards() {
@@ -167,30 +178,35 @@ QList<TypedGuard*>& guards() {
     return all;
 }
 
-// The guard a form owns when it made none of its own.
-class OwnedGuard : public QObject {
-public:
-    explicit OwnedGuard(QWidget* form)
-        : QObject(form)
-        , guard(form) {}
-    TypedGuard guard;
-};
+// How many guards wait for the end of a handling to take what their form shows.
+int& unsettled() {
+    static int n = 0;
+    return n;
+}
+
+// The button's caption as the clerk reads it.
+QString caption(const QAbstractButton* b) {
+    return b->text().remove(u'&').trimmed();
+}
 
 } // namespace
 
-TypedGuard::TypedGuard(QWidget* form, const QList<QWidget*>& keys)
-    : form_(form) {
-    addKeys(keys);
+TypedGuard::TypedGuard(QWidget* form)
+    : QObject(form)
+    , form_(form) {
     guards() << this;
 }
 
 TypedGuard::~TypedGuard() {
+    if (pending_ != Moment::None)
+        --unsettled();
     guards().removeOne(this);
 }
 
 void TypedGuard::addKeys(const QList<QWidget*>& keys) {
     for (QWidget* k : keys)
-        keys_ << k;
+        if (!keys_.contains(k))
+            keys_ << k;
 }
 
 void TypedGuard::addChoices(const QList<QWidget*>& choices) {
@@ -211,6 +227,19 @@ QList<QWidget*> TypedGuard::keyFields() const {
         fields << (inner.isEmpty() ? QList<QWidget*>{k} : inner);
     }
     return fields;
+}
+
+QStringList TypedGuard::keysNow() const {
+    if (keysOf_)
+        return keysOf_();
+    QStringList keys;
+    for (const QWidget* k : keyFields())
+        keys << valueOf(k).trimmed();
+    return keys;
+}
+
+ShownKeys TypedGuard::shownNow() const {
+    return {companyOwned_ ? generic::cod_empresa.trimmed() : QString(), keysNow()};
 }
 
 void TypedGuard::keepLookedUp() {
@@ -242,20 +271,160 @@ void TypedGuard::keepShown(const QList<QWidget*>& fields) {
     keysShown_.keepAgain(fields);
 }
 
+void TypedGuard::mark(Moment moment) {
+    if (pending_ == Moment::None)
+        ++unsettled();
+    pending_ = moment;
+    // The record loaded is the one of this moment, in the company the program works in now (a
+    // company switched elsewhere before the clerk comes back to the form changes nothing here).
+    switch (moment) {
+    case Moment::Shown:
+        loaded_ = shownNow();
+        break;
+    case Moment::Written: {
+        const ShownKeys now = shownNow();
+        const bool given = std::none_of(now.keys.begin(), now.keys.end(),
+                                        [](const QString& k) { return k.isEmpty(); });
+        loaded_ = given ? std::optional<ShownKeys>(now) : std::nullopt;
+        break;
+    }
+    case Moment::Cleared:
+        loaded_.reset();
+        break;
+    case Moment::Opened:
+    case Moment::None:
+        break;
+    }
+}
+
+void TypedGuard::settle() {
+    if (pending_ == Moment::None)
+        return;
+    pending_ = Moment::None;
+    --unsettled();
+    keepShown();
+}
+
+void TypedGuard::recordShown(const QString& company) {
+    mark(Moment::Shown);
+    if (companyOwned_ && !company.trimmed().isEmpty())
+        loaded_->company = company.trimmed();
+}
+
 void TypedGuard::keysFound() {
+    loaded_ = shownNow();
     keysShown_.keep(keyFields());
 }
 
-bool TypedGuard::typedOver() const {
+void TypedGuard::written() {
+    mark(Moment::Written);
+}
+
+void TypedGuard::cleared() {
+    // What was typed into a field and never left goes with the clear, as what was left does.
+    QWidget* window = form_->window();
+    for (EditControl* e : window->findChildren<EditControl*>())
+        if (e->window() == window)
+            e->dropTyping();
+    mark(Moment::Cleared);
+}
+
+void TypedGuard::watchButtons() {
+    QWidget* window = form_->window();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->window() != window || b->property(WatchedProperty).toBool())
+            continue;
+        b->setProperty(WatchedProperty, true);
+        // After the form's own handler: what a clear leaves is nothing typed, and what any action
+        // leaves is taken as its handling ends.
+        if (caption(b) == u"Limpar")
+            connect(b, &QAbstractButton::clicked, this, [this] { cleared(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { settle(); });
+    }
+    // A group of choices tells the form after the button does.
+    for (QButtonGroup* g : window->findChildren<QButtonGroup*>()) {
+        if (g->property(WatchedProperty).toBool())
+            continue;
+        g->setProperty(WatchedProperty, true);
+        connect(g, &QButtonGroup::buttonClicked, this, [this] { settle(); });
+    }
+}
+
+void TypedGuard::actsOnLoaded(QAbstractButton* button, KeyAction action,
+                              std::function<void()> handler, std::function<bool()> applies) {
+    actions_ << Action{button, action, applies};
+    connect(button, &QAbstractButton::clicked, this,
+            [this, action, handler = std::move(handler), applies = std::move(applies)] {
+                if ((applies && !applies()) || showsLoaded(action))
+                    handler();
+            });
+}
+
+std::optional<Refusal> TypedGuard::refuseUnlessShown(KeyAction action) {
+    settle();
+    // The keyboard goes to the key that no longer shows the record loaded, if one does not; a
+    // company switched moves it nowhere.
+    QString field;
+    if (loaded_ && !keysOf_) {
+        const QList<QWidget*> keys = keyFields();
+        for (qsizetype i = 0; i < keys.size() && field.isEmpty(); ++i)
+            if (valueOf(keys.at(i)).trimmed() != loaded_->keys.value(i))
+                field = keys.at(i)->objectName();
+    }
+    return ::refuseUnlessShown(loaded_, shownNow(), action, recordName_, field);
+}
+
+bool TypedGuard::showsLoaded(KeyAction action) {
+    const std::optional<Refusal> refused = refuseUnlessShown(action);
+    if (!refused)
+        return true;
+    dialogs::warning(refused->message, form_);
+    // An empty name would match any child.
+    if (!refused->field.isEmpty())
+        if (auto* w = form_->findChild<QWidget*>(refused->field))
+            w->setFocus();
+    return false;
+}
+
+std::optional<ShownKeys> TypedGuard::loaded() {
+    settle();
+    return loaded_;
+}
+
+bool TypedGuard::typedOver() {
+    settle();
     return shown_.typedOver() || (kept_ && extra_ && extra_() != keptExtra_);
 }
 
-bool TypedGuard::wouldLose() const {
-    return typedOver() || keysShown_.typedOver();
+bool TypedGuard::typedOver(const QList<QWidget*>& fields) {
+    settle();
+    return !shown_.typedFields(fields).isEmpty();
+}
+
+bool TypedGuard::keysBeginARecord() {
+    // A day alone names no record, nor does a key emptied: a code typed among the keys begins one.
+    for (const QWidget* k : keysShown_.typedFields())
+        if (!qobject_cast<const TDataEdit*>(k) && !valueOf(k).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool TypedGuard::wouldLose() {
+    return typedOver() || keysBeginARecord();
 }
 
 bool TypedGuard::mayLose() {
-    return !typedOver() || discardTyped(form_);
+    if (typedOver() && !discardTyped(form_))
+        return false;
+    mark(Moment::Cleared);
+    return true;
+}
+
+bool TypedGuard::mayLose(const QList<QWidget*>& fields) {
+    if (typedOver(fields) && !discardTyped(form_))
+        return false;
+    keepShown(fields);
+    return true;
 }
 
 bool TypedGuard::mayShow(bool found) {
@@ -276,19 +445,36 @@ void TypedGuard::clearsOnClose(std::function<void()> clear) {
     clear_ = std::move(clear);
 }
 
+void TypedGuard::giveKeyboardBack(QWidget* field) {
+    // The question gave the keyboard back to the window that asked (the main window, for the
+    // program's end): the form's own window is asked to take it, a form whose owner is active
+    // being active to Qt already.
+    QWidget* window = form_->window();
+    window->raise();
+    if (QWindow* handle = window->windowHandle())
+        handle->requestActivate();
+    if (field && field->window() == window)
+        field->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool TypedGuard::closing() {
     if (keepsOnClose_ || !wouldLose())
         return true;
-    if (!discardTyped(form_))
+    QWidget* field = form_->window()->focusWidget();
+    if (!discardTyped(form_)) {
+        giveKeyboardBack(field);
         return false;
+    }
     if (clear_) {
         clear_();
+        cleared();
     } else {
         shown_.restore();
         keysShown_.restore();
         keyPanels_.restore();
+        mark(Moment::Cleared);
     }
-    keepShown();
+    settle();
     return true;
 }
 
@@ -297,17 +483,21 @@ bool TypedGuard::quitting() {
         return true;
     // The clerk sees what would be lost.
     QWidget* window = form_->window();
+    QWidget* field = window->focusWidget();
     window->show();
     window->raise();
     window->activateWindow();
-    if (!discardTyped(form_))
+    if (!discardTyped(form_)) {
+        giveKeyboardBack(field);
         return false;
+    }
     keepShown();
     return true;
 }
 
 void TypedGuard::opening() {
     typedAtOpening_ = wouldLose();
+    watchButtons();
 }
 
 void TypedGuard::opened() {
@@ -326,7 +516,7 @@ TypedGuard& guardOf(QWidget* form) {
     for (TypedGuard* g : guards())
         if (g->form() == form)
             return *g;
-    return (new OwnedGuard(form))->guard;
+    return *new TypedGuard(form);
 }
 
 void holdsNoValues(QWidget* form) {
@@ -355,12 +545,30 @@ TypedGuard* windowGuard(QObject* watched) {
     return w && w->isWindow() ? findGuard(w) : nullptr;
 }
 
+// An event by which the clerk acts on a window: what the last handling left is taken first.
+bool actsOn(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class GuardFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (unsettled() > 0 && actsOn(event) && watched->isWidgetType())
+            if (TypedGuard* g = findGuard(static_cast<QWidget*>(watched)->window()))
+                g->settle();
         switch (event->type()) {
         case QEvent::Show:
             if (watched->isWidgetType() && !event->spontaneous())
@@ -389,6 +597,12 @@ protected:
 } // namespace
 
 QObject* guardFilter(QObject* parent) {
+    // A field's exit (a look-up, a value refused) is a handling of its own: what it leaves is
+    // taken as it ends.
+    EditControl::setAfterExit([](EditControl* field) {
+        if (TypedGuard* g = findGuard(field->window()))
+            g->settle();
+    });
     return new GuardFilter(parent);
 }
 

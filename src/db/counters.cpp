@@ -2,6 +2,7 @@
 
 #include "db/column_fit.h"
 #include "db/database.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
@@ -184,6 +185,8 @@ int updateCounters(Database& db, const QString& table, const QList<CounterValue>
     // A refused value stands until the scope below takes it back, with the caller's transaction
     // when there is one.
     Transaction tx(db);
+    // The rows it changes stay locked until the transaction ends.
+    noteRowsLocked(db);
     Query q(db);
     q.prepare(sql);
     for (const CounterValue& v : counters)

@@ -54,10 +54,27 @@ void foldCaseAsOtherServers(const QSqlDatabase& d) {
                                    nullptr, upperOfEveryLetter, nullptr, nullptr, nullptr);
 }
 
+thread_local int openInThisThread = 0;
+thread_local int guardedInThisThread = 0;
+Database::WaitLimits limits;
+
+// The keepalive of both sides: the first probe after 15 s of silence, then every 5 s, the peer
+// given up after 3 unanswered.
+constexpr int KeepaliveIdleSeconds = 15;
+constexpr int KeepaliveIntervalSeconds = 5;
+constexpr int KeepaliveCount = 3;
+const QString Keepalive = QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;"
+                                         "keepalives_count=%3")
+                              .arg(KeepaliveIdleSeconds)
+                              .arg(KeepaliveIntervalSeconds)
+                              .arg(KeepaliveCount);
+
 // libpq's options of the connection: the TLS settings named, each checked against what libpq
 // takes (none named keeps libpq's defaults). False with *error naming the setting otherwise.
 bool postgresOptions(const ConnectionSettings& s, QString* options, QString* error) {
-    QStringList o{QStringLiteral("connect_timeout=5")};
+    // The workstation's side of the keepalive: a server gone with the network is noticed in
+    // about half a minute, not when the system gives up hours later.
+    QStringList o{QStringLiteral("connect_timeout=5"), Keepalive};
     const auto refuse = [&](const QString& key, const QString& value, const QString& use) {
         *error = QStringLiteral("O valor \"%1\" de %2 (seção DataBase) não é aceito; use %3.")
                      .arg(value, key, use);
@@ -201,7 +218,7 @@ bool Database::open(QString* error) {
     case Dialect::Sqlite:
         keepSavepointJournalsInMemory();
         d.setDatabaseName(settings_.database);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(limits.lockWait.count()));
         break;
     case Dialect::Postgres: {
         QString options, refused;
@@ -267,6 +284,18 @@ void Database::applySessionSettings() {
         // The program's cursors are read to their last row (db/forward_read.h): planned for all
         // of their rows, not for the first ones soon.
         q.exec(QStringLiteral("SET cursor_tuple_fraction = 1"));
+        // A lock held by another workstation is waited for as long as SQLite's busy timeout,
+        // then the change fails with the same busy message. A transaction whose workstation
+        // froze or vanished is ended by the server, its locks with it; the server's keepalive
+        // and its check of the connection during a statement find a workstation gone.
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(limits.lockWait.count()));
+        q.exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                   .arg(limits.idleInTransaction.count()));
+        q.exec(QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleSeconds));
+        q.exec(QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalSeconds));
+        q.exec(QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount));
+        q.exec(QStringLiteral("SET client_connection_check_interval = %1")
+                   .arg(KeepaliveIntervalSeconds * 1000));
         break;
     case Dialect::Sqlite:
         foldCaseAsOtherServers(handle());
@@ -310,6 +339,47 @@ void Database::discardTransaction() {
         ++epoch_;
     depth_ = 0;
     failed_ = false;
+    transactionEnded();
+}
+
+void Database::transactionBegun() {
+    if (!counted_) {
+        counted_ = true;
+        ++openInThisThread;
+    }
+}
+
+void Database::transactionEnded() {
+    if (counted_) {
+        counted_ = false;
+        --openInThisThread;
+    }
+}
+
+int Database::transactionsOpenInThisThread() {
+    return openInThisThread;
+}
+
+bool Database::guardedStatementInThisThread() {
+    return guardedInThisThread > 0;
+}
+
+void Database::enterGuarded() {
+    ++guardedDepth_;
+    ++guardedInThisThread;
+}
+
+void Database::leaveGuarded() {
+    --guardedDepth_;
+    --guardedInThisThread;
+}
+
+Database::WaitLimits Database::waitLimits() {
+    return limits;
+}
+
+void Database::setWaitLimits(const WaitLimits& l) {
+    limits = l;
 }
 
 bool Database::isOpen() const {
@@ -376,12 +446,14 @@ void Database::begin() {
             ErrorPolicy::report(*this, q.lastError());
         }
         noteWriteLock();
+        transactionBegun();
         return;
     }
     if (!handle().transaction()) {
         depth_ = 0;
         ErrorPolicy::report(*this, handle().lastError());
     }
+    transactionBegun();
 }
 
 void Database::commit() {
@@ -389,6 +461,7 @@ void Database::commit() {
         return;
     if (--depth_ > 0)
         return;
+    transactionEnded();
     freeConnection();
     if (failed_) {
         failed_ = false;

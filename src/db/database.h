@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/configuration.h"
+#include "db/locks.h"
 
 #include <QByteArray>
 #include <QList>
@@ -76,6 +77,25 @@ public:
     static constexpr std::chrono::milliseconds IdleCheckAfter{30000};
     void setIdleCheck(std::chrono::milliseconds after) { idleCheck_ = after; }
 
+    // How long a statement waits for a lock that another workstation holds before it fails with
+    // db::Busy (SQLite's busy timeout, PostgreSQL's lock_timeout), and, on PostgreSQL, how long
+    // the server keeps a transaction whose workstation sends nothing (one frozen, or gone with
+    // its network) before it ends that session and frees its locks; the connection's keepalive
+    // finds a peer that is gone. No transaction of the program waits on the clerk. Connections
+    // opened afterwards take them; tests may set them shorter.
+    struct WaitLimits {
+        std::chrono::milliseconds lockWait{10000};
+        std::chrono::milliseconds idleInTransaction{50000};
+    };
+    static WaitLimits waitLimits();
+    static void setWaitLimits(const WaitLimits& limits);
+    // Outermost transactions open on the connections of the calling thread, and whether a
+    // statement run by db::guarded is under way there: the one thing that may keep a transaction
+    // open while the clerk reads its notice (the change goes on after the statement it skips; the
+    // server's limit of a transaction left open bounds how long its locks wait on the clerk).
+    static int transactionsOpenInThisThread();
+    static bool guardedStatementInThisThread();
+
     Dialect dialect() const { return settings_.dialect; }
     // "Oracle", "SQL Server", "SQLite" or "PostgreSQL".
     QString providerName() const;
@@ -98,6 +118,11 @@ public:
         if (depth_ > 0)
             writeLockEpoch_ = epoch_;
     }
+    // Whether a statement run by db::guarded is under way: its failure is undone alone and the
+    // transaction goes on.
+    bool inGuardedStatement() const { return guardedDepth_ > 0; }
+    // The locks the open transaction holds, as db/locks.cpp keeps them.
+    HeldLocks& heldLocks() { return heldLocks_; }
     // Statements run through db::Query on this connection since it was made (benchmarks report
     // statements per operation), and those it prepared (parsed, on PostgreSQL a round trip).
     quint64 statementCount() const { return statements_; }
@@ -151,6 +176,9 @@ private:
     }
     void scopeEnded() { --scopes_; }
     void discardTransaction();
+    // The outermost transaction began on the server, or ended (counted once each).
+    void transactionBegun();
+    void transactionEnded();
     // The connection was closed or opened anew: statements prepared on the old one are void.
     void forgetStatements();
     void takePendingRows();
@@ -176,6 +204,11 @@ private:
     const void* pendingOwner_ = nullptr;
     QList<QByteArray> cursorsLeft_;
     std::chrono::milliseconds idleCheck_ = IdleCheckAfter;
+    HeldLocks heldLocks_;
+    bool counted_ = false;
+    int guardedDepth_ = 0;
+    void enterGuarded();
+    void leaveGuarded();
     std::chrono::steady_clock::time_point lastUsed_;
 };
 

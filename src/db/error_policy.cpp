@@ -54,12 +54,14 @@ ErrorKind classify(const QSqlError& error, ServerKind dialect) {
         return ErrorKind::DuplicateKey;
     if (busy(error, dialect))
         return ErrorKind::Busy;
-    // A connection exception (SQLSTATE class 08) or the server shutting down or starting
-    // (57P01-57P03). Qt's type of error does not tell: drivers give a fetch that failed the type
-    // of a connection error. A connection the driver no longer holds open is lost too (report).
+    // A connection exception (SQLSTATE class 08), the server shutting down or starting
+    // (57P01-57P03), or the server ending a session that kept a transaction open without a word
+    // past its limit (25P03) or sat idle past its own (57P05). Qt's type of error does not tell:
+    // drivers give a fetch that failed the type of a connection error. A connection the driver no
+    // longer holds open is lost too (report).
     const bool sqlState = code.size() == 5;
-    if (sqlState &&
-        (code.startsWith(u"08") || code == u"57P01" || code == u"57P02" || code == u"57P03"))
+    if (sqlState && (code.startsWith(u"08") || code == u"57P01" || code == u"57P02" ||
+                     code == u"57P03" || code == u"25P03" || code == u"57P05"))
         return ErrorKind::ConnectionLost;
     return ErrorKind::Other;
 }
@@ -79,6 +81,11 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
     if (lost)
         database.close();
     if (quietDepth == 0 && !noticeShowing) {
+        // The change that failed is not saved: its transaction goes before the notice waits on
+        // the clerk, and its locks with it. A statement run apart (guarded) is undone alone
+        // after it, and its change goes on.
+        if (!lost && !database.inGuardedStatement())
+            database.rollback();
         noticeShowing = true;
         try {
             if (const Notice& shown = notice ? notice : standardNotice)
@@ -126,6 +133,8 @@ ErrorPolicy::Quiet::~Quiet() {
 }
 
 void handleException(Database& database, const std::exception_ptr& error, QWidget* parent) {
+    // Nothing of the change is kept, and nothing waits on the clerk's answer.
+    database.rollback();
     try {
         std::rethrow_exception(error);
     } catch (const Cancelled&) {
@@ -137,7 +146,6 @@ void handleException(Database& database, const std::exception_ptr& error, QWidge
     } catch (...) {
         dialogs::error(QStringLiteral("Erro desconhecido."), parent);
     }
-    database.rollback();
 }
 
 bool runHandled(const std::function<void()>& handler, QWidget* parent) {

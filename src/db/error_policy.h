@@ -22,9 +22,10 @@ ErrorKind classify(const QSqlError& error, ServerKind dialect);
 class ErrorPolicy {
 public:
     // dbError: shows the notice when due and throws DuplicateKey, Busy (with busyMessage(),
-    // no notice: the connection is sound) or Cancelled. A lost connection shows and carries
-    // connectionLostMessage(), never the server's text; the dead connection is closed first and,
-    // when the notice did not open it again, tried once more after it. Never returns.
+    // no notice: the connection is sound) or Cancelled. The transaction of a statement that
+    // failed outside db::guarded is rolled back before the notice shows. A lost connection shows
+    // and carries connectionLostMessage(), never the server's text; the dead connection is closed
+    // first and, when the notice did not open it again, tried once more after it. Never returns.
     [[noreturn]] static void report(Database& db, ErrorKind kind, const QString& message,
                                     const QString& nativeCode = {});
     // The same for an error of the connection's driver, classified for its server; any error on
@@ -49,7 +50,7 @@ public:
     };
 };
 
-// Tratamento_de_Erros: the message of an exception no form handled, then a rollback. A silent
+// Tratamento_de_Erros: a rollback, then the message of an exception no form handled. A silent
 // cancellation shows nothing and only rolls back.
 void handleException(Database& db, const std::exception_ptr& error, QWidget* parent = nullptr);
 

@@ -1,8 +1,8 @@
 #include "db/schema.h"
 
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "db/writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,7 +223,7 @@ void createBaseline(Database& db) {
     // wait for it and find it whole. The tables are made in the transaction that holds the lock
     // (both servers undo a CREATE with the transaction), so the schema is never seen half made.
     Transaction tx(db);
-    lockForWriting(db, QStringLiteral("baseline"));
+    lockForWriting(db, {LockKind::Schema, QStringLiteral("baseline")});
     if (hasBaseline(db)) {
         tx.commit();
         return;

@@ -1,11 +1,11 @@
 #include "db/scratch.h"
 
 #include "db/database.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/server_time.h"
 #include "db/transaction.h"
-#include "db/writes.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -59,7 +59,7 @@ void ensureSessionTable(Database& db) {
         return;
     Transaction tx(db);
     // Workstations starting at once: the first creates it, the others find it made.
-    lockForWriting(db, Sessions);
+    lockForWriting(db, {LockKind::Schema, Sessions});
     if (!existingTables(db).contains(Sessions))
         create(db, baselineTable(Sessions));
     tx.commit();
@@ -135,7 +135,7 @@ void beginScratchSession(Database& db, const QString& key) {
     ensureSessionTable(db);
     Transaction tx(db);
     // Under one lock, so workstations starting at once create or remake each table once.
-    lockForWriting(db, Sessions);
+    lockForWriting(db, {LockKind::Schema, Sessions});
     const QStringList existing = existingTables(db);
     for (const ScratchTable& t : scratchTables()) {
         const bool outdated = scratchTableOutdated(db, t.table);
@@ -156,6 +156,7 @@ void beginScratchSession(Database& db, const QString& key) {
 void prepareSession(Database& db, const QString& key) {
     if (!hasBaseline(db))
         createBaseline(db);
+    ensureLockNames(db);
     beginScratchSession(db, key);
 }
 

@@ -48,6 +48,8 @@ bool guarded(Database& db, const std::function<void()>& statement, QString* erro
     const quint64 epoch = db.epoch();
     const int depth = db.depth();
     const bool failed = db.failed_;
+    // The locks taken inside the savepoint go with it when it is rolled back.
+    const HeldLocks heldBefore = db.heldLocks();
     bool haveSavepoint = false;
     if (depth > 0) {
         QSqlQuery q(db.handle());
@@ -56,7 +58,14 @@ bool guarded(Database& db, const std::function<void()>& statement, QString* erro
             throw DbError(ErrorKind::Other, transactionUndoneMessage());
     }
     try {
-        statement();
+        db.enterGuarded();
+        try {
+            statement();
+        } catch (...) {
+            db.leaveGuarded();
+            throw;
+        }
+        db.leaveGuarded();
     } catch (const DbError& e) {
         // Another workstation holds what the change needs: the change as a whole waits for a
         // new attempt, nothing of it is passed off as a statement skipped.
@@ -70,8 +79,9 @@ bool guarded(Database& db, const std::function<void()>& statement, QString* erro
             if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name))
                 throw;
             q.exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
-            // Scopes opened inside the statement were undone with it.
+            // Scopes opened inside the statement were undone with it, and its locks.
             db.failed_ = failed;
+            db.heldLocks() = heldBefore;
         }
         if (error)
             *error = e.message();

@@ -84,73 +84,12 @@ std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
     return ChangedMeanwhile{{}, RowGone};
 }
 
-QString forUpdate(Database& db) {
-    return db.dialect() == Dialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
-void lockForWriting(Database& db, const QString& name) {
-    lockInOrder(db, {}, {name});
-}
-
-void lockInOrder(Database& db, const QStringList& shared, const QStringList& exclusive) {
-    switch (db.dialect()) {
-    case Dialect::Postgres: {
-        if (shared.isEmpty() && exclusive.isEmpty())
-            break;
-        // The server evaluates a select list from left to right: the locks are taken in order.
-        QStringList calls;
-        for (qsizetype i = 0; i < shared.size(); ++i)
-            calls << QStringLiteral("pg_advisory_xact_lock_shared(hashtext(?))");
-        for (qsizetype i = 0; i < exclusive.size(); ++i)
-            calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?))");
-        Query q(db);
-        q.prepare(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")));
-        for (const QString& name : shared + exclusive)
-            q.bind(name);
-        q.exec();
-        break;
-    }
-    case Dialect::Sqlite:
-        // A transaction holds the database's one write lock from its start, which covers every
-        // name. Outside one, a write that changes nothing waits for the writer that holds it.
-        if (db.holdsWriteLock())
-            break;
-        execute(db, QStringLiteral("UPDATE MANPARAM SET P_EMP = P_EMP WHERE 1 = 0"));
-        db.noteWriteLock();
-        break;
-    default:
-        break;
-    }
-}
-
-void lockRows(Database& db, const QString& table, const QString& where,
-              const QVariantList& whereValues) {
-    QString sql;
-    switch (db.dialect()) {
-    case Dialect::Postgres:
-    case Dialect::Oracle:
-        sql = QStringLiteral("SELECT 1 FROM %1 WHERE (%2) FOR UPDATE");
-        break;
-    case Dialect::SqlServer:
-        sql = QStringLiteral("SELECT 1 FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE (%2)");
-        break;
-    default:
-        lockForWriting(db, table);
-        return;
-    }
-    Query q(db);
-    q.prepare(sql.arg(table, where));
-    for (const QVariant& v : whereValues)
-        q.bind(v);
-    q.exec();
-}
-
 void deleteForReplacing(Database& db, const QString& table, const QString& where,
                         const QVariantList& whereValues) {
     QStringList owner{table};
     for (const QVariant& v : whereValues)
         owner << toText(v).trimmed();
-    lockForWriting(db, owner.join(u'|'));
+    lockForWriting(db, {LockKind::Replacing, owner.join(u'|')});
     Query q(db);
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE (%2)").arg(table, where));
     for (const QVariant& v : whereValues)
@@ -160,7 +99,7 @@ void deleteForReplacing(Database& db, const QString& table, const QString& where
 
 std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
                                  const QString& where, const QVariantList& whereValues,
-                                 const QString& scope, qint64 ceiling) {
+                                 const NumberScope& scope, qint64 ceiling) {
     lockNumbering(db, table, column, scope);
     Query q(db);
     q.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE (%3)")
@@ -191,13 +130,29 @@ QString numbersExhausted(const QString& caption, qint64 ceiling) {
         .arg(ceiling);
 }
 
+LockName seriesLock(const QString& table, const QString& column, qint64 number, LockKind kind) {
+    return {kind, table + u'.' + column, number};
+}
+
+QList<LockRequest> numberingLocks(Database& db, const QString& table, const QString& column,
+                                  const NumberScope& scope) {
+    const LockName whole = seriesLock(table, column, scope.number, scope.kind);
+    // A writer holding the whole series numbers in any of its scopes.
+    if (holdsLock(db, whole))
+        return {};
+    if (scope.key.isEmpty())
+        return {{whole, LockMode::Exclusive}};
+    return {{whole, LockMode::Shared},
+            {{scope.kind, whole.key + u'|' + scope.key, scope.number}, LockMode::Exclusive}};
+}
+
 void lockNumbering(Database& db, const QString& table, const QString& column,
-                   const QString& scope) {
-    lockForWriting(db, table + u'.' + column + (scope.isEmpty() ? QString() : u'|' + scope));
+                   const NumberScope& scope) {
+    takeLocks(db, numberingLocks(db, table, column, scope));
 }
 
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& whereValues, const QString& scope) {
+                  const QVariantList& whereValues, const NumberScope& scope) {
     return *takeNumber(db, table, column, where, whereValues, scope);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/locks.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -55,62 +57,58 @@ std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
                                          const QString& where, const QVariantList& whereValues);
 inline const QString RowGone = QStringLiteral("O registro foi excluído em outra estação.");
 
-// The dialect fragment that locks the rows a SELECT reads until the transaction ends:
-// " FOR UPDATE" on PostgreSQL, empty on SQLite (a transaction there holds the one write lock from
-// its start).
-QString forUpdate(Database& db);
-
-// Locks the rows of `table` that `where` selects until the open transaction ends (SELECT ... FOR
-// UPDATE on PostgreSQL, the database's write lock on SQLite): a value read from them afterwards
-// and written back in the same transaction cannot be changed by another workstation meanwhile.
-// `table` and `where` are text of the code; every value is bound.
-void lockRows(Database& db, const QString& table, const QString& where,
-              const QVariantList& whereValues);
-
-// Makes the writers of `name` (any text naming what is protected, "MANCARRO.C_COD") wait for one
-// another until the open transaction ends: a transaction advisory lock on PostgreSQL, the
-// database's write lock on SQLite. Call it first in the writing transaction, before the check it
-// protects (a uniqueness rule with no unique index, a MAX + 1), so two workstations cannot both
-// pass the check.
-void lockForWriting(Database& db, const QString& name);
-
-// Takes, in this order and in one statement (one round trip), the shared side of the lock of each
-// of `shared`, then the lock of each of `exclusive` as lockForWriting takes it. Any number of
-// transactions hold a name's shared side at once, and one that takes the name by lockForWriting
-// waits for them all, as they wait for it: the writers of a whole that a job must find either
-// before or after them, never halfway (a company's day and its daily closing), share the name and
-// the job takes it alone. On SQLite the database's write lock, as lockForWriting.
-void lockInOrder(Database& db, const QStringList& shared, const QStringList& exclusive);
-
 // The first step of a job that replaces a stored result (a report's figures of a company or a
 // user, an import's refused list): deletes the rows of `table` that `where` selects, having
-// taken lockForWriting on `table` and the values first, so a second workstation replacing the
-// same rows waits for the first and the rows kept are one run's, never two runs mixed. Call it
-// first in the writing transaction. `table` and `where` are text of the code; every value is
-// bound.
+// taken the lock of `table` and the values first (LockKind::Replacing), so a second workstation
+// replacing the same rows waits for the first and the rows kept are one run's, never two runs
+// mixed. Call it first in the writing transaction. `table` and `where` are text of the code; every
+// value is bound.
 void deleteForReplacing(Database& db, const QString& table, const QString& where,
                         const QVariantList& whereValues);
 
+// What a numbered series is narrowed to: the rows numbered together (`key`: a vehicle, a
+// warehouse; empty for the whole series) of a day or other number (0 for none). The lines of a
+// numbered document (an order's defects) are numbered after the document: LockKind::Lines.
+struct NumberScope {
+    NumberScope(const QString& key = {}, qint64 number = 0, LockKind kind = LockKind::Numbering)
+        : key(key)
+        , number(number)
+        , kind(kind) {}
+    QString key;
+    qint64 number = 0;
+    LockKind kind = LockKind::Numbering;
+};
+
 // The one way numbers and sequences are taken: the next number of `column` in `table` over the
-// rows of `where` (true when empty), MAX + 1 or 1 when there is none, read under
-// lockForWriting(table.column, scope) inside the caller's transaction, so the insert that
-// follows in the same transaction cannot clash with another workstation's. `scope` narrows the
-// lock to the rows numbered together (an order, a vehicle's day); every writer of the series
-// passes the same. Nothing when the next number would pass `ceiling` (0: none): a column of few
-// digits that is full, which the caller refuses at once with numbersExhausted. A highest value
-// that is not a number (a text column holding other text) is an error, never read as 0.
+// rows of `where` (true when empty), MAX + 1 or 1 when there is none, read under the series' lock
+// inside the caller's transaction (numberingLocks), so the insert that follows in the same
+// transaction cannot clash with another workstation's. `scope` narrows the lock to the rows
+// numbered together; every writer of the series passes the same. Nothing when the next number
+// would pass `ceiling` (0: none): a column of few digits that is full, which the caller refuses at
+// once with numbersExhausted. A highest value that is not a number (a text column holding other
+// text) is an error, never read as 0.
 std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
                                  const QString& where, const QVariantList& whereValues,
-                                 const QString& scope = {}, qint64 ceiling = 0);
+                                 const NumberScope& scope = {}, qint64 ceiling = 0);
 QString numbersExhausted(const QString& caption, qint64 ceiling);
 
-// The lock takeNumber takes on the series of `table`.`column` within `scope`, for a writer that
-// must hold its series before it locks other rows.
+// The locks of the series of `table`.`column` within `scope`: the series of the scope's number
+// shared and the scope alone, or the series alone when the scope has no key. None when the open
+// transaction holds the series alone: a job numbering many scopes of a day at once takes numbers
+// in all of them.
+QList<LockRequest> numberingLocks(Database& db, const QString& table, const QString& column,
+                                  const NumberScope& scope = {});
+
+// The lock of the whole series of `table`.`column` of one number (a day's fuelling sequences).
+LockName seriesLock(const QString& table, const QString& column, qint64 number = 0,
+                    LockKind kind = LockKind::Numbering);
+
+// takeLocks of numberingLocks, for a writer that must hold its series before it locks other rows.
 void lockNumbering(Database& db, const QString& table, const QString& column,
-                   const QString& scope = {});
+                   const NumberScope& scope = {});
 
 // takeNumber without a ceiling.
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& whereValues, const QString& scope = {});
+                  const QVariantList& whereValues, const NumberScope& scope = {});
 
 } // namespace db

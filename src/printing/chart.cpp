@@ -103,7 +103,24 @@ std::pair<double, double> valueSpan(const Spec& spec) {
 void leaveHeadroom(QValueAxis* axis, const Spec& spec) {
     if (!hasCategories(spec))
         return;
-    const auto [bottom, top] = valueSpan(spec);
+    auto [bottom, top] = valueSpan(spec);
+    if (spec.axisDecimals == 0) {
+        // Counts shown without decimals tick on whole numbers: a tick at 2.4 would read "2".
+        const double raw = (top - bottom) / 5;
+        const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+        double step = 10 * magnitude;
+        for (const double m : {1.0, 2.0, 5.0})
+            if (m * magnitude >= raw) {
+                step = m * magnitude;
+                break;
+            }
+        step = std::max(1.0, step);
+        bottom = std::floor(bottom / step) * step;
+        top = std::ceil(top / step) * step;
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(step);
+    }
     axis->setRange(bottom, top);
 }
 
@@ -120,6 +137,12 @@ QLineSeries* lineOf(const Series& s, const QStringList& categories, bool byCateg
         pen.setColor(s.color);
     pen.setWidthF(s.penWidth);
     line->setPen(pen);
+    // A line needs two points: a lone one (one month, one year) shows as its point.
+    if (line->count() == 1) {
+        line->setBrush(pen.color());
+        line->setMarkerSize(10);
+        line->setPointsVisible(true);
+    }
     return line;
 }
 
@@ -142,14 +165,14 @@ void addXYSeries(QChart* chart, const Spec& spec) {
     const QString labelFormat = QStringLiteral("@yPoint");
     for (const Series& s : spec.series) {
         QLineSeries* line = lineOf(s, categories, byCategory);
-        if (spec.kind == Kind::Area) {
+        // An area needs two points too: a lone one shows as the point of a line.
+        if (spec.kind == Kind::Area && line->count() > 1) {
             auto* area = new QAreaSeries(line);
             line->setParent(area); // the area does not own its line
             area->setName(s.name);
             if (s.color.isValid())
                 area->setBrush(s.color);
-            // Qt Charts crashes painting the point labels of a one-point area.
-            area->setPointLabelsVisible(spec.valueLabels && line->count() > 1);
+            area->setPointLabelsVisible(spec.valueLabels);
             area->setPointLabelsFormat(labelFormat);
             chart->addSeries(area);
             area->attachAxis(x);

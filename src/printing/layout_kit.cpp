@@ -81,7 +81,7 @@ double Grid::headings(Band& band, double y, double rowHeight) const {
     return top + rowHeight - y;
 }
 
-void Grid::cells(Band& band, double y, double height, bool boxed, const QString& prefix) const {
+void Grid::cells(Band& band, double y, double height, Boxes boxes, const QString& prefix) const {
     double x = left_;
     const Item box = Item::rectangle({}, {}, 0.1);
     const Item field = Item::dataField({}, {}, {}).pointSize(7);
@@ -89,7 +89,7 @@ void Grid::cells(Band& band, double y, double height, bool boxed, const QString&
         const ReportColumn& c = columns_.at(i);
         const double w = px(c.px);
         const QString name = prefix + c.name;
-        if (boxed && i % 2 == 0)
+        if (boxes == Boxes::Every || (boxes == Boxes::Alternate && i % 2 == 0))
             band.add(box.copy(name + QStringLiteral("_box"), {x, y, w, height}));
         Item cell = field.copy(name, {x + 0.5, y, w - 1.0, height});
         cell.field = name;

@@ -45,11 +45,17 @@ public:
     // Heading rows at y: the spans (when there are any), then one heading per column; bold Arial
     // 7 pt, centred, on silver-grey cells. Returns the height used.
     double headings(Band& band, double y, double rowHeight = 4.0) const;
+    // How a line's cells are boxed: every column alike (the lines read as a grid), none, or
+    // every other column (the daily report's lines).
+    enum class Boxes { Every, None, Alternate };
     // One data field per column at y, showing the row's value of the column's name as it is
-    // (reports put the formatted texts in their rows); Arial 7 pt; every other column boxed when
-    // `boxed`. `prefix` goes before each name (a total line: "t").
-    void cells(Band& band, double y, double height, bool boxed = true,
+    // (reports put the formatted texts in their rows); Arial 7 pt; boxed as `boxes` says.
+    // `prefix` goes before each name (a total line: "t").
+    void cells(Band& band, double y, double height, Boxes boxes = Boxes::Every,
                const QString& prefix = {}) const;
+    void cells(Band& band, double y, double height, bool boxed, const QString& prefix = {}) const {
+        cells(band, y, height, boxed ? Boxes::Every : Boxes::None, prefix);
+    }
     // The same cells as labels named prefix + name, for a band whose hook writes their texts (a
     // total line); bold when `bold`.
     void labels(Band& band, double y, double height, const QString& prefix, bool bold = true) const;

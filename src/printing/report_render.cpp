@@ -229,64 +229,120 @@ bool printWithDialog(const PageModel& model, QWidget* parent, int copies) {
     return false;
 }
 
-QStringList exportText(const PageModel& model, const TextGrid& grid) {
+QList<TextPiece> textPieces(const Page& page, const TextGrid& grid) {
     struct Piece {
         double y;
-        int column;
-        QString text;
+        qsizetype left, right; // the item's edges, in the page's list of edges
+        Qt::Alignment alignment;
+        TextPiece out;
     };
+    // Edges closer than this are one.
+    const auto edgeKey = [](double x) { return qRound64(x * 20); };
+    QList<Piece> pieces;
+    QList<qint64> edges;
+    for (const PageItem& item : page.items) {
+        if (item.kind() == ItemKind::Rectangle || item.kind() == ItemKind::Line ||
+            item.kind() == ItemKind::Picture || item.text.trimmed().isEmpty())
+            continue;
+        const QStringList lines = item.text.split(u'\n');
+        // A one-line text sits at its middle; the lines of a memo run down from its top.
+        const double step = item.rect.height() / double(lines.size());
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const double y = lines.size() == 1 ? item.rect.center().y()
+                                               : item.rect.top() + step * (double(k) + 0.5);
+            pieces.append({y, 0, 0, item.alignment(), {0, 0, lines.at(k), item.rect}});
+        }
+        edges << edgeKey(item.rect.left()) << edgeKey(item.rect.right());
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const auto edgeAt = [&edges, &edgeKey](double x) {
+        return std::lower_bound(edges.cbegin(), edges.cend(), edgeKey(x)) - edges.cbegin();
+    };
+    // Each edge at the column its position gives, moved right as far as the edges before it
+    // were, and further where a text ending at it needs the room (its length and a blank).
+    QList<QList<qsizetype>> endingAt(edges.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        p.left = edgeAt(p.out.rect.left());
+        p.right = edgeAt(p.out.rect.right());
+        endingAt[p.right] << i;
+    }
+    QList<int> columns(edges.size());
+    const auto natural = [&grid](qint64 key) {
+        return qRound(double(key) / 20 / grid.columnWidth);
+    };
+    for (qsizetype e = 0; e < edges.size(); ++e) {
+        int column = natural(edges.at(e));
+        if (e > 0)
+            column = std::max(column, columns.at(e - 1) + column - natural(edges.at(e - 1)));
+        for (qsizetype i : std::as_const(endingAt.at(e))) {
+            const Piece& p = pieces.at(i);
+            column = std::max(column, columns.at(p.left) + int(p.out.text.size()) + 1);
+        }
+        columns[e] = column;
+    }
+    for (Piece& p : pieces) {
+        const int left = columns.at(p.left);
+        const int room = columns.at(p.right) - left - 1;
+        const int free = std::max(room - int(p.out.text.size()), 0);
+        if (p.alignment & Qt::AlignRight)
+            p.out.column = left + free;
+        else if (p.alignment & Qt::AlignHCenter)
+            p.out.column = left + free / 2;
+        else
+            p.out.column = left;
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.y < b.y; });
+    // Texts whose middles lie within half a row of the first of a line share that line.
+    QList<TextPiece> out;
+    int line = 0;
+    qsizetype first = 0;
+    while (first < pieces.size()) {
+        qsizetype last = first;
+        while (last < pieces.size() && pieces.at(last).y - pieces.at(first).y < grid.rowHeight / 2)
+            ++last;
+        for (qsizetype i = first; i < last; ++i) {
+            TextPiece piece = pieces.at(i).out;
+            piece.line = line;
+            out.append(piece);
+        }
+        ++line;
+        first = last;
+    }
+    return out;
+}
+
+QStringList exportText(const PageModel& model, const TextGrid& grid) {
     QStringList out;
     for (qsizetype p = 0; p < model.pages.size(); ++p) {
         if (p > 0)
             out.append(generic::quebra_de_pagina.str());
-        QList<Piece> pieces;
-        for (const PageItem& item : model.pages.at(p).items) {
-            if (item.kind() == ItemKind::Rectangle || item.kind() == ItemKind::Line ||
-                item.kind() == ItemKind::Picture || item.text.trimmed().isEmpty())
-                continue;
-            const QStringList lines = item.text.split(u'\n');
-            // A one-line text sits at its middle; the lines of a memo run down from its top.
-            const double step = item.rect.height() / double(lines.size());
-            for (qsizetype k = 0; k < lines.size(); ++k) {
-                const QString& line = lines.at(k);
-                int column = qRound(item.rect.left() / grid.columnWidth);
-                if (item.alignment() & Qt::AlignRight)
-                    column = qRound(item.rect.right() / grid.columnWidth) - int(line.size());
-                else if (item.alignment() & Qt::AlignHCenter)
-                    column =
-                        qRound(item.rect.center().x() / grid.columnWidth) - int(line.size()) / 2;
-                const double y = lines.size() == 1 ? item.rect.center().y()
-                                                   : item.rect.top() + step * (double(k) + 0.5);
-                pieces.append({y, std::max(column, 0), line});
-            }
-        }
+        QList<TextPiece> pieces = textPieces(model.pages.at(p), grid);
         if (pieces.isEmpty())
             continue;
-        std::stable_sort(pieces.begin(), pieces.end(),
-                         [](const Piece& a, const Piece& b) { return a.y < b.y; });
         int leftColumn = std::numeric_limits<int>::max();
-        for (const Piece& piece : pieces)
+        for (const TextPiece& piece : std::as_const(pieces))
             leftColumn = std::min(leftColumn, piece.column);
-        // Texts whose middles lie within half a row of the first of a line share that line.
-        qsizetype first = 0;
-        while (first < pieces.size()) {
-            qsizetype last = first;
-            while (last < pieces.size() &&
-                   pieces.at(last).y - pieces.at(first).y < grid.rowHeight / 2)
-                ++last;
-            QList<Piece> row = pieces.mid(first, last - first);
-            std::stable_sort(row.begin(), row.end(),
-                             [](const Piece& a, const Piece& b) { return a.column < b.column; });
-            QString line;
-            for (const Piece& piece : row) {
-                int column = piece.column - leftColumn;
-                if (!line.isEmpty())
-                    column = std::max(column, int(line.size()) + 1);
-                line = line.leftJustified(column, u' ') + piece.text;
+        std::stable_sort(pieces.begin(), pieces.end(), [](const TextPiece& a, const TextPiece& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        QString line;
+        int at = pieces.first().line;
+        for (const TextPiece& piece : std::as_const(pieces)) {
+            if (piece.line != at) {
+                out.append(line);
+                line.clear();
+                at = piece.line;
             }
-            out.append(line);
-            first = last;
+            int column = piece.column - leftColumn;
+            // Texts that cover each other on the page (a label over a box's caption) stay apart.
+            if (!line.isEmpty())
+                column = std::max(column, int(line.size()) + 1);
+            line = line.leftJustified(column, u' ') + piece.text;
         }
+        out.append(line);
     }
     return out;
 }

@@ -38,13 +38,23 @@ QString exportTextFile(const PageModel& model, QWidget* parent);
 // `copies`: the number of copies the dialog proposes.
 bool printWithDialog(const PageModel& model, QWidget* parent = nullptr, int copies = 1);
 
-// The pages as plain text: one line per text row, each text at the column its position gives
-// (right-aligned texts end at their right edge); a text that would overwrite the one before it
-// on the line moves right. Pages are separated by a line holding the page-break text.
+// The pages as plain text: one line per text row, each text in the span of columns its item's
+// edges give on the page, aligned in it as the item aligns it, with a blank after it. An edge
+// lies at the column its position gives, or further right where a text before it needs the room:
+// every edge of a page moves alike, so a heading and the texts under it keep one span whatever
+// their lengths. Pages are separated by a line holding the page-break text.
 struct TextGrid {
     double columnWidth = 2.54; // millimetres per character (10 characters an inch)
     double rowHeight = 4.233;  // millimetres per line (6 lines an inch)
 };
+// One text of a page as exported: its line and first column, and the item's place on the page.
+struct TextPiece {
+    int line = 0;
+    int column = 0;
+    QString text;
+    QRectF rect;
+};
+QList<TextPiece> textPieces(const Page& page, const TextGrid& grid = {});
 QStringList exportText(const PageModel& model, const TextGrid& grid = {});
 // Writes exportText to a Windows-1252, CR LF file; false when the file cannot be written.
 bool saveText(const PageModel& model, const QString& path, const TextGrid& grid = {});

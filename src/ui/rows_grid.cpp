@@ -31,10 +31,7 @@ RowsGrid::RowsGrid(const QString& name, QList<Column> columns, QWidget* parent, 
     verticalHeader()->setVisible(options.rowNumbers);
     verticalHeader()->setDefaultSectionSize(18);
     horizontalHeader()->setSectionsClickable(true);
-    if (options.fitColumns)
-        fitColumns(this);
-    else
-        horizontalHeader()->setStretchLastSection(true);
+    fitColumns(this);
     const bool marks = options.marksClickedTitle;
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this, marks](int column) {
         if (marks)

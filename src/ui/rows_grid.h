@@ -15,10 +15,11 @@ class Database;
 
 namespace ui {
 
-// A read-only grid of whole rows, one selected at a time: a title click asks for a new order (the
-// form marks the title it ordered by), a double click on a row activates it, and the current
-// row's values are at hand. A grid filled by open() is "open" while it holds a request (even one
-// with no rows) and "closed" once cleared.
+// A read-only grid of whole rows, one selected at a time, its columns sized by their texts and
+// titles (fitColumns()): a title click asks for a new order (the form marks the title it ordered
+// by), a double click on a row activates it, and the current row's values are at hand. A grid
+// filled by open() is "open" while it holds a request (even one with no rows) and "closed" once
+// cleared.
 class RowsGrid : public QTableView {
     Q_OBJECT
 public:
@@ -26,9 +27,6 @@ public:
     struct Options {
         // Numbered row headings.
         bool rowNumbers = true;
-        // Columns sized by their texts, the description taking the room left; otherwise the last
-        // column stretches.
-        bool fitColumns = true;
         // The rows' values kept as fetched: current() gives them typed.
         bool keepValues = false;
         // The first title marked at the start and a clicked title marked before it is told.
@@ -92,8 +90,8 @@ private:
     bool enterActivates_ = false;
 };
 
-// The lists of the follow-up forms: the rows as fetched, the last column stretched.
-inline constexpr RowsGrid::Options FetchedRows{.fitColumns = false, .keepValues = true};
+// The lists of the follow-up forms: the rows as fetched.
+inline constexpr RowsGrid::Options FetchedRows{.keepValues = true};
 // The lists of the registry forms: no row numbers.
 inline constexpr RowsGrid::Options RegistryList{.rowNumbers = false};
 // The lists of the catalogue and order forms: ordered by a clicked title, the first at the start.

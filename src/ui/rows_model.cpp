@@ -1,5 +1,6 @@
 #include "ui/rows_model.h"
 
+#include "controls/layout_rules.h"
 #include "db/query.h"
 
 #include <QEvent>
@@ -291,6 +292,8 @@ public:
         grid->horizontalHeader()->setStretchLastSection(false);
         grid->horizontalHeader()->setResizeContentsPrecision(MeasuredRows);
         grid->viewport()->installEventFilter(this);
+        // Row numbers that come with the rows narrow the view without it always hearing of it.
+        grid->verticalHeader()->installEventFilter(this);
         connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::measure);
         // A title change (its colour as the order changes) measures that title only: the rows
         // are measured once per list.
@@ -338,7 +341,30 @@ public:
         }
         if (grid_->model()->rowCount() == 0 && !widths_.isEmpty())
             fill_ = int(std::max_element(widths_.begin(), widths_.end()) - widths_.begin());
+        askForRoom();
         spread();
+    }
+
+    // The grid asks a layout for the room of its columns (the description at its title) and of
+    // three rows, so that no column lies off to the right of a grid squeezed beside wider
+    // controls and no list shrinks to a line. The room asked only grows: a shorter list does not
+    // make the window jump.
+    void askForRoom() {
+        const int frame = 2 * grid_->frameWidth();
+        int width = frame;
+        for (int c = 0; c < widths_.size(); ++c)
+            width += c == fill_ ? title(c) : widths_.at(c);
+        QHeaderView* rows = grid_->verticalHeader();
+        if (!rows->isHidden())
+            width += rows->sizeHint().width();
+        if (grid_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width += grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+        if (grid_->minimumWidth() < width)
+            grid_->setMinimumWidth(width);
+        const int height =
+            frame + grid_->horizontalHeader()->sizeHint().height() + 3 * rows->defaultSectionSize();
+        if (grid_->minimumHeight() < height)
+            grid_->setMinimumHeight(height);
     }
 
     // Measures stay while the grid's and the titles' fonts and style stay; a new font, screen or
@@ -486,7 +512,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
+        if ((watched == grid_->viewport() || watched == grid_->verticalHeader()) &&
+            event->type() == QEvent::Resize) {
             keepMeasures();
             spread();
         }
@@ -529,6 +556,7 @@ private:
 } // namespace
 
 void fitColumns(QTableView* grid) {
+    layoutrules::setFitsItsColumns(grid);
     new ColumnFitter(grid);
 }
 

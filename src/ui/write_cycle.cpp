@@ -1,6 +1,7 @@
 #include "ui/write_cycle.h"
 
 #include "controls/edit_control.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
@@ -48,6 +49,9 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
                 return;
             }
             outcome = WriteOutcome::Written;
+            // What the form shows once it is done with the write is nothing typed.
+            if (formrules::TypedGuard* g = form ? formrules::findGuard(form->window()) : nullptr)
+                g->written();
             if (cycle.done)
                 Session::instance().tellDone(*cycle.done);
         },
@@ -71,6 +75,9 @@ void refuseTyped(const Refusal& r, QLineEdit* field, QWidget* form, const QStrin
         e->setText(kept);
     else
         field->setText(kept);
+    // What the refusal put back is no typing.
+    if (formrules::TypedGuard* g = formrules::findGuard(field->window()))
+        g->keepShown({field});
     field->setFocus();
 }
 

@@ -14,7 +14,9 @@
 #include "form_steps.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
+#include "page_checks.h"
 #include "printing/report_layout.h"
+#include "printing/report_render.h"
 #include "reports/base/report_form.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -116,10 +118,39 @@ QString findChildText(QWidget* form, const char* name) {
     return w ? w->property("text").toString() : QString();
 }
 
-// Items of one band that cover each other, and texts wider than their items, on a laid-out page.
-// `faults` holds one message per report and item.
+// Texts the export puts out of the page's order: a text wholly left of another on the page
+// (a heading and the cells of the column before it, two cells of one line) must end before the
+// other begins in the export, whatever their lines.
+QStringList textsOutOfOrder(const printing::report::Page& page) {
+    const QList<printing::report::TextPiece> pieces = printing::report::textPieces(page);
+    QStringList faults;
+    for (const printing::report::TextPiece& a : pieces)
+        for (const printing::report::TextPiece& b : pieces)
+            if (a.rect.right() <= b.rect.left() + 0.01 && a.column + a.text.size() >= b.column &&
+                faults.size() < 10)
+                faults << QStringLiteral("\"%1\" (line %2, columns %3-%4) reaches \"%5\" (line %6, "
+                                         "column %7)")
+                              .arg(a.text)
+                              .arg(a.line)
+                              .arg(a.column)
+                              .arg(a.column + a.text.size())
+                              .arg(b.text)
+                              .arg(b.line)
+                              .arg(b.column);
+    return faults;
+}
+
+// Items of one band that cover each other, texts wider than their items, a line whose cells are
+// boxed for some columns and not others, and a text export that puts a heading off its column,
+// on a laid-out page. `faults` holds one message per report and item. The daily report boxes every
+// other column of its lines, as it always has.
 void checkLayout(const QString& where, const printing::report::Page& page,
                  QMap<QString, QString>& faults) {
+    if (!where.startsWith(QStringLiteral("Tdvo_diario")))
+        for (const QString& fault : fixture::unevenFrames(page))
+            faults.insert(where + fault, where + QStringLiteral(": ") + fault);
+    for (const QString& fault : textsOutOfOrder(page))
+        faults.insert(where + fault, where + QStringLiteral(" exported as text: ") + fault);
     using printing::report::ItemKind;
     QHash<QString, QList<const printing::report::PageItem*>> bands;
     for (const printing::report::PageItem& item : page.items) {

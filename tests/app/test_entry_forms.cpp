@@ -1,6 +1,7 @@
 // What every entry form does by being one, walked over every registered form: an action pressed
-// by its Alt letter acts on what the field in hand shows; quitting over typed values asks; Enter
-// walks the fields and opens nothing.
+// by its Alt letter acts on what the field in hand shows; the program's end and the form's close
+// ask over typed values, and only then; "&Limpar" empties them; Enter walks the fields and opens
+// nothing.
 
 #include "app/main_menu.h"
 #include "app/menu_princ.h"
@@ -291,13 +292,16 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     }
 
-    // Every entry form, a value typed into it and not saved: quitting the program by F10 and by
-    // the main window's close asks "Descartar os valores digitados ?", and "No" keeps the program,
-    // the form and what was typed. The value is typed into the first field whose typing the form
-    // guards (the fields that only choose what a list or print shows are passed over); a form
-    // where no field is guarded fails.
-    void quittingOverTypedValuesAsks_data() { everyForm_data(); }
-    void quittingOverTypedValuesAsks() {
+    // Every entry form, as it opens, asks nothing when the program ends; a value typed into it
+    // and not saved is asked about ("Descartar os valores digitados ?") by F10, by the main
+    // window's close, by Esc and by the form's close, and "No" keeps the program, the form, the
+    // value and the keyboard in the field (given back to the form where the main window asked);
+    // "&Limpar" over the value, typed and never left (the keyboard gone to another window),
+    // empties it, not in bold, and then neither the program's end nor the form's close asks. The
+    // value is typed into the first field whose typing the form guards (the fields that only
+    // choose what a list or print shows are passed over); a form where no field is guarded fails.
+    void typedValuesAskWhereTheyGo_data() { everyForm_data(); }
+    void typedValuesAskWhereTheyGo() {
         QFETCH(QString, form);
         EntryWindow f(form, *garage_, {}, [] {
             auto* main = new app::TMenuPrinc(db::Database::main());
@@ -310,12 +314,16 @@ private slots:
         formrules::TypedGuard* guard = formrules::findGuard(w);
         if (!guard)
             QSKIP("holds no values");
+        QVERIFY(formrules::mayQuit());
+        QCOMPARE(f.dialogs.texts(), QStringList{});
         // Forms whose fields open to typing once asked: a new price period, the panel of an
-        // answer to a defect.
+        // answer to a defect, of a revision booked.
         if (form == u"TT_cad_precos")
             fixture::child<QPushButton>(*w, QStringLiteral("Incluir"))->click();
         if (form == u"TT_dig_acompanhamento")
             fixture::child<QWidget>(*w, QStringLiteral("dig"))->show();
+        if (form == u"TT_dvo_agendamento")
+            fixture::child<QWidget>(*w, QStringLiteral("agendar"))->show();
         settle();
         QLineEdit* typed = nullptr;
         int tried = 0;
@@ -332,23 +340,72 @@ private slots:
         QVERIFY2(typed, qPrintable(QStringLiteral("none of %1 fields is guarded").arg(tried)));
         const QString shown = typed->text();
         f.dialogs.clear();
-        const auto quitAsks = [&](const char* how) {
-            const bool kept = f.dialogs.texts() == QStringList{formrules::DiscardTyped} &&
+        // What was asked, and whether "No" kept the program, the form, the value and the
+        // keyboard in the field.
+        const auto asksAndKeeps = [&](const char* how) {
+            const bool asked = f.dialogs.texts() == QStringList{formrules::DiscardTyped};
+            f.dialogs.clear();
+            const bool kept = QTest::qWaitFor([&] {
+                                  return QGuiApplication::focusWindow() == w->windowHandle() &&
+                                         QApplication::focusWidget() == typed;
+                              }) &&
                               f.owner->isVisible() && w->isVisible() && typed->text() == shown &&
                               db::Database::main().isOpen();
-            f.dialogs.clear();
-            return kept ? QString() : QString::fromLatin1(how);
+            return asked && kept ? QString() : QString::fromLatin1(how);
         };
         // The main window has the keyboard, the form beside it (an active form counts as its
         // owner's activation: the window system's focus is waited for).
-        f.owner->activateWindow();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), f.owner->windowHandle());
+        const auto toTheMainWindow = [&] {
+            f.owner->activateWindow();
+            return QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == f.owner->windowHandle(); });
+        };
+        QVERIFY(toTheMainWindow());
         QTest::keyClick(f.owner.get(), Qt::Key_F10);
         settle();
-        QCOMPARE(quitAsks("F10"), QString());
+        QCOMPARE(asksAndKeeps("F10"), QString());
+        QVERIFY(toTheMainWindow());
         f.owner->close();
         settle();
-        QCOMPARE(quitAsks("close"), QString());
+        QCOMPARE(asksAndKeeps("the main window's close"), QString());
+        if (guard->keptOnClose()) {
+            // The form keeps what it shows across a close, for the clerk to come back to: closing
+            // loses nothing.
+            QTest::keyClick(typed, Qt::Key_Escape);
+            settle();
+            QCOMPARE(f.dialogs.texts(), QStringList{});
+            QVERIFY(!w->isVisible());
+            QVERIFY(f.reopened());
+            QCOMPARE(typed->text(), shown);
+            typed->setFocus(Qt::OtherFocusReason);
+        } else {
+            QTest::keyClick(typed, Qt::Key_Escape);
+            settle();
+            QCOMPARE(asksAndKeeps("Esc"), QString());
+            w->close();
+            settle();
+            QCOMPARE(asksAndKeeps("the form's close"), QString());
+        }
+
+        QPushButton* limpar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->window() == w && b->isVisible() && b->isEnabled() &&
+                b->text().remove(u'&') == u"Limpar")
+                limpar = b;
+        if (!limpar)
+            return;
+        // Typed and never left: the keyboard goes to another window, the field keeps its typing.
+        QVERIFY(toTheMainWindow());
+        limpar->click();
+        settle();
+        QVERIFY2(typed->text() != shown,
+                 qPrintable(nameOf(typed) + QStringLiteral(": ") + typed->text()));
+        QVERIFY(!typed->font().bold());
+        QVERIFY(formrules::mayQuit());
+        w->close();
+        settle();
+        QCOMPARE(f.dialogs.texts(), QStringList{});
+        QVERIFY(!w->isVisible());
         qDebug("typed into %s, the field %d of the form", qPrintable(nameOf(typed)), tried);
     }
 
@@ -421,10 +478,11 @@ private slots:
             << "TT_dig_serv2a" << QStringList{} << QStringList{} << "nat1"
             << "\r"
             << "rtan";
+        // On to the form's actions, past the list of the day ("&Incluir" waits for a time).
         QTest::newRow("tachograph, after Observação")
             << "TT_dig_taco" << QStringList{} << QStringList{} << "obs"
             << "\r"
-            << "dat";
+            << "limpar";
         QTest::newRow("workshop equipment, Enter from the last field")
             << "TT_cad_equipamentos" << QStringList{"cod=5"} << QStringList{} << "con"
             << "\r"
@@ -441,11 +499,12 @@ private slots:
             << "TT_cad_gps" << QStringList{"cod=G5"} << QStringList{} << "idi"
             << "\t"
             << "incluir";
-        // The unit the vehicle has is shown, not typed: Tab passes over it to the stock.
+        // The unit the vehicle has is shown, not typed: Tab passes over it to the new unit (the
+        // stock list comes after the reason).
         QTest::newRow("GPS allocation, Tab past the unit shown")
             << "TT_cad_gps" << QStringList{} << QStringList{"procurar"} << "car2"
             << "\t"
-            << "DBGrid1";
+            << "mod3";
         QTest::newRow("service grouping, code")
             << "Tass_servicos" << QStringList{} << QStringList{} << "cod"
             << "\r"

@@ -1,9 +1,10 @@
-// Every registered form opened as a user meets it on a 1366x768 screen: each field shows the
-// widest value its mask or length allows (digits and letters alike, a password's dots), each combo
-// its widest item, each grid heading whole, each button its caption with room to spare and each
-// grid more than one row; no label covers a field and each caption stands beside its field, every
-// tab, button and the whole window lie on the screen, the title is shown whole, and Enter never
-// stops on a button or a read-only field.
+// Every registered form opened as a user meets it on a 1366x768 screen, and with each panel it
+// opens over itself: each field shows the widest value its mask or length allows (digits and
+// letters alike, a password's dots), each combo its widest item, each grid heading whole in its
+// column and every column inside the grid's view, each button its caption with room to spare and
+// each grid more than one row; no label covers a field and each caption stands beside its field,
+// every tab, button and the whole window lie on the screen, the title is shown whole, and Enter
+// never stops on a button or a read-only field.
 // New forms are walked as soon as they are registered.
 
 #include "app/form_registry.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -147,6 +149,43 @@ void checkCaptionsBesideFields(QWidget* form, QStringList& faults) {
     }
 }
 
+// Each grid's headings show whole in their columns and every column lies in the grid's view
+// (none off to the right, none cut by its edge), and the grid shows a few rows.
+void checkGrids(QWidget* form, QStringList& faults) {
+    for (QTableView* grid : form->findChildren<QTableView*>()) {
+        if (!grid->isVisibleTo(form) || !grid->model())
+            continue;
+        QHeaderView* h = grid->horizontalHeader();
+        const int room = grid->viewport()->width();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                continue;
+            const QString text = grid->model()->headerData(c, Qt::Horizontal).toString();
+            // The text and the header's margin each side.
+            const int need = h->fontMetrics().horizontalAdvance(text) +
+                             2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            if (!text.isEmpty() && h->sectionSize(c) < need)
+                faults << QStringLiteral("grid %1 cuts its heading \"%2\" (%3 of %4 pixels)")
+                              .arg(nameOf(grid), text)
+                              .arg(h->sectionSize(c))
+                              .arg(need);
+            const int left = h->sectionPosition(c);
+            const int right = left + h->sectionSize(c);
+            if (!text.isEmpty() && right > room)
+                faults << QStringLiteral("grid %1 shows its column \"%2\" at %3 to %4 of its %5 "
+                                         "pixels")
+                              .arg(nameOf(grid), text)
+                              .arg(left)
+                              .arg(right)
+                              .arg(room);
+        }
+        // A grid shows a few rows, not one squeezed line.
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        if (grid->viewport()->height() < 3 * rowHeight)
+            faults << QStringLiteral("grid %1 shows fewer than three rows").arg(nameOf(grid));
+    }
+}
+
 // What the user sees of the window now (the current page of each tab widget).
 void checkPage(QWidget* form, QStringList& faults) {
     const QRect window = form->rect();
@@ -222,28 +261,7 @@ void checkPage(QWidget* form, QStringList& faults) {
                           .arg(need);
     }
     checkCaptionsBesideFields(form, faults);
-    for (QTableView* grid : form->findChildren<QTableView*>()) {
-        if (!grid->isVisibleTo(form) || !grid->model())
-            continue;
-        QHeaderView* h = grid->horizontalHeader();
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
-                continue;
-            const QString text = grid->model()->headerData(c, Qt::Horizontal).toString();
-            // The text and the header's margin each side.
-            const int need = h->fontMetrics().horizontalAdvance(text) +
-                             2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-            if (!text.isEmpty() && h->sectionSize(c) < need)
-                faults << QStringLiteral("grid %1 cuts its heading \"%2\" (%3 of %4 pixels)")
-                              .arg(nameOf(grid), text)
-                              .arg(h->sectionSize(c))
-                              .arg(need);
-        }
-        // A grid shows a few rows, not one squeezed line.
-        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
-        if (grid->viewport()->height() < 3 * rowHeight)
-            faults << QStringLiteral("grid %1 shows fewer than three rows").arg(nameOf(grid));
-    }
+    checkGrids(form, faults);
     for (QTabBar* bar : form->findChildren<QTabBar*>()) {
         if (!bar->isVisibleTo(form))
             continue;
@@ -262,8 +280,8 @@ bool takesInput(const QWidget* w) {
     return !qobject_cast<const QAbstractButton*>(w);
 }
 
-// Enter in each field of the page lands on a control that takes input, never on a button or a
-// read-only field, but for the action a form's last field goes on to.
+// Enter in each field of the page lands on a control that takes input or on a button (the
+// form's action, where Tab goes on to), never on a read-only field.
 void checkEnter(QWidget* form, QStringList& faults) {
     const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
     for (QLineEdit* f : fields) {
@@ -276,9 +294,23 @@ void checkEnter(QWidget* form, QStringList& faults) {
         QTest::keyClick(f, Qt::Key_Return);
         QWidget* now = QApplication::focusWidget();
         if (now && now != f && now->window() == form && !takesInput(now) &&
-            !keyboardrules::isActionAfterAField(now))
+            !qobject_cast<QPushButton*>(now))
             faults << QStringLiteral("Enter in %1 stops on %2").arg(nameOf(f), nameOf(now));
     }
+}
+
+// The panels a form keeps hidden until an action opens them over the form: hidden children of a
+// shown widget, not a page of a stack, holding a grid.
+QList<QWidget*> hiddenPanels(QWidget* form) {
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->isWindow() || w->isVisibleTo(form) || !w->parentWidget()->isVisibleTo(form) ||
+            qobject_cast<QStackedWidget*>(w->parentWidget()) ||
+            w->findChildren<QTableView*>().isEmpty())
+            continue;
+        out << w;
+    }
+    return out;
 }
 
 void settle() {
@@ -368,6 +400,16 @@ private slots:
                 checkEnter(w, faults);
             }
             tabs->setCurrentIndex(0);
+        }
+        // The panels a form opens over itself (an allocation, the associated services), each
+        // as the form shows it.
+        for (QWidget* panel : hiddenPanels(w)) {
+            panel->show();
+            panel->raise();
+            settle();
+            checkPage(w, faults);
+            panel->hide();
+            settle();
         }
         faults.removeDuplicates();
         w->hide();

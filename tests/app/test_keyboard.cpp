@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_windows.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +48,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -56,6 +61,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -115,7 +121,8 @@ void forEachPage(QWidget* form, const std::function<void(const QString& page)>& 
     }
 }
 
-// An action with an Alt letter: a button, a caption with a field, a group title or a tab caption.
+// An action with an Alt letter: a button, a caption with a field, a group title, a tab caption or
+// a menu of the menu bar.
 struct Action {
     const QWidget* widget;
     QString text;
@@ -139,10 +146,16 @@ QMap<QString, QList<Action>> altLetters(QWidget* window) {
             add(l, l->text());
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             add(g, g->title());
-        else if (auto* bar = qobject_cast<QTabBar*>(w))
+        else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < bar->count(); ++i)
                 if (bar->isTabVisible(i))
                     add(bar, bar->tabText(i));
+        } else if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+            // A menu bar takes the letters of its menus, enabled or not.
+            for (const QAction* a : menus->actions())
+                if (a->isVisible())
+                    add(menus, a->text());
+        }
     }
     return out;
 }
@@ -196,6 +209,110 @@ public:
 private:
     QList<QPointer<QWidget>> shown_, enabled_;
 };
+
+// A control the clerk cannot see: without room, or wholly outside what holds it.
+bool unseen(const QWidget* w) {
+    QRect r = w->rect();
+    for (const QWidget* p = w; !p->isWindow() && !r.isEmpty(); p = p->parentWidget())
+        r = r.translated(p->pos()) & p->parentWidget()->rect();
+    return r.isEmpty();
+}
+
+// A control Enter goes on from as from a field: a field, a combo, a spin box, a check box, a
+// radio button, a list kept to read or a row of tabs; not a list that answers Enter itself.
+bool enterGoesOnFrom(const QWidget* w) {
+    if (keyboardrules::answersEnter(w))
+        return false;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() && !qobject_cast<const QPushButton*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QTabBar*>(w);
+}
+
+// A control Tab may stop at now.
+bool tabStop(const QWidget* c) {
+    const QWidget* w = c->window();
+    return (c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(w) && c->isEnabled() &&
+           !c->focusProxy();
+}
+
+// The controls Tab stops at going round the window from `start`, in order.
+QList<QWidget*> tabRound(QWidget* start) {
+    QList<QWidget*> stops;
+    start->setFocus(Qt::TabFocusReason);
+    settle();
+    QWidget* at = QApplication::focusWidget();
+    if (at && !tabStop(at)) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        settle();
+        at = QApplication::focusWidget();
+    }
+    while (at && !stops.contains(at) && stops.size() < 200) {
+        stops << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    }
+    return stops;
+}
+
+// Where the keyboard goes from `c` by `key`, Tab pressed again past the stops Enter does not land
+// on; null when the move said something (an exit that refused what the field held) or the
+// keyboard cannot be put in `c`.
+QWidget* goesOnBy(QWidget* c, Qt::Key key) {
+    c->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() != c)
+        return nullptr;
+    const unsigned long before = dialogs::said();
+    QTest::keyClick(c, key);
+    settle();
+    QWidget* at = QApplication::focusWidget();
+    for (QList<QWidget*> passed{c};
+         key == Qt::Key_Tab && at && !keyboardrules::enterLandsOn(at) && !passed.contains(at);
+         at = QApplication::focusWidget()) {
+        passed << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return dialogs::said() == before ? at : nullptr;
+}
+
+// The first control inside `panel` that Tab may stop at.
+QWidget* firstStop(QWidget* panel) {
+    for (QWidget* c = panel->nextInFocusChain(); c && c != panel; c = c->nextInFocusChain())
+        if (panel->isAncestorOf(c) && c->window() == panel->window() && tabStop(c))
+            return c;
+    return nullptr;
+}
+
+// The panels a form shows over its body when asked (hidden now, holding controls to reach),
+// the outermost of each.
+QList<QWidget*> hiddenPanels(QWidget* form) {
+    QList<QWidget*> panels;
+    for (QWidget* c : form->findChildren<QWidget*>()) {
+        if (c->window() != form || !(c->focusPolicy() & Qt::TabFocus) || c->isHidden() ||
+            c->isVisibleTo(form))
+            continue;
+        QWidget* outer = nullptr;
+        for (QWidget* p = c->parentWidget(); p && p != form; p = p->parentWidget())
+            if (p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget()))
+                outer = p;
+        if (outer && !panels.contains(outer))
+            panels << outer;
+    }
+    return panels;
+}
+
+// Shows `panel` as its form does: a panel that floats over the form (in no layout) at the size
+// its own layout asks, above the body.
+void showPanel(QWidget* panel) {
+    const QLayout* around = panel->parentWidget()->layout();
+    if (!around || around->indexOf(panel) < 0) {
+        panel->adjustSize();
+        panel->raise();
+    }
+    panel->show();
+    settle();
+}
 
 // The "..." button of a field, enabled with the field for the moment when the form keeps them
 // for later (a work order's lines before the order is opened).
@@ -508,7 +625,7 @@ private slots:
 
     // Every button a page shows, focused, is marked as the default and pressed by Enter; the
     // mark leaves with the focus. One the keyboard cannot reach fails by name; only a "..."
-    // button is passed over by Tab, its picker opened by F4 in its field.
+    // button that F4 opens from its field is passed over by Tab.
     void enterPressesTheFocusedButton_data() { everyForm_data(); }
     void enterPressesTheFocusedButton() {
         QFETCH(QString, form);
@@ -528,12 +645,19 @@ private slots:
         QMap<QPushButton*, bool> wasDefault;
         for (QPushButton* b : buttons)
             wasDefault[b] = b->isDefault();
+        // A "..." button that F4 opens from a field the page shows.
+        const auto opensByF4 = [w](const QPushButton* b) {
+            const QList<QLineEdit*> fields = w->findChildren<QLineEdit*>();
+            return std::any_of(fields.begin(), fields.end(), [b](const QLineEdit* e) {
+                return e->isVisible() && keyboardrules::searchButtonOf(e) == b;
+            });
+        };
         QStringList faults;
         QSet<QPushButton*> shown, checked;
         forEachPage(w, [&](const QString& page) {
             for (QPushButton* b : buttons) {
                 const bool tab = b->focusPolicy() & Qt::TabFocus;
-                if (!b->isVisible() || !b->isEnabled() || (!tab && b->text() == u"..."))
+                if (!b->isVisible() || !b->isEnabled() || (!tab && opensByF4(b)))
                     continue;
                 shown.insert(b);
                 b->setFocus(Qt::TabFocusReason);
@@ -806,13 +930,13 @@ private slots:
             << "TIPO B" << true
             << "INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES "
                "(71, 'TIPO A', 0), (72, 'TIPO B', 0)";
-        // The vehicle stays on its form when closed: closing loses nothing.
+        // The vehicle record is freed when it closes: closing over a change asks too.
         QTest::newRow("vehicle") << "TT_cad_veic"
                                  << "Ecodi"
                                  << "placa"
                                  << "V71"
                                  << "V72"
-                                 << "BBB7200" << false
+                                 << "BBB7200" << true
                                  << "INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA) VALUES "
                                     "('001', 'V71', 'AAA7100'), ('001', 'V72', 'BBB7200')";
     }
@@ -1996,6 +2120,85 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), back);
     }
 
+    // An Alt letter of a button that waits for the field in hand (disabled until the field's
+    // exit has run) takes the field as if left, then presses the button if that enabled it; an
+    // exit that says something, or leaves the button disabled, presses nothing. Nothing is typed.
+    void altLetterOfAWaitingButton_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("enabled by the exit") << "12" << 1 << "";
+        QTest::newRow("left disabled") << "7" << 0 << "";
+        QTest::newRow("refused by the exit") << "99" << 0 << "RECUSADO";
+    }
+    void altLetterOfAWaitingButton() {
+        QFETCH(QString, typed);
+        QFETCH(int, pressed);
+        QFETCH(QString, said);
+        ScriptedDialogs d;
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* field = new TTextEdit(&form);
+        field->setObjectName(QStringLiteral("seq"));
+        auto* excluir = new QPushButton(QStringLiteral("&Excluir"), &form);
+        excluir->setEnabled(false);
+        layout->addWidget(field);
+        layout->addWidget(excluir);
+        connect(field, &EditControl::exited, &form, [&] {
+            if (field->text() == u"99")
+                dialogs::warning(QStringLiteral("RECUSADO"), &form);
+            excluir->setEnabled(field->text() == u"12");
+        });
+        QSignalSpy clicked(excluir, &QAbstractButton::clicked);
+        QVERIFY(fixture::opened(form));
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+        settle();
+        QCOMPARE(clicked.count(), pressed);
+        QCOMPARE(d.texts().join(u'|'), said);
+        QCOMPARE(field->text(), typed);
+    }
+
+    // At the log-in the menus are disabled and claim no letter: no two actions of the main window
+    // share one, and Alt+S presses "&Seguir", not "Con&sultas". Logged in, the menu has its letter
+    // again; logged off, Alt+S logs in again.
+    void altLettersAtTheLogIn() {
+        fixture::resetState();
+        ScriptedDialogs dialogs;
+        fixture::MainConnection main(*garage_);
+        fixture::Desk desk(garage_->db());
+        QVERIFY(desk.active);
+        auto* login = desk.find<QWidget>(QStringLiteral("login"));
+        const auto noClash = [&](const char* when) {
+            return clashes(&desk.window, QString::fromLatin1(when),
+                           [](const Action&) { return true; });
+        };
+        QCOMPARE(noClash("at the log-in"), QStringList());
+        const auto logIn = [&] {
+            desk.type(QStringLiteral("cod_emp"), QStringLiteral("1"));
+            desk.type(QStringLiteral("cod_usu"), QStringLiteral("ab"));
+            auto* senha = desk.find<QLineEdit>(QStringLiteral("senha2"));
+            senha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(senha, QStringLiteral("123"));
+            QTest::keyClick(senha, Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(login->isHidden());
+        };
+        logIn();
+        QVERIFY(Session::instance().loggedIn());
+        QCOMPARE(noClash("logged in"), QStringList());
+        QAction* consultas = desk.window.mainMenu()->action(QStringLiteral("menuConsultas"));
+        QTest::keyClick(&desk.window, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(desk.window.menuBar()->activeAction(), consultas);
+        consultas->menu()->hide();
+        desk.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        desk.window.mainMenu()->action(QStringLiteral("logOff"))->trigger();
+        QVERIFY(!login->isHidden());
+        logIn();
+        QCOMPARE(dialogs.texts(), QStringList());
+    }
+
     // An Alt chord no control claims, or a Ctrl chord that is no editing key, types nothing into
     // any kind of field and leaves its text as it was.
     void chordsTypeNothing_data() {
@@ -2055,60 +2258,27 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
     }
 
-    // In every grid and list of every form Tab and Shift+Tab take the keyboard out of it, to the
-    // controls around it; Ctrl+Tab moves between its cells and keeps the keyboard in it. Each is
-    // tried where the clerk finds it (its page current, its panel shown), and one the keyboard
-    // cannot reach fails by name: the row checks every grid of the form. A grid's headings and
-    // a list kept to display (no keyboard, no selection: a body's vehicles) are no grids.
-    void tabLeavesEveryGrid_data() { everyForm_data(); }
-    void tabLeavesEveryGrid() {
+    // Tab and Enter in every form, opened once for both:
+    // - in every grid and list Tab and Shift+Tab take the keyboard out of it, to the controls
+    //   around it; Ctrl+Tab moves between its cells and keeps the keyboard in it. Each is tried
+    //   where the clerk finds it (its page current, its panel shown), and one the keyboard cannot
+    //   reach fails by name. A grid's headings and a list kept to display (no keyboard, no
+    //   selection: a body's vehicles) are no grids;
+    // - on each page and in each panel the form shows, no read-only or unseen control is a stop
+    //   of Tab (what the clerk types there goes nowhere), and Enter goes on from a field where Tab
+    //   goes, past the lists kept to read, the rows of tabs, the "..." of the pickers and the
+    //   company chooser, unless the form sends it elsewhere.
+    void tabAndEnterInEveryForm_data() { everyForm_data(); }
+    void tabAndEnterInEveryForm() {
         QFETCH(QString, form);
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        QList<QAbstractItemView*> grids;
-        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
-            if (v->window() == w && !qobject_cast<QHeaderView*>(v) &&
-                (v->focusPolicy() != Qt::NoFocus ||
-                 v->selectionMode() != QAbstractItemView::NoSelection))
-                grids << v;
-        QStringList faults;
-        int checked = 0;
-        for (QAbstractItemView* grid : grids) {
-            Reveal reveal(grid, w);
-            // A grid that is itself a page of tabs.
-            if (auto* page = qobject_cast<QStackedWidget*>(grid->parentWidget()))
-                page->setCurrentWidget(grid);
-            settle();
-            grid->setFocus(Qt::OtherFocusReason);
-            if (!(grid->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != grid) {
-                faults << QStringLiteral("%1: the keyboard cannot reach it").arg(nameOf(grid));
-                continue;
-            }
-            ++checked;
-            const auto inGrid = [grid] {
-                QWidget* at = QApplication::focusWidget();
-                return at && (at == grid || grid->isAncestorOf(at));
-            };
-            const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
-                {"Tab", Qt::NoModifier},
-                {"Shift+Tab", Qt::ShiftModifier},
-                {"Ctrl+Tab", Qt::ControlModifier}};
-            for (const auto& [name, modifiers] : keys) {
-                grid->setFocus(Qt::OtherFocusReason);
-                QTest::keyClick(grid, Qt::Key_Tab, modifiers);
-                const bool stays = modifiers == Qt::ControlModifier;
-                if (inGrid() != stays)
-                    faults << QStringLiteral("%1: %2 %3 it")
-                                  .arg(nameOf(grid), QString::fromLatin1(name),
-                                       stays ? "leaves" : "stays in");
-            }
-        }
-        QVERIFY2(faults.isEmpty() && checked == grids.size(),
-                 qPrintable(QStringLiteral("%1 of %2 grids reached\n    %3")
-                                .arg(checked)
-                                .arg(grids.size())
-                                .arg(faults.join(QStringLiteral("\n    ")))));
+        int grids = 0;
+        const QStringList faults = tabInGrids(w, grids) + tabAndEnter(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 grids\n    %2")
+                                                  .arg(grids)
+                                                  .arg(faults.join(QStringLiteral("\n    ")))));
     }
 
     // Enter goes through the fields a form's action needs, in the order shown, and on to the
@@ -2143,6 +2313,24 @@ private slots:
         QTest::newRow("booking panel")
             << "TT_dvo_agendamento" << QStringList() << "agendar"
             << "dat0" << QStringList{"", ""} << QStringList{"tp2", "b_agendar"};
+        // From the last field on to the save, past the list of the day and the look-up of the
+        // day's occurrences.
+        QTest::newRow("tachograph")
+            << "TT_dig_taco"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V75', 'AAA7500', 'A')"}
+            << QString() << "dat" << QStringList{"15122026", "V75", "1030", "", "", "", "OK"}
+            << QStringList{"car", "hor", "lin", "mot", "oco", "obs", "incluir"};
+        QTest::newRow("tachograph occurrence types")
+            << "TT_cad_oco_tacografo" << QStringList() << QString() << "cod"
+            << QStringList{"5", "DISCO TROCADO", ""} << QStringList{"des", "tip", "incluir"};
+        QTest::newRow("vehicle record, last field of a page")
+            << "TT_cad_veic" << QStringList() << QString() << "c_ser_val" << QStringList{"123", ""}
+            << QStringList{"c_mod_val", "limpar"};
+        // The form sends Enter elsewhere: from "Reposição:" back to the first page.
+        QTest::newRow("vehicle record, Reposição")
+            << "TT_cad_veic" << QStringList() << QString() << "mec_med" << QStringList{"12"}
+            << QStringList{"c_nce"};
     }
     void enterReachesTheAction() {
         QFETCH(QString, form);
@@ -2158,6 +2346,11 @@ private slots:
         if (!panel.isEmpty())
             shownPanel(w, panel);
         auto* first = fixture::child<QWidget>(*w, start);
+        // The page that holds it.
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(first))
+                    tabs->setCurrentIndex(i);
         first->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), first);
         QCOMPARE(enterPathTyping(typed), path);
@@ -2316,6 +2509,114 @@ private slots:
     }
 
 private:
+    // Tab in each grid of `w`; `count` takes how many grids it has.
+    static QStringList tabInGrids(QWidget* w, int& count) {
+        QList<QAbstractItemView*> grids;
+        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+            if (v->window() == w && !qobject_cast<QHeaderView*>(v) &&
+                (v->focusPolicy() != Qt::NoFocus ||
+                 v->selectionMode() != QAbstractItemView::NoSelection))
+                grids << v;
+        count = int(grids.size());
+        QStringList faults;
+        for (QAbstractItemView* grid : grids) {
+            Reveal reveal(grid, w);
+            // A grid that is itself a page of tabs.
+            if (auto* page = qobject_cast<QStackedWidget*>(grid->parentWidget()))
+                page->setCurrentWidget(grid);
+            settle();
+            grid->setFocus(Qt::OtherFocusReason);
+            if (!(grid->focusPolicy() & Qt::TabFocus) || QApplication::focusWidget() != grid) {
+                faults << QStringLiteral("%1: the keyboard cannot reach it").arg(nameOf(grid));
+                continue;
+            }
+            const auto inGrid = [grid] {
+                QWidget* at = QApplication::focusWidget();
+                return at && (at == grid || grid->isAncestorOf(at));
+            };
+            const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
+                {"Tab", Qt::NoModifier},
+                {"Shift+Tab", Qt::ShiftModifier},
+                {"Ctrl+Tab", Qt::ControlModifier}};
+            for (const auto& [name, modifiers] : keys) {
+                grid->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+                const bool stays = modifiers == Qt::ControlModifier;
+                if (inGrid() != stays)
+                    faults << QStringLiteral("%1: %2 %3 it")
+                                  .arg(nameOf(grid), QString::fromLatin1(name),
+                                       stays ? "leaves" : "stays in");
+            }
+        }
+        return faults;
+    }
+
+    // The stops of Tab and where Enter goes, on each page and in each panel of `w`.
+    static QStringList tabAndEnter(QWidget* w) {
+        QStringList faults;
+        // Walks the stops of Tab from `start`; `inside` (when given) holds the controls to check,
+        // and Enter is tried only from those that go on into it (a page's own, the one before
+        // its row of tabs).
+        const auto walk = [&](const QString& where, QWidget* start, const QWidget* inside) {
+            if (!start)
+                return;
+            const QList<QWidget*> stops = tabRound(start);
+            const auto in = [inside](const QWidget* c) {
+                return !inside || inside->isAncestorOf(c);
+            };
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                QWidget* c = stops.at(i);
+                if (in(c) && keyboardrules::isReadOnly(c))
+                    faults
+                        << QStringLiteral("%1, %2: read-only, a stop of Tab").arg(where, nameOf(c));
+                else if (in(c) && unseen(c))
+                    faults << QStringLiteral("%1, %2: unseen, a stop of Tab").arg(where, nameOf(c));
+                QWidget* tab = nullptr;
+                for (qsizetype k = 1; k < stops.size() && !tab; ++k)
+                    if (keyboardrules::enterLandsOn(stops.at((i + k) % stops.size())))
+                        tab = stops.at((i + k) % stops.size());
+                if (!enterGoesOnFrom(c) || keyboardrules::sendsEnterElsewhere(c) ||
+                    !(in(c) || (tab && in(tab))))
+                    continue;
+                QWidget* enter = goesOnBy(c, Qt::Key_Return);
+                // Tab again from here: an exit may have moved things since the walk.
+                if (enter && enter != tab)
+                    tab = goesOnBy(c, Qt::Key_Tab);
+                if (enter && tab && enter != tab)
+                    faults << QStringLiteral("%1, %2: Enter goes to %3, Tab to %4")
+                                  .arg(where, nameOf(c), nameOf(enter), nameOf(tab));
+            }
+        };
+        // Each page of each tab widget, the page holding what is checked; a form without pages
+        // as it opens.
+        bool paged = false;
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(w))
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i))
+                    continue;
+                paged = true;
+                tabs->setCurrentIndex(i);
+                settle();
+                walk(QStringLiteral("page \"%1\"").arg(tabs->tabText(i)), firstStop(w),
+                     i == 0 ? nullptr : tabs->widget(i));
+            }
+            tabs->setCurrentIndex(0);
+            settle();
+        }
+        if (!paged)
+            walk(QStringLiteral("opening"), firstStop(w), nullptr);
+        for (QWidget* panel : hiddenPanels(w)) {
+            showPanel(panel);
+            walk(QStringLiteral("panel %1").arg(nameOf(panel)), firstStop(panel), panel);
+            panel->hide();
+            settle();
+        }
+        faults.removeDuplicates();
+        return faults;
+    }
+
     // The demo garage, made the first time a test needs it.
     TestDb& demo() {
         if (!demo_) {

@@ -236,7 +236,9 @@ private slots:
         for (const app::MenuEntry& e : app::menuTable()) {
             QAction* a = f.menu.action(e.name);
             QVERIFY2(a, qPrintable(e.name));
-            QCOMPARE(a->text(), e.caption);
+            // Logged off, a menu of the bar is disabled and claims no Alt letter.
+            const bool letterless = e.parent.isEmpty() && !a->isEnabled();
+            QCOMPARE(a->text(), letterless ? QString(e.caption).remove(u'&') : e.caption);
             const QList<QAction*> siblings = e.parent.isEmpty() ? f.window.menuBar()->actions()
                                                                 : f.menu.menu(e.parent)->actions();
             QVERIFY2(siblings.contains(a), qPrintable(e.name));

@@ -98,20 +98,21 @@ private slots:
     }
 
     // The TLS settings of the configuration reach the PostgreSQL connection as libpq's own
-    // options; none named leaves libpq's defaults.
+    // options; none named leaves libpq's defaults. The connection's own limits come first: a
+    // server that does not answer, or one gone with the network, is given up in seconds.
     void tlsSettingsReachTheConnection_data() {
         QTest::addColumn<QString>("more");
         QTest::addColumn<QString>("options");
-        QTest::newRow("none named") << QString() << "connect_timeout=5";
+        const QString always = QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=15;"
+                                              "keepalives_interval=5;keepalives_count=3");
+        QTest::newRow("none named") << QString() << always;
         QTest::newRow("verified server")
             << "sslmode=verify-full\nsslrootcert=/etc/darvo/raiz.crt\nchannel_binding=require\n"
-            << "connect_timeout=5;sslmode=verify-full;sslrootcert='/etc/darvo/raiz.crt';"
-               "channel_binding=require";
-        QTest::newRow("mode alone") << "SSLMODE=require\n"
-                                    << "connect_timeout=5;sslmode=require";
-        QTest::newRow("quotes in the path")
-            << "sslrootcert=/etc/d'arvo\\raiz.crt\n"
-            << "connect_timeout=5;sslrootcert='/etc/d\\'arvo\\\\raiz.crt'";
+            << always + ";sslmode=verify-full;sslrootcert='/etc/darvo/raiz.crt';"
+                        "channel_binding=require";
+        QTest::newRow("mode alone") << "SSLMODE=require\n" << always + ";sslmode=require";
+        QTest::newRow("quotes in the path") << "sslrootcert=/etc/d'arvo\\raiz.crt\n"
+                                            << always + ";sslrootcert='/etc/d\\'arvo\\\\raiz.crt'";
     }
 
     void tlsSettingsReachTheConnection() {

@@ -53,12 +53,13 @@ void TestCodeDateEdits::codeFieldZeroFillsOnExit_data() {
     QTest::newRow("letters never taken") << 3 << 0 << ""
                                          << "a1b"
                                          << "001";
-    QTest::newRow("typing stops at maxLength") << 3 << 0 << ""
-                                               << "12345"
-                                               << "123";
     QTest::newRow("full length unchanged") << 3 << 0 << ""
                                            << "123"
                                            << "123";
+    // A free-text code stops taking keys at its length; a code of digits refuses more on exit.
+    QTest::newRow("free text: typing stops at maxLength") << 3 << 1 << ""
+                                                          << "ABCDE"
+                                                          << "ABC";
     QTest::newRow("free text filled in front") << 6 << 1 << ""
                                                << "AB"
                                                << "0000AB";

@@ -1,6 +1,7 @@
 #include "controls/currencyedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/textedit.h"
 #include "core/number_format.h"
 #include "edit_fixture.h"
 #include "test_registry.h"
@@ -27,6 +28,8 @@ private slots:
     void intExit();
     void negativeRefused_data();
     void negativeRefused();
+    void digitsBeyondTheFieldRefused_data();
+    void digitsBeyondTheFieldRefused();
     void timeExit_data();
     void timeExit();
 };
@@ -418,6 +421,72 @@ void TestNumberTimeEdits::negativeRefused() {
     QCOMPARE(form.exits, refused ? 0 : 1);
 }
 
+void TestNumberTimeEdits::digitsBeyondTheFieldRefused_data() {
+    QTest::addColumn<int>("kind"); // 0 whole number, 1 integer code, 2 numeric code text
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");    // after the exit
+    QTest::addColumn<QString>("message"); // the refusal shown, if any
+
+    // A whole number starts holding 3, a code text "07".
+    const QString two = QStringLiteral("O campo aceita no máximo 2 dígitos.");
+    const QString negative = QStringLiteral("O valor não pode ser negativo.");
+    QTest::newRow("150 in two digits") << 0 << 2 << "150"
+                                       << "3" << two;
+    QTest::newRow("15 in two digits") << 0 << 2 << "15"
+                                      << "15" << QString();
+    QTest::newRow("a sign is no digit") << 0 << 2 << "-15"
+                                        << "-15" << QString();
+    QTest::newRow("one digit") << 0 << 1 << "12"
+                               << "3" << QStringLiteral("O campo aceita no máximo 1 dígito.");
+    QTest::newRow("code: 150 in two digits") << 1 << 2 << "150"
+                                             << "3" << two;
+    QTest::newRow("code: -5") << 1 << 2 << "-5"
+                              << "3" << negative;
+    QTest::newRow("code: 42") << 1 << 2 << "42"
+                              << "42" << QString();
+    QTest::newRow("code text: 150 in two digits") << 2 << 2 << "150"
+                                                  << "07" << two;
+    QTest::newRow("code text: 5 in two digits") << 2 << 2 << "5"
+                                                << "05" << QString();
+}
+
+// A number or code field of a few digits: more digits than it holds are refused with a message,
+// never cut to fit (150 is not code 15), and an integer code takes no sign; the previous value
+// comes back, the focus stays and the form does not hear of the exit.
+void TestNumberTimeEdits::digitsBeyondTheFieldRefused() {
+    QFETCH(int, kind);
+    QFETCH(int, digits);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    ScriptedDialogs dialogs;
+    EditControl* edit = nullptr;
+    if (kind == 2) {
+        auto* e = new TTextEdit;
+        e->setMaxLength(digits);
+        e->setText(QStringLiteral("07"));
+        edit = e;
+    } else {
+        auto* e = new TIntEdit;
+        e->setMaxLength(digits);
+        e->setValue(3);
+        if (kind == 1)
+            e->setAcceptsNegative(false);
+        edit = e;
+    }
+    EditForm form(edit);
+    QVERIFY(form.active);
+    form.fill(typed);
+
+    const bool refused = !message.isEmpty();
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(dialogs.texts(), refused ? QStringList{message} : QStringList{});
+    QCOMPARE(edit->hasFocus(), refused);
+    QCOMPARE(form.exits, refused ? 0 : 1);
+}
+
 void TestNumberTimeEdits::timeExit_data() {
     QTest::addColumn<int>("tag");
     QTest::addColumn<QString>("preset");
@@ -495,7 +564,9 @@ void TestNumberTimeEdits::timeExit() {
 
     QCOMPARE(edit->text(), expected);
     QCOMPARE(dialogs.beeps, refused ? 1 : 0);
-    QVERIFY(dialogs.shown.isEmpty());
+    // A refused time says why: the clerk sees the field emptied and knows what to type.
+    QCOMPARE(dialogs.texts(), refused ? QStringList{QStringLiteral("Hora informada, incoerente...")}
+                                      : QStringList{});
     QCOMPARE(edit->hasFocus(), refused);
     // The form hears of the exit also after a refusal, and sees the emptied field.
     QCOMPARE(form.seenOnExit, QStringList{expected});

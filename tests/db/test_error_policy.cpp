@@ -180,8 +180,10 @@ void TestErrorPolicy::runHandledReportsWhatEscapes() {
 // words of the program, that the database is busy and to try again; no reconnecting notice, no
 // driver text; a guarded statement does not pass it off as a statement skipped.
 void TestErrorPolicy::busyDatabaseIsSaidInWordsOfTheProgram() {
-    db::Transaction holding(t_->db());
-    db::execute(t_->db(), QStringLiteral("UPDATE ep SET code = 'Z' WHERE id = 1"));
+    // Another workstation's change, held open beside this thread's (which shows the message).
+    QSqlQuery holding(t_->db().handle());
+    QVERIFY(holding.exec(QStringLiteral("BEGIN")));
+    QVERIFY(holding.exec(QStringLiteral("UPDATE ep SET code = 'Z' WHERE id = 1")));
     db::Database other(QStringLiteral("busy_workstation"));
     other.configure(t_->settings());
     QVERIFY(other.open());
@@ -209,6 +211,7 @@ void TestErrorPolicy::busyDatabaseIsSaidInWordsOfTheProgram() {
     QCOMPARE(notices_, QStringList());
     if (!TestDb::postgres())
         raw.exec(QStringLiteral("ROLLBACK"));
+    holding.exec(QStringLiteral("ROLLBACK"));
 }
 
 void TestErrorPolicy::lostConnectionToldByItsCode_data() {
@@ -255,7 +258,8 @@ void TestErrorPolicy::fetchFailingPartWayKeepsTheConnection_data() {
 }
 
 // A read that fails part way through its rows is the statement's failure, on every server: the
-// notice gives the server's words, and the connection, its session and the change under way stay.
+// notice gives the server's words, and the connection and its session stay; a change under way
+// is not saved, and goes before the notice waits on the clerk.
 void TestErrorPolicy::fetchFailingPartWayKeepsTheConnection() {
     QFETCH(bool, inChange);
     QFETCH(bool, firstRowsSoon);
@@ -292,7 +296,7 @@ void TestErrorPolicy::fetchFailingPartWayKeepsTheConnection() {
     QCOMPARE(notices_, QStringList{said});
     QVERIFY(said != db::connectionLostMessage());
     QVERIFY(d.isOpen());
-    QCOMPARE(d.inTransaction(), inChange);
+    QVERIFY(!d.inTransaction());
     change.reset();
     QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM session_mark")).toInt(), 0);
     QCOMPARE(notices_.size(), 1);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <limits>
 
 namespace test_picker_forms {
@@ -381,6 +383,77 @@ private slots:
         QCOMPARE(grid.currentText(0), QStringLiteral("X"));
         grid.clearRows();
         QVERIFY(!grid.current(1).isValid());
+    }
+
+    // Every kind of grid shows each heading whole inside its view, and each cell but those of the
+    // widest column (the description, which gives way down to its title), in the room a layout
+    // beside a wide field leaves it, or in a panel under it shown only after its rows came in: as
+    // it opens, once rows (and their numbers) come in, and with more rows than it shows.
+    void gridKindsShowTheirColumnsWhole_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("panel");
+        for (const auto& [kind, name] :
+             {std::pair{0, "fetched rows"}, {1, "registry list"}, {2, "ordered list"}})
+            for (int rows : {0, 2, 40})
+                for (bool panel : {false, true})
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1, %2 rows%3")
+                                       .arg(QLatin1String(name))
+                                       .arg(rows)
+                                       .arg(panel ? QStringLiteral(", in a panel") : QString())))
+                        << kind << rows << panel;
+    }
+    void gridKindsShowTheirColumnsWhole() {
+        QFETCH(int, kind);
+        QFETCH(int, rows);
+        const ui::RowsGrid::Options options[] = {ui::FetchedRows, ui::RegistryList,
+                                                 ui::OrderedList};
+        QFETCH(bool, panel);
+        QWidget window;
+        // Beside the field, or a panel under it that the form opens once it has filled its grid.
+        QBoxLayout* layout =
+            panel ? static_cast<QBoxLayout*>(new QVBoxLayout(&window)) : new QHBoxLayout(&window);
+        auto* field = new QLineEdit(&window);
+        field->setFixedWidth(700);
+        layout->addWidget(field);
+        auto* box = new QWidget(&window);
+        layout->addWidget(box);
+        auto* inBox = new QVBoxLayout(box);
+        auto* grid =
+            new ui::RowsGrid(QStringLiteral("g"),
+                             QStringList{QStringLiteral("DATA"), QStringLiteral("MOTIVO"),
+                                         QStringLiteral("CLASSIFICAÇÃO"), QStringLiteral("EXEC")},
+                             box, options[kind]);
+        inBox->addWidget(grid);
+        box->setVisible(!panel);
+        window.resize(760, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<QStringList> list;
+        for (int r = 0; r < rows; ++r)
+            list.append({QStringLiteral("14/03/2025"), QStringLiteral("FREIO EM REVISÃO"),
+                         QStringLiteral("Impedimento (se possível)"), QStringLiteral(".")});
+        grid->setRows(list);
+        box->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QHeaderView* h = grid->horizontalHeader();
+        const auto* view = static_cast<const QAbstractItemView*>(grid);
+        QStringList cut;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const int need = std::max(h->sectionSizeHint(c),
+                                      rows > 0 && c != 2 ? view->sizeHintForColumn(c) : 0);
+            if (h->sectionSize(c) < need ||
+                h->sectionViewportPosition(c) + h->sectionSize(c) > grid->viewport()->width())
+                cut << QStringLiteral("%1 at %2+%3 (needs %4) of %5")
+                           .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(h->sectionViewportPosition(c))
+                           .arg(h->sectionSize(c))
+                           .arg(need)
+                           .arg(grid->viewport()->width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     // A list read straight into the grid shows and returns what the same list fetched as values

@@ -311,6 +311,68 @@ private slots:
         QCOMPARE(value->min(), 0.0);
     }
 
+    // A series of one point (a month with events, a single year) shows that point: a line or an
+    // area needs two points to draw anything. Series of more points keep their plain lines.
+    void aLonePointShows_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("points");
+        QTest::newRow("line, one point") << Kind::Line << 1;
+        QTest::newRow("area, one point") << Kind::Area << 1;
+        QTest::newRow("line, three points") << Kind::Line << 3;
+    }
+    void aLonePointShows() {
+        QFETCH(Kind, kind);
+        QFETCH(int, points);
+        Spec spec = consumption(kind);
+        spec.background = QColor();
+        spec.valueLabels = false;
+        spec.series.first().color = QColor(255, 0, 0);
+        spec.series.first().points.resize(points);
+        const QImage image = renderImage(spec, QSize(400, 300));
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY2(red >= 20, qPrintable(QString::number(red)));
+        std::unique_ptr<QChart> chart(buildChart(spec));
+        auto* line = qobject_cast<QXYSeries*>(chart->series().first());
+        if (auto* area = qobject_cast<QAreaSeries*>(chart->series().first()))
+            QCOMPARE(area->pointsVisible(), points == 1);
+        else
+            QCOMPARE(line->pointsVisible(), points == 1);
+    }
+
+    // Counts shown without decimals tick on whole numbers, past the tallest value: a tick at 2.4
+    // would read "2" where 2.4 lies.
+    void wholeCountsTickOnWholeNumbers_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<double>("tallest");
+        QTest::newRow("line of counts to 5") << Kind::Line << 5.0;
+        QTest::newRow("line of a single event") << Kind::Line << 1.0;
+        QTest::newRow("bars to 1,234") << Kind::Bar << 1234.0;
+    }
+    void wholeCountsTickOnWholeNumbers() {
+        QFETCH(Kind, kind);
+        QFETCH(double, tallest);
+        Spec spec = consumption(kind);
+        spec.axisDecimals = 0;
+        spec.series.first().points = {{QStringLiteral("01/2024"), 1},
+                                      {QStringLiteral("02/2024"), tallest}};
+        std::unique_ptr<QChart> chart(buildChart(spec));
+        QValueAxis* value = nullptr;
+        for (QAbstractAxis* a : chart->axes())
+            if (auto* v = qobject_cast<QValueAxis*>(a))
+                value = v;
+        QVERIFY(value);
+        QVERIFY(value->max() > tallest);
+        QCOMPARE(value->tickType(), QValueAxis::TicksDynamic);
+        for (double tick = value->tickAnchor(); tick <= value->max(); tick += value->tickInterval())
+            QVERIFY2(tick == std::round(tick), qPrintable(QString::number(tick)));
+        QVERIFY(value->tickInterval() >= 1);
+    }
+
     // The window is built for dialogs::execModal: a scripted answer closes it without a loop.
     void dialogThroughSeam() {
         ScriptedDialogs script;

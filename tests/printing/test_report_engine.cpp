@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
+#include "page_checks.h"
 #include "printing/page_store.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
@@ -1017,8 +1018,44 @@ private slots:
         QVERIFY(!preview->isVisible());
     }
 
-    // Text export: one line per row of texts, columns from positions, pages split by the
-    // page-break line.
+    // Text export of a grid whose texts are longer than ten characters an inch hold (Arial 7 pt
+    // fits more): every heading stays over its column, centred, left- or right-aligned, on every
+    // line, and the columns after a long text move right alike.
+    void textExportKeepsColumns() {
+        Report r;
+        r.pageHeader.height = 5;
+        const auto heading = [&r](const char* name, double x, double w, const char* text) {
+            r.pageHeader.add(
+                Item::label(QString::fromLatin1(name), {x, 0, w, 4}, text).align(Qt::AlignCenter));
+        };
+        heading("h1", 0, 18, "DATA");
+        heading("h2", 18, 10, "HORA");
+        heading("h3", 28, 40, "DESCRIÇÃO");
+        heading("h4", 68, 12, "KM");
+        r.detail.height = 4;
+        r.detail.add(Item::dataField(QStringLiteral("d"), {0.5, 0, 17, 4}, QStringLiteral("D")))
+            .add(Item::dataField(QStringLiteral("h"), {18.5, 0, 9, 4}, QStringLiteral("H")))
+            .add(Item::dataField(QStringLiteral("s"), {28.5, 0, 39, 4}, QStringLiteral("S")))
+            .add(Item::dataField(QStringLiteral("k"), {68.5, 0, 11, 4}, QStringLiteral("K"))
+                     .align(Qt::AlignRight | Qt::AlignVCenter));
+        const PageModel m =
+            layout(r, rowsOf({Row{{"D", "13/03/2025"},
+                                  {"H", "08:15"},
+                                  {"S", "EXCESSO DE VELOCIDADE"},
+                                  {"K", "128,152.5"}},
+                              Row{{"D", "14/03/2025"}, {"H", "23:59"}, {"S", "X"}, {"K", "1"}}}));
+        const QStringList text = exportText(m);
+        for (const QStringList& cells :
+             {QStringList{"13/03/2025", "08:15", "EXCESSO DE VELOCIDADE", "128,152.5"},
+              QStringList{"14/03/2025", "23:59", "X", "1"}}) {
+            const QString fault =
+                fixture::columnsOutOfLine(text, {"DATA", "HORA", "DESCRIÇÃO", "KM"}, cells);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
+    // Text export: one line per row of texts, columns from positions (a right-aligned text keeps
+    // a blank after it), pages split by the page-break line.
     void textExport() {
         Report r;
         r.pageHeader.height = 6;
@@ -1037,9 +1074,9 @@ private slots:
             layout(r, rowsOf({Row{{"C", "1001"}, {"K", 10008}}, Row{{"C", "1002"}, {"K", 5}},
                               Row{{"C", "1003"}, {"K", 123456.7}}}));
         const QStringList text = exportText(m);
-        const QStringList expected{"VEICULO           KM", "1001        10,008.0",
-                                   "1002             5.0", generic::quebra_de_pagina.str(),
-                                   "VEICULO           KM", "1003       123,456.7"};
+        const QStringList expected{"VEICULO          KM", "1001       10,008.0",
+                                   "1002            5.0", generic::quebra_de_pagina.str(),
+                                   "VEICULO          KM", "1003      123,456.7"};
         QCOMPARE(text, expected);
 
         QTemporaryDir dir;
@@ -1048,7 +1085,7 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        QVERIFY(bytes.startsWith("VEICULO           KM\r\n1001"));
+        QVERIFY(bytes.startsWith("VEICULO          KM\r\n1001"));
         QVERIFY(!saveText(m, dir.filePath(QStringLiteral("no/such/folder/x.txt"))));
 
         // The preview's export writes the same text to the file the user names.

@@ -1,5 +1,21 @@
 #include "scripted_dialogs.h"
 
+#include "db/database.h"
+
+#include <QtGlobal>
+
+namespace {
+
+// A clerk may take as long as he likes to answer: no transaction, and none of its locks, waits on
+// a box or a modal form, but for the notice of a statement skipped inside a change that goes on.
+void noTransactionOpen(const QString& what) {
+    if (db::Database::transactionsOpenInThisThread() > 0 &&
+        !db::Database::guardedStatementInThisThread())
+        qFatal("a dialog shown inside an open transaction: %s", qPrintable(what));
+}
+
+} // namespace
+
 ScriptedDialogs::ScriptedDialogs() {
     dialogs::setProvider(this);
 }
@@ -24,6 +40,7 @@ void ScriptedDialogs::clear() {
 }
 
 dialogs::Answer ScriptedDialogs::message(QWidget*, const dialogs::Message& m) {
+    noTransactionOpen(m.text);
     shown.append(m);
     if (whileShown)
         whileShown();
@@ -36,12 +53,14 @@ dialogs::Answer ScriptedDialogs::message(QWidget*, const dialogs::Message& m) {
 }
 
 QString ScriptedDialogs::openFileName(QWidget*, const QString&, const QString&, const QString&) {
+    noTransactionOpen(QStringLiteral("a file to open"));
     if (whileShown)
         whileShown();
     return files_.isEmpty() ? QString() : files_.takeFirst();
 }
 
 QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
+    noTransactionOpen(QStringLiteral("a file to save"));
     if (whileShown)
         whileShown();
     return files_.isEmpty() ? QString() : files_.takeFirst();
@@ -49,6 +68,7 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const QString&, 
 
 int ScriptedDialogs::execModal(QDialog* dialog) {
     modalForms << (nameModal ? nameModal(dialog) : QString());
+    noTransactionOpen(QStringLiteral("the modal form ") + modalForms.last());
     if (onModal)
         return onModal(dialog);
     return 0; // QDialog::Rejected

@@ -1,5 +1,7 @@
 #include "test_registry.h"
 
+#include "workstations.h"
+
 #include <QFileInfo>
 #include <QMap>
 #include <QStringList>
@@ -32,6 +34,7 @@ void testsupport::useProgramScreen(QTemporaryFile& config) {
 }
 
 int testsupport::runTests(int argc, char** argv) {
+    stopOnLockFaults();
     QStringList names;
     int first = 1;
     if (argc > 1 && argv[1][0] != '-') {

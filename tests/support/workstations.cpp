@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "test_db.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
@@ -108,10 +110,15 @@ QString collide(TestDb& t, db::Database& holder, db::Transaction& held,
         db::Database conn(QStringLiteral("racing_workstation"));
         try {
             openStation(conn, t);
-            if (postgres)
+            // It waits for a lock without the program's limit: however long the first takes to
+            // see it waiting on a loaded machine, and until it is ended below when it waits for
+            // something else.
+            if (postgres) {
                 secondBackend = backendOf(conn);
-            else
+                db::execute(conn, QStringLiteral("SET lock_timeout = 0"));
+            } else {
                 sayWhenWaiting(conn, &busy);
+            }
             second(conn);
         } catch (const db::DuplicateKey&) {
             failure = QStringLiteral("duplicate key");
@@ -250,6 +257,74 @@ QStringList testsupport::whileHeldOpen(TestDb& t, const std::function<void(db::D
         failures << QString::fromLocal8Bit(e.what());
     }
     return failures;
+}
+
+QString testsupport::whileFrozen(TestDb& t, const std::function<void(db::Database&)>& frozen,
+                                 const std::function<void(db::Database&)>& other,
+                                 std::chrono::milliseconds patience) {
+    db::ErrorPolicy::Quiet quiet;
+    const bool postgres = TestDb::postgres();
+    db::Database first(QStringLiteral("frozen"));
+    openStation(first, t);
+    std::optional<db::Transaction> held(std::in_place, first);
+    frozen(first);
+    std::atomic<int> secondBackend = 0;
+    std::atomic<bool> finished = false;
+    QString said;
+    std::thread second([&] {
+        db::Database conn(QStringLiteral("waiting_workstation"));
+        try {
+            openStation(conn, t);
+            if (postgres)
+                secondBackend = backendOf(conn);
+            other(conn);
+        } catch (const db::DbError& e) {
+            said = e.message();
+        } catch (const std::exception& e) {
+            said = QString::fromLocal8Bit(e.what());
+        }
+        finished = true;
+    });
+    QString result;
+    if (!waitFor(finished, patience)) {
+        result = QStringLiteral("the second workstation still waited %1 ms after it began")
+                     .arg(patience.count());
+        if (postgres) {
+            db::Database watcher(QStringLiteral("frozen_watcher"));
+            openStation(watcher, t);
+            db::scalar(watcher, QStringLiteral("SELECT pg_terminate_backend(?)"),
+                       {secondBackend.load()});
+        }
+        if (!waitFor(finished, endsWithin))
+            qFatal("%s, and it did not end when told to", qPrintable(result));
+    }
+    second.join();
+    held.reset();
+    return result.isEmpty() ? said : result;
+}
+
+void testsupport::stopOnLockFaults() {
+    db::setLockOrderFault([](const QString& what) { qFatal("lock order: %s", qPrintable(what)); });
+}
+
+testsupport::LockFaults::LockFaults() {
+    db::setLockOrderFault([this](const QString& what) { said << what; });
+}
+
+testsupport::LockFaults::~LockFaults() {
+    stopOnLockFaults();
+}
+
+testsupport::DatabaseWaits::DatabaseWaits(std::chrono::milliseconds lockWait,
+                                          std::chrono::milliseconds idleInTransaction) {
+    const db::Database::WaitLimits before = db::Database::waitLimits();
+    lockWait_ = before.lockWait;
+    idleInTransaction_ = before.idleInTransaction;
+    db::Database::setWaitLimits({lockWait, idleInTransaction});
+}
+
+testsupport::DatabaseWaits::~DatabaseWaits() {
+    db::Database::setWaitLimits({lockWait_, idleInTransaction_});
 }
 
 testsupport::WaitLimits::WaitLimits(std::chrono::milliseconds seen, std::chrono::milliseconds ends)

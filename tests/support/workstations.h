@@ -37,6 +37,42 @@ QString whileHeld(TestDb& t, db::Transaction& held,
 QStringList whileHeldOpen(TestDb& t, const std::function<void(db::Database&)>& held,
                           const std::function<void(db::Database&)>& other);
 
+// Runs `frozen` on a workstation of its own inside a transaction left open, as a workstation that
+// froze in the middle of a write holds it, while `other` runs on a second workstation. What
+// `other` threw comes back (its message; empty when it went through); when it has not ended
+// `patience` after it began, a text saying so, and it is ended. The frozen transaction is rolled
+// back afterwards, on its connection if that is still there.
+QString whileFrozen(TestDb& t, const std::function<void(db::Database&)>& frozen,
+                    const std::function<void(db::Database&)>& other,
+                    std::chrono::milliseconds patience);
+
+// Makes a lock taken out of the one order, or a change without the lock that covers it
+// (db::setLockOrderFault), stop the tests where it happens. The test programs start so.
+void stopOnLockFaults();
+
+// While one lives, those faults are kept in `said`, in order, instead of stopping the tests.
+class LockFaults {
+public:
+    LockFaults();
+    ~LockFaults();
+    LockFaults(const LockFaults&) = delete;
+    LockFaults& operator=(const LockFaults&) = delete;
+    QStringList said;
+};
+
+// While one lives, connections opened take these limits of lock waits and of transactions left
+// open (db::Database::setWaitLimits), shorter than the program's so a test waits seconds.
+class DatabaseWaits {
+public:
+    DatabaseWaits(std::chrono::milliseconds lockWait, std::chrono::milliseconds idleInTransaction);
+    ~DatabaseWaits();
+    DatabaseWaits(const DatabaseWaits&) = delete;
+    DatabaseWaits& operator=(const DatabaseWaits&) = delete;
+
+private:
+    std::chrono::milliseconds lockWait_, idleInTransaction_;
+};
+
 // How long whileHeld and whileHeldOpen wait: to see the second workstation wait for the first's
 // lock (30 s), and for it to end once the first committed (120 s; the first's own work waits as
 // long for a lock). Past the second the second is ended and the helper fails, saying what it

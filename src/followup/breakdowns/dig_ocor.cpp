@@ -14,7 +14,6 @@
 #include "registry/shared/catalogue_picker.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
-#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -71,7 +70,7 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
     addRow(g, 4, QStringLiteral("Motorista:"), {mot_, consultaMot, desMot_});
     loc_ = textField(QStringLiteral("loc"), 20, ident);
     addRow(g, 5, QStringLiteral("Local:"), {loc_});
-    gui_ = intField(QStringLiteral("gui"), 9, ident);
+    gui_ = intCodeField(QStringLiteral("gui"), 9, ident);
     addRow(g, 6, QStringLiteral("Nº Guia:"), {gui_});
     layout->addWidget(ident);
 
@@ -134,10 +133,11 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
     addBottomRow(layout, {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
                            [this] { IncluirClick(); }},
                           {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
-                           [this] { ExcluirClick(); }},
+                           [this] { ExcluirClick(); }, KeyAction::Deletion},
                           {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
-                           [this] { AlterarClick(); }}});
+                           [this] { AlterarClick(); }, KeyAction::Alteration}});
     typedKeys({cod_});
+    typed().setRecordName(OccurrenceLookedUp);
 
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
@@ -178,7 +178,6 @@ void TT_dig_ocor::codExit() {
             return std::nullopt;
         return findOccurrence(database(), sessionCompany(), cod_->text());
     });
-    loaded_.reset();
     if (cod_->text().isEmpty())
         return;
     if (!o) {
@@ -187,16 +186,9 @@ void TT_dig_ocor::codExit() {
         return;
     }
     occurrence_ = *o;
-    if (show) {
+    if (show)
         load(*o);
-        keepShown();
-    }
-    loaded_ = shownKeys();
     setButtons(false, true);
-}
-
-ShownKeys TT_dig_ocor::shownKeys() const {
-    return {sessionCompany(), {cod_->text()}};
 }
 
 void TT_dig_ocor::load(const Occurrence& o) {
@@ -292,8 +284,7 @@ void TT_dig_ocor::IncluirClick() {
 }
 
 void TT_dig_ocor::AlterarClick() {
-    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, OccurrenceLookedUp, this) ||
-        !dateHolds())
+    if (!dateHolds())
         return;
     writeOrRefuse(Written::Altered, generic::Alteracao, BreakdownTable, [this] {
         return alterOccurrence(database(), sessionCompany(), occurrence_, shown());
@@ -301,8 +292,6 @@ void TT_dig_ocor::AlterarClick() {
 }
 
 void TT_dig_ocor::ExcluirClick() {
-    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, OccurrenceLookedUp, this))
-        return;
     erase(BreakdownTable,
           [this] { return deleteOccurrence(database(), sessionCompany(), occurrence_); });
 }
@@ -310,7 +299,6 @@ void TT_dig_ocor::ExcluirClick() {
 void TT_dig_ocor::LimparClick() {
     setButtons(false, false);
     occurrence_ = Occurrence{};
-    loaded_.reset();
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{cod_, car_, mot_, loc_, mti_, des_, mec_})
         e->setText(QString());
     dat_->setText(TDataEdit::Blank);

@@ -49,8 +49,6 @@ private:
     // still stored so; its vehicle is kept when the vehicle field was refused on loading.
     Occurrence occurrence_;
     // The occurrence loaded, which "&Alterar" and "&Excluir" act on while the form shows it.
-    std::optional<ShownKeys> loaded_;
-    ShownKeys shownKeys() const;
 
     TTextEdit *cod_, *car_, *mot_, *mti_, *mec_;
     TDataEdit* dat_;

@@ -257,7 +257,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
         auto* os = new QGroupBox(groups);
         auto* ol = new QGridLayout(os);
         p.date = dateField(QStringLiteral("os_dat") + sufixo, os, true);
-        p.number = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
+        p.number = intCodeField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
         addRow(ol, 0, QStringLiteral("Data:"), {p.date});
         addRow(ol, 1, QStringLiteral("O/S Nº"), {p.number});
         gl->addWidget(os);
@@ -305,18 +305,24 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
             db::handled(this, [this] { dat1Exit(); }));
     connect(consulta2_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { db::runHandled([this, c] { consulta2ClickCell(c); }, this); });
+    keyboardrules::setAnswersEnter(consulta2_);
     connect(consulta2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         db::runHandled([this, i] { consulta2DblClickCell(i.row()); }, this);
     });
     connect(tempo_ociosidade_, &QTimer::timeout, this,
             db::handled(this, [this] { tempo_ociosidadeTimer(); }));
     connect(acerto_, &QPushButton::clicked, this, db::handled(this, [this] { bt_acertoClick(); }));
-    connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
-    connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
+    // The panel's answer is the record loaded: the communication opened from the list.
+    typed().keysShownBy([this] { return QStringList{QString::number(answer_.c.CD_NUM)}; });
+    typed().setRecordName(QStringLiteral("a comunicação consultada"));
+    typed().actsOnLoaded(gravar, KeyAction::Alteration,
+                         db::handled(this, [this] { FecharClick(); }));
+    typed().actsOnLoaded(desfazer, KeyAction::Alteration,
+                         db::handled(this, [this] { BitBtn1Click(); }));
     connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
     keyboardrules::setPanelClose(dig_, fechaX);
     // The period and filters only choose the list.
-    typed_.addChoices({gb1_});
+    typed().addChoices({gb1_});
 
     db::runHandled(
         [this] {
@@ -334,10 +340,22 @@ TT_dig_acompanhamento::~TT_dig_acompanhamento() {
     qApp->removeEventFilter(this);
 }
 
-// Any key or mouse input on the workstation restarts the idle count.
+// Any key or mouse input on the workstation restarts the idle count. Enter on a row of the list
+// opens its answer, as a double click does.
 bool TT_dig_acompanhamento::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        lastInput_ = Clock::now();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (watched == consulta2_ && enter && consulta2_->currentIndex().isValid()) {
+            const int row = consulta2_->currentIndex().row();
+            db::runHandled([this, row] { consulta2DblClickCell(row); }, this);
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::Wheel:
@@ -437,7 +455,7 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
     gb1_->setEnabled(false);
     consulta2_->setEnabled(false);
     paginas_[0].sta[3]->setFocus();
-    typed_.keepShown();
+    typed().recordShown();
 }
 
 void TT_dig_acompanhamento::centrePanel() {
@@ -493,7 +511,7 @@ void TT_dig_acompanhamento::BitBtn1Click() {
 }
 
 void TT_dig_acompanhamento::Label6Click() {
-    if (typed_.mayLose())
+    if (typed().mayLose())
         closePanel();
 }
 
@@ -501,7 +519,7 @@ void TT_dig_acompanhamento::closePanel() {
     dig_->hide();
     gb1_->setEnabled(true);
     consulta2_->setEnabled(true);
-    typed_.keepShown();
+    typed().cleared();
 }
 
 } // namespace followup

@@ -112,7 +112,7 @@ private:
     QTabWidget* telas_;
     std::array<PageControls, 4> paginas_;
     // The answer typed in the panel; the period and filters above choose the list only.
-    formrules::TypedGuard typed_{this};
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace followup

@@ -38,6 +38,9 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     mot_ = mot;
     auto* consultaReti = searchButton(QStringLiteral("consulta_reti"),
                                       QStringLiteral("Consulta Movimento Motores"), ident);
+    // F4 in the engine opens the engines' look-up: the movements' is reached by Tab, and Enter
+    // passes over it.
+    consultaReti->setFocusPolicy(Qt::TabFocus);
     auto* consultaMot =
         searchButton(QStringLiteral("consulta_mot"), QStringLiteral("Consulta Motores"), ident);
     addRow(g, 2, QStringLiteral("Motor:"), {mot_, consultaReti, consultaMot});
@@ -114,7 +117,6 @@ void TT_dig_reti::docExit() {
             vlr_->setValue(r->R_VLR);
             counters_.show(Engine{{}, 0, {}, r->R_KM, r->R_KR, r->R_KT});
             retExit();
-            keepShown();
         }
         lockGroups(true);
     }
@@ -169,8 +171,6 @@ void TT_dig_reti::IncluirClick() {
 }
 
 void TT_dig_reti::ExcluirClick() {
-    if (!showsLoaded())
-        return;
     writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"),
                   [this] { return deleteRebuild(database(), engineCompany(), rebuild_); });
 }

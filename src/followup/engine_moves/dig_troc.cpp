@@ -89,7 +89,6 @@ void TT_dig_troc::docExit() {
             col_->setText(t->T_COL);
             removed_.show(Engine{{}, 0, {}, t->T_KM, t->T_KR, t->T_KT});
             fitted_.show(Engine{{}, 0, {}, t->T_KM2, t->T_KR2, t->T_KT2});
-            keepShown();
         }
         fittedBox_->setEnabled(false);
         ident_->setEnabled(false);
@@ -140,8 +139,6 @@ void TT_dig_troc::IncluirClick() {
 }
 
 void TT_dig_troc::ExcluirClick() {
-    if (!showsLoaded())
-        return;
     if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"),
                        [this] { return deleteExchange(database(), engineCompany(), exchange_); }))
         LimparClick();

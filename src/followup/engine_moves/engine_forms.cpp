@@ -12,7 +12,6 @@
 #include "registry/components/con_moto.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/supplier_code.h"
-#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -183,8 +182,10 @@ void EngineEntryForm::addButtons(QBoxLayout* layout, const std::function<void()>
                                  const std::function<void()>& erase) {
     addBottomRow(layout,
                  {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"), include},
-                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"), erase}},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"), erase,
+                   KeyAction::Deletion}},
                  {dat_, doc_});
+    typed().setRecordName(EngineMoveLookedUp);
     connect(dat_, &EditControl::exited, this, handled([this] { docExit(); }));
     connect(doc_, &EditControl::exited, this, handled([this] { docExit(); }));
 }
@@ -192,20 +193,8 @@ void EngineEntryForm::addButtons(QBoxLayout* layout, const std::function<void()>
 void EngineEntryForm::offer(bool found) {
     incluir_->setEnabled(!found);
     excluir_->setEnabled(found);
-    if (found) {
-        loaded_ = shownKeys();
+    if (found)
         excluir_->setFocus();
-    } else {
-        loaded_.reset();
-    }
-}
-
-ShownKeys EngineEntryForm::shownKeys() const {
-    return {engineCompany(), {dateKey(dateOf(dat_)), doc_->text()}};
-}
-
-bool EngineEntryForm::showsLoaded() {
-    return ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, EngineMoveLookedUp, this);
 }
 
 bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
@@ -217,7 +206,6 @@ bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
 }
 
 void EngineEntryForm::clearKey() {
-    loaded_.reset();
     dat_->setText(TDataEdit::Blank);
     doc_->setText(QString());
     incluir_->setEnabled(false);

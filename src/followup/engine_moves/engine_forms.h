@@ -85,14 +85,13 @@ protected:
     void addKeyRows(QGridLayout* grid, QWidget* ident,
                     const std::function<TTextEdit*(QWidget*)>& document);
     // "&Incluir", "&Excluir", "&Limpar" and "&Sair"; the key fields' exits look the record up.
+    // "&Excluir" deletes the record shown only while the key and the company are those it was
+    // found by.
     void addButtons(QBoxLayout* layout, const std::function<void()>& include,
                     const std::function<void()>& erase);
     // The key looked up: a record not there is offered for inclusion; one shown is offered for
     // deletion, with the focus on "&Excluir".
     void offer(bool found);
-    // The record shown is still the one the key found, in the company it was read in; otherwise
-    // the form says why nothing is deleted.
-    bool showsLoaded();
     // A field the entry needs: false, with the warning and the focus on it, when it is blank.
     bool required(QLineEdit* field, const QString& message);
     // The key blank, nothing offered, the focus on the date.
@@ -103,10 +102,6 @@ protected:
     TDataEdit* dat_ = nullptr;
     TTextEdit* doc_ = nullptr;
     QPushButton *incluir_ = nullptr, *excluir_ = nullptr;
-
-private:
-    ShownKeys shownKeys() const;
-    std::optional<ShownKeys> loaded_;
 };
 
 // The three counters of an engine, read-only: total, since the last rebuild, since the last

@@ -14,7 +14,6 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -89,10 +88,11 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
                  {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
                    [this] { IncluirClick(); }},
                   {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
-                   [this] { AlterarClick(); }},
+                   [this] { AlterarClick(); }, KeyAction::Alteration},
                   {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
-                   [this] { ExcluirClick(); }}},
+                   [this] { ExcluirClick(); }, KeyAction::Deletion}},
                  {dat_, car_, setor_, grupo_});
+    typed().setRecordName(RetentionLookedUp);
 
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
@@ -167,7 +167,6 @@ void TT_dig_retidos::datExit() {
 void TT_dig_retidos::lookUp(const QString& ofCompany) {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
-    loaded_.reset();
     if (!keyFilled())
         return;
     if (!dateOf(dat_).isValid()) {
@@ -192,16 +191,9 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
             turno_->button(shift)->setChecked(true);
         if (const int area = RetentionAreas.indexOf(r->T_ARE); area >= 0)
             area_->button(area)->setChecked(true);
-        keepShown();
     }
-    loaded_ = shownKeys();
     alterar_->setEnabled(true);
     excluir_->setEnabled(true);
-}
-
-ShownKeys TT_dig_retidos::shownKeys() const {
-    const RetentionKey k = shown().key;
-    return {sessionCompany(), {dateKey(k.T_DAT), k.T_CAR, k.T_SET, k.T_GRU}};
 }
 
 Retention TT_dig_retidos::shown() const {
@@ -220,8 +212,6 @@ void TT_dig_retidos::IncluirClick() {
 }
 
 void TT_dig_retidos::AlterarClick() {
-    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Alteration, RetentionLookedUp, this))
-        return;
     // Written at once, without a question.
     writeOrRefuse(Written::Altered, QString(), RetainedTable, [this] {
         return alterRetention(database(), sessionCompany(), retention_, shown());
@@ -229,8 +219,6 @@ void TT_dig_retidos::AlterarClick() {
 }
 
 void TT_dig_retidos::ExcluirClick() {
-    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, RetentionLookedUp, this))
-        return;
     erase(RetainedTable,
           [this] { return deleteRetention(database(), sessionCompany(), retention_); });
 }
@@ -238,7 +226,6 @@ void TT_dig_retidos::ExcluirClick() {
 void TT_dig_retidos::LimparClick() {
     for (QPushButton* b : {incluir_, alterar_, excluir_})
         b->setEnabled(false);
-    loaded_.reset();
     dat_->setText(TDataEdit::Blank);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{car_, gar_, setor_, grupo_, des_})
         e->setText(QString());

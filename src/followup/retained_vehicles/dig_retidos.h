@@ -45,7 +45,6 @@ public:
 
 private:
     bool keyFilled() const;
-    ShownKeys shownKeys() const;
     // The record look-up under the current company; with `company` set, only when it is the
     // current one.
     void lookUp(const QString& company = {});
@@ -59,7 +58,6 @@ private:
     QPushButton *incluir_, *alterar_, *excluir_;
     // The retention loaded, which "&Alterar" and "&Excluir" act on while the form shows it and
     // it is still stored so.
-    std::optional<ShownKeys> loaded_;
     Retention retention_;
 };
 

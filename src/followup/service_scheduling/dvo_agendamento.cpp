@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -15,7 +16,6 @@
 #include "followup/shared/entry_form.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
@@ -113,6 +113,8 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     buildBookingPanel();
     buildBookedPanel();
     buildCalendarPanel();
+    // The pages choose what is processed, listed and printed: the bookings are the values.
+    formrules::guardOf(this).addChoices({paginas_, telaCalendario_});
 
     // Enter goes through each page's and panel's fields on to its action.
     keyboardrules::setEnterGoesOn(margem11_, {process_});
@@ -343,8 +345,15 @@ void TT_dvo_agendamento::buildBookedPanel() {
     ld->addWidget(remove_, 4, 0);
     ld->addWidget(reset_, 4, 1);
 
-    connect(reset_, &QPushButton::clicked, this, db::handled(this, [this] { b_redefinirClick(); }));
-    connect(remove_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    // The booking opened from the book is the record loaded: its keys are no fields.
+    formrules::TypedGuard& typed = formrules::guardOf(this);
+    typed.keysShownBy([this] {
+        return QStringList{dateKey(entry_.day), entry_.vehicle.trimmed(), entry_.service.trimmed()};
+    });
+    typed.setRecordName(BookingLookedUp);
+    typed.actsOnLoaded(reset_, KeyAction::Alteration,
+                       db::handled(this, [this] { b_redefinirClick(); }));
+    typed.actsOnLoaded(remove_, KeyAction::Deletion, db::handled(this, [this] { ExcluirClick(); }));
 }
 
 // "IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"
@@ -381,7 +390,11 @@ QWidget* TT_dvo_agendamento::panel(const QString& name, const QString& title) {
     x->setObjectName(name + QStringLiteral("_X"));
     x->setFlat(true);
     g->addWidget(x, 0, 1, Qt::AlignRight);
-    connect(x, &QPushButton::clicked, this, [this] { closePanel(); });
+    // A booking typed and not made goes only when the clerk lets it go.
+    connect(x, &QPushButton::clicked, this, [this, p] {
+        if (formrules::guardOf(this).mayLose(formrules::valueFields(p)))
+            closePanel();
+    });
     keyboardrules::setPanelClose(p, x);
     p->resize(520, 360);
     p->hide();
@@ -485,7 +498,7 @@ void TT_dvo_agendamento::vencidasDblClick(int row) {
         return;
     currentRow_ = row;
     ag1_->setText(QStringLiteral("Veículo: ") + due_.at(row).vehicle);
-    dat0_->setText(dateText(Clock::today()));
+    formrules::guardOf(this).propose({dat0_}, [this] { dat0_->setText(dateText(Clock::today())); });
     showPanel(agendar_);
     dat0_->setFocus();
 }
@@ -517,6 +530,7 @@ void TT_dvo_agendamento::b_agendarClick() {
     for (const BookingItem& i : std::as_const(items_))
         if (i.dueRow >= 0 && i.dueRow < due_.size())
             due_[i.dueRow].booked = true;
+    formrules::guardOf(this).written();
     showDue();
     closePanel();
     dat1Exit();
@@ -541,18 +555,11 @@ void TT_dvo_agendamento::DBGrid1DblClick() {
     dag_->setText(dateText(entry_.day));
     remove_->setEnabled(!entry_.converted);
     reset_->setEnabled(!entry_.converted);
-    loaded_ = entryKeys(bookCompany_);
+    formrules::guardOf(this).recordShown(bookCompany_);
     showPanel(agendados_);
 }
 
-ShownKeys TT_dvo_agendamento::entryKeys(const QString& company) const {
-    return {company, {dateKey(entry_.day), entry_.vehicle, entry_.service}};
-}
-
 void TT_dvo_agendamento::b_redefinirClick() {
-    if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Alteration, BookingLookedUp,
-                         this))
-        return;
     const QDate newDate = dateOf(dag_);
     if (!newDate.isValid()) {
         dialogs::error(invalidDate(dag_->text()), this);
@@ -566,17 +573,17 @@ void TT_dvo_agendamento::b_redefinirClick() {
         ui::showRefusal(*recusa, this);
         return;
     }
+    formrules::guardOf(this).written();
     closePanel();
     dat1Exit();
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
-    if (!ui::showsLoaded(loaded_, entryKeys(company()), KeyAction::Deletion, BookingLookedUp, this))
-        return;
     if (const std::optional<Refusal> recusa = deleteBooking(db_, company(), entry_)) {
         ui::showRefusal(*recusa, this);
         return;
     }
+    formrules::guardOf(this).written();
     for (DueRevision& v : due_)
         if (v.vehicle == entry_.vehicle.trimmed() && v.service == entry_.service.trimmed())
             v.booked = false;

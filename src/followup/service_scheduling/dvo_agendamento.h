@@ -85,8 +85,6 @@ private:
     // The company the book was read in, and the booking opened from it, which "Redefinir" and
     // "&Excluir" act on while the program works in that company.
     QString bookCompany_;
-    std::optional<ShownKeys> loaded_;
-    ShownKeys entryKeys(const QString& company) const;
 
     CompanyCombo* companies_;
     QTabWidget* paginas_;

@@ -93,7 +93,7 @@ namespace {
 // Every writer of the company's book waits here for the others until its commit, so the
 // "already booked" and "already converted" checks that follow see what the others wrote.
 void lockBook(db::Database& db, const QString& company) {
-    db::lockForWriting(db, QStringLiteral("MANAGENDAMENTO.") + company);
+    db::lockForWriting(db, {db::LockKind::Book, company.trimmed()});
 }
 
 // Runs `sql`, a SELECT of the book ending in its WHERE conditions, over the company's day (only

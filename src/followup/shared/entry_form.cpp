@@ -34,7 +34,7 @@ EntryForm::EntryForm(const QString& formName, const QString& caption, db::Databa
                      QWidget* parent, bool stayOnTop)
     : QDialog(parent)
     , db_(db) {
-    typed_.clearsOnClose([this] { db::runHandled([this] { LimparClick(); }, this); });
+    typed().clearsOnClose([this] { db::runHandled([this] { LimparClick(); }, this); });
     setObjectName(formName);
     setWindowTitle(caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -72,7 +72,7 @@ bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const Q
 
 void EntryForm::clearShown() {
     LimparClick();
-    typed_.keepShown();
+    typed().cleared();
 }
 
 bool EntryForm::erase(const QString& table, const std::function<std::optional<Refusal>()>& op) {
@@ -84,7 +84,8 @@ QPushButton* EntryForm::button(const QString& caption, const QString& name,
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, handled(std::move(handler)));
+    if (handler)
+        connect(b, &QPushButton::clicked, this, handled(std::move(handler)));
     return b;
 }
 
@@ -93,7 +94,9 @@ void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButt
     auto* row = new QHBoxLayout;
     QList<QPushButton*> made;
     for (const WriteButton& w : writes) {
-        w.member = button(w.caption, w.name, w.handler);
+        w.member = button(w.caption, w.name, w.acts ? std::function<void()>() : w.handler);
+        if (w.acts)
+            typed().actsOnLoaded(w.member, *w.acts, handled(w.handler));
         made << w.member;
         row->addWidget(w.member);
     }
@@ -104,7 +107,7 @@ void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButt
     keyboardrules::setExit(this, sair);
     row->addWidget(sair);
     layout->addLayout(row);
-    typed_.addKeys(QList<QWidget*>(keys.begin(), keys.end()));
+    typed().addKeys(QList<QWidget*>(keys.begin(), keys.end()));
     for (QLineEdit* key : keys)
         connect(key, &QLineEdit::textEdited, this, [made] {
             for (QPushButton* b : made)
@@ -124,6 +127,9 @@ EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const Q
     addRow(d.grid, 0, QStringLiteral("Data:"), {d.date});
     d.vehicle = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
     d.records = searchButton(records, recordsHint, ident);
+    // F4 in the vehicle opens the vehicles' look-up: the form's own is reached by Tab, and Enter
+    // passes over it.
+    d.records->setFocusPolicy(Qt::TabFocus);
     d.vehicles =
         searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
     d.plate = descriptionPanel(plate, ident, 90);
@@ -131,13 +137,13 @@ EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const Q
     addRow(d.grid, 1, QStringLiteral("Veículo:"),
            {d.vehicle, d.records, d.vehicles, d.plate, d.chassis});
     layout->addWidget(ident);
-    typed_.addKeys({d.date, d.vehicle});
+    typed().addKeys({d.date, d.vehicle});
     clearsOnSwitch(d.companies);
     return d;
 }
 
 void EntryForm::clearsOnSwitch(CompanyCombo* companies) {
-    companies->setLeaveCheck([this] { return typed_.mayLose(); });
+    companies->setLeaveCheck([this] { return typed().mayLose(); });
     connect(companies, &CompanyCombo::switched, this, handled([this] { clearShown(); }));
 }
 
@@ -204,6 +210,12 @@ TIntEdit* intField(const QString& name, int digits, QWidget* parent) {
     auto* e = new TIntEdit(parent);
     e->setObjectName(name);
     e->setMaxLength(digits);
+    return e;
+}
+
+TIntEdit* intCodeField(const QString& name, int digits, QWidget* parent) {
+    TIntEdit* e = intField(name, digits, parent);
+    e->setCodeDigits(digits);
     return e;
 }
 

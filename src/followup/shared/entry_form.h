@@ -68,22 +68,24 @@ protected:
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
 
-    // What shows now is not typed: call after a record is loaded. The day and vehicle and the
-    // keys of the bottom row choose the record and are not among its values.
-    void keepShown() { typed_.keepShown(); }
-    void typedKeys(const QList<QWidget*>& keys) { typed_.addKeys(keys); }
+    // The form's part that keeps what the clerk typed and the record loaded. The day and vehicle
+    // and the keys of the bottom row choose the record and are not among its values.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
+    void typedKeys(const QList<QWidget*>& keys) { typed().addKeys(keys); }
     // A look-up by the keys: formrules::TypedGuard::lookUp().
-    template <class Read> auto lookUpKeys(const Read& read) { return typed_.lookUp(read); }
+    template <class Read> auto lookUpKeys(const Read& read) { return typed().lookUp(read); }
 
     // A button of the bottom row, connected to a handler run under the error policy.
     QPushButton* button(const QString& caption, const QString& name, std::function<void()> handler);
     // The bottom row on `layout`: the write buttons, each made into its member, then "&Limpar"
     // and "&Sair". Typing into one of `keys` disables the write buttons until the key is looked
-    // up again.
+    // up again. A button that alters or deletes the record loaded (`acts`) runs its handler only
+    // while the form shows that record (formrules::TypedGuard::actsOnLoaded()).
     struct WriteButton {
         QPushButton*& member;
         QString caption, name;
         std::function<void()> handler;
+        std::optional<KeyAction> acts = std::nullopt;
     };
     void addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButton> writes,
                       std::initializer_list<QLineEdit*> keys = {});
@@ -115,17 +117,18 @@ private:
     void clearShown();
 
     db::Database& db_;
-    formrules::TypedGuard typed_{this};
 };
 
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a
 // width (vehicle codes, which the normalisation pads); a date (optional: left blank stays
-// blank); a time of day; a whole number of up to `digits` digits; free text.
+// blank); a time of day; a whole number of up to `digits` digits, or an integer code of them
+// (never negative); free text.
 TTextEdit* digitField(const QString& name, int width, QWidget* parent);
 TTextEdit* freeCodeField(const QString& name, int width, QWidget* parent);
 TDataEdit* dateField(const QString& name, QWidget* parent, bool optional = false);
 THoraEdit* timeField(const QString& name, QWidget* parent);
 TIntEdit* intField(const QString& name, int digits, QWidget* parent);
+TIntEdit* intCodeField(const QString& name, int digits, QWidget* parent);
 QLineEdit* textField(const QString& name, int width, QWidget* parent);
 // The "..." button beside a field that opens a picker.
 QPushButton* searchButton(const QString& name, const QString& hint, QWidget* parent);

@@ -28,7 +28,7 @@ TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
     : EntryForm(FormName, QStringLiteral("Cadastro de Ocorrências de Tacógrafo"), db, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    cod_ = intField(QStringLiteral("cod"), 2, this);
+    cod_ = intCodeField(QStringLiteral("cod"), 2, this);
     auto* consulta = searchButton(QStringLiteral("consulta"),
                                   QStringLiteral("Consulta Ocorrências de Tacógrafo"), this);
     addRow(g, 0, QStringLiteral("Código:"), {cod_, consulta});
@@ -44,10 +44,12 @@ TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
                  {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
                    [this] { IncluirClick(); }},
                   {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
-                   [this] { ExcluirClick(); }},
+                   [this] { ExcluirClick(); }, KeyAction::Deletion},
                   {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
-                   [this] { AlterarClick(); }}},
+                   [this] { AlterarClick(); }, KeyAction::Alteration}},
                  {cod_});
+    // The occurrence types are the garage's, whichever company reads them.
+    typed().recordsOfNoCompany();
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
     keyboardrules::setSearchButton(cod_, consulta);
     connect(consulta, &QPushButton::clicked, this, handled([this] { consultaClick(); }));
@@ -76,7 +78,6 @@ void TT_cad_oco_tacografo::codExit() {
     if (show) {
         des_->setText(t->OT_DES);
         tip_->setCurrentIndex(t->OT_TIP != 0 ? 1 : 0);
-        keepShown();
     }
     excluir_->setEnabled(true);
     alterar_->setEnabled(true);

@@ -12,7 +12,6 @@
 #include "followup/vehicle_impediments/impediments.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 
 #include <QColor>
@@ -116,8 +115,9 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                  {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
                    [this] { IncluirClick(); }},
                   {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
-                   [this] { ExcluirClick(); }}},
+                   [this] { ExcluirClick(); }, KeyAction::Deletion}},
                  {dat_, car_});
+    typed().setRecordName(ImpedimentLookedUp);
 
     clearsOnSwitch(companies_);
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
@@ -181,7 +181,6 @@ void TT_carros_impedidos::datExit() {
     grid_->close();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    loaded_.reset();
     if (!filled(dat_))
         return;
     const QDate day = dateOf(dat_);
@@ -203,9 +202,7 @@ void TT_carros_impedidos::datExit() {
         if (show) {
             mot_->setText(i->CI_MOT);
             showClass(i->CI_CLA);
-            keepShown();
         }
-        loaded_ = shownKeys();
         excluir_->setEnabled(true);
     } else {
         incluir_->setEnabled(true);
@@ -238,13 +235,7 @@ void TT_carros_impedidos::IncluirClick() {
         datExit();
 }
 
-ShownKeys TT_carros_impedidos::shownKeys() const {
-    return {sessionCompany(), {dateKey(dateOf(dat_)), car_->text()}};
-}
-
 void TT_carros_impedidos::ExcluirClick() {
-    if (!ui::showsLoaded(loaded_, shownKeys(), KeyAction::Deletion, ImpedimentLookedUp, this))
-        return;
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     if (erase(Table, [&] {
@@ -256,7 +247,6 @@ void TT_carros_impedidos::ExcluirClick() {
 void TT_carros_impedidos::LimparClick() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    loaded_.reset();
     car_->setText(QString());
     desCar_->clear();
     mot_->setText(QString());

@@ -59,11 +59,9 @@ private:
     ui::RowsGrid* grid_;
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
-    // The impediment loaded, which "&Excluir" deletes while the form shows its day and vehicle.
-    std::optional<ShownKeys> loaded_;
-    // The impediment the keys found, which "&Excluir" deletes while it is still stored so.
+    // The impediment the keys found, which "&Excluir" deletes while the form shows its day and
+    // vehicle and it is still stored so.
     Impediment impediment_;
-    ShownKeys shownKeys() const;
 };
 
 } // namespace followup

@@ -238,8 +238,7 @@ std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p
     db::Transaction t(db);
     // The company's closings, then the day alone: the writes of the day under way end first and
     // are read below; those that come later wait, then find the day closed.
-    db::lockInOrder(
-        db, {}, {QStringLiteral("MANFECHAMENTO.") + p.company, closingLockOfDay(p.company, p.day)});
+    db::takeLocks(db, {{companyClosingsLock(p.company)}, {closingLockOfDay(p.company, p.day)}});
     if (!dayStatus(db, p.company, p.day).isEmpty())
         return Refusal{QStringLiteral("dat"), DayAlreadyClosed};
     // The requester's exit refusal made again, whatever path filled the form.
@@ -301,7 +300,7 @@ std::optional<Refusal> reopenDay(db::Database& db, const DayClosing& loaded) {
     const QString& company = loaded.company;
     const QDate& day = loaded.day;
     db::Transaction t(db);
-    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + company);
+    db::lockForWriting(db, companyClosingsLock(company));
     if (auto refused = closingChanged(db, loaded))
         return refused;
     const QString doc = loaded.document;

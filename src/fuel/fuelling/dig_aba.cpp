@@ -26,7 +26,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
+#include "ui/write_cycle.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -125,10 +125,11 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
         findChild<QPushButton*>(QStringLiteral("SpeedButton4")), this, QStringLiteral("C"), rbom_,
         car_, db_);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
-    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
-    typed_.addKeys({dat_, car_, seq_});
+    empresas_->setLeaveCheck([this] { return typed().mayLose(); });
+    typed().addKeys({dat_, car_, seq_});
+    typed().setRecordName(QStringLiteral("o abastecimento consultado"));
     // The fuelling typed stays on the form when it closes, for the clerk to come back to.
-    typed_.keepsOnClose();
+    typed().keepsOnClose();
 
     LimparClick();
 }
@@ -228,7 +229,7 @@ QWidget* TT_dig_aba::buildVehiclePanel() {
     carreta_ = named(new QLabel(veiculo), QStringLiteral("carreta"));
     carreta_->hide();
     seq_ = named(new TIntEdit(veiculo), QStringLiteral("seq"));
-    seq_->setMaxLength(2);
+    seq_->setCodeDigits(2);
     h1_ = named(new QLabel(QStringLiteral("Hora:"), veiculo), QStringLiteral("h1"));
     hor_ = named(new THoraEdit(veiculo), QStringLiteral("hor"));
     mot_ = codeField(veiculo, QStringLiteral("mot"), 6);
@@ -366,7 +367,10 @@ QHBoxLayout* TT_dig_aba::buildButtonRow() {
     auto* sair = button("&Sair", "sair");
 
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, [this] { IncluirClick(); }));
-    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    // The fuelling of the keys shown, once they are those of the fuelling loaded (a date the
+    // control refused, or a key typed and not left, names another row or none).
+    typed().actsOnLoaded(excluir_, KeyAction::Deletion,
+                         db::handled(this, [this] { ExcluirClick(); }));
     connect(procurar_, &QPushButton::clicked, this, db::handled(this, [this] { procurarClick(); }));
     connect(limpar, &QPushButton::clicked, this, &TT_dig_aba::LimparClick);
     connect(sair, &QPushButton::clicked, this, &TT_dig_aba::SairClick);
@@ -605,7 +609,7 @@ void TT_dig_aba::carExit() {
         return;
     }
     if (!veiculo().isEmpty() || data().isValid())
-        typed_.propose({seq_}, [this] {
+        typed().propose({seq_}, [this] {
             sequenciaProposta_ =
                 nextSequence(db_, generic::cod_empresa.trimmed(), veiculo(), data());
             seq_->setValue(sequenciaProposta_);
@@ -633,7 +637,6 @@ void TT_dig_aba::showFuelling(const Fuelling& a) {
                                                                       {hqu_, a.A_HKM}}};
     for (const auto& [field, value] : values)
         field->setValue(value);
-    typed_.keepShown();
 }
 
 void TT_dig_aba::seqExit() {
@@ -649,7 +652,7 @@ void TT_dig_aba::seqExit() {
         return readFuelling(db_, generic::cod_empresa.trimmed(), data(), veiculo(), sequence());
     };
     // Over typed values a stored fuelling is shown only when the clerk lets them go.
-    const auto [a, show] = typed_.lookUp(read);
+    const auto [a, show] = typed().lookUp(read);
     const QDate d = data();
     exclusaoDoDia_->setReady(d.isValid() && mayDeleteDay(generic::cod_usuario));
     if (!keyed())
@@ -662,7 +665,7 @@ void TT_dig_aba::seqExit() {
         return;
     }
     incluir_->setEnabled(true);
-    typed_.propose({hin_}, [&] {
+    typed().propose({hin_}, [&] {
         hin_->setValue(Fixed());
         if (odometerShown())
             hin_->setValue(proposedInitialOdometer(db_, generic::cod_empresa.trimmed(), veiculo(),
@@ -850,14 +853,7 @@ void TT_dig_aba::IncluirClick() {
 void TT_dig_aba::ExcluirClick() {
     if (!carregado_)
         return;
-    // The row of the keys shown, once they are those of the row loaded (a date the control
-    // refused, or a key typed and not left, names another row or none).
     const Fuelling& l = *carregado_;
-    if (!ui::showsLoaded(fuellingKeys(l.A_EMP, l.A_DAT, l.A_CAR, l.A_SEQ),
-                         fuellingKeys(generic::cod_empresa, data(), veiculo(),
-                                      TIntEdit::parse(seq_->text()).value_or(0)),
-                         KeyAction::Deletion, QStringLiteral("o abastecimento consultado"), this))
-        return;
     // Another workstation may have deleted it, or entered another under its key, since it was
     // loaded: said before the question, and by the deletion when it came meanwhile.
     if (const std::optional<Refusal> refused = fuellingChanged(db_, l)) {
@@ -934,7 +930,8 @@ void TT_dig_aba::LimparClick() {
             e->setText(QString());
         dat_->setFocus();
     }
-    typed_.keepShown();
+    // Called after a deletion or a day's processing as well: what it leaves is nothing typed.
+    typed().cleared();
 }
 
 void TT_dig_aba::Label3DblClick() {
@@ -970,7 +967,7 @@ void TT_dig_aba::openLookUp() {
 }
 
 void TT_dig_aba::escolhido(const EscolhaAbastecimento& e) {
-    if (!typed_.mayLose())
+    if (!typed().mayLose())
         return;
     dat_->setDate(e.A_DAT);
     ctan_->setText(e.A_DTA);
@@ -979,10 +976,8 @@ void TT_dig_aba::escolhido(const EscolhaAbastecimento& e) {
     rbom_->setText(e.A_RBO);
     car_->setText(e.A_CAR);
     // What the form showed was let go: the chosen row loads without a second question.
-    typed_.keepShown();
     carExit();
     seq_->setValue(e.A_SEQ);
-    typed_.keepShown();
     seqExit();
 }
 

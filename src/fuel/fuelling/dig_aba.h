@@ -165,7 +165,8 @@ private:
     QPushButton* fim_;
     QPlainTextEdit* Memo1_;
     // Keyed by the date, the vehicle and the sequence.
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed and the fuelling loaded.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace fuel

@@ -34,15 +34,15 @@ Fixed halfEven(Wide n, Wide d) {
     return Fixed::fromRaw(static_cast<std::int64_t>(negative ? -q : q));
 }
 
-// Locks the fuelling's day against its closing and its tanks before anything else, in one
-// statement (see lockDayAndTanks).
+// Locks the fuelling's day against its closing, its tanks and its vehicle's day of sequences
+// before anything else, in one statement (see lockDayAndTanks).
 void lockFuellingDay(db::Database& db, const Fuelling& a, bool posting) {
     QStringList tanks;
     if (!posting || positive(a.A_ODI))
         tanks << a.A_DTA;
     if (!posting || positive(a.A_REP))
         tanks << a.A_RTA;
-    lockDayAndTanks(db, a.A_EMP, a.A_DAT, tanks);
+    lockDayAndTanks(db, a.A_EMP, a.A_DAT, tanks, sequenceLocks(db, a.A_CAR, a.A_DAT));
 }
 
 // Every code the row names, read again inside the writing transaction (the form's exits may have
@@ -117,7 +117,7 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
                        a.A_ODI, a.A_REP};
     if (auto refused = readingRefusal(db, a, m))
         return refused;
-    // Tanks first, then the sequence, as the import takes them.
+    // The sequence under the lock taken with the day.
     if (renumber) {
         const std::optional<int> seq = takeSequence(db, a.A_EMP, a.A_CAR, a.A_DAT);
         if (!seq)
@@ -125,16 +125,17 @@ std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer&
         a.A_SEQ = *seq;
     }
     insertFuelling(db, a);
-    postPlanKm(db, m, workList);
-    // The tanks are held since lockFuellingDay.
+    // The rows in the writers' order: the tanks' days (under the tanks' locks), the pumps' days,
+    // then the vehicle's plan, the vehicle and its components.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
-        issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
+        Incluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
-        issueFromHeldTank(db, a.A_RTA, a.A_REP, a.A_DAT);
+        Incluir_Tanque(db, a.A_RTA, a.A_REP, a.A_DAT);
     if (!a.A_DBO.trimmed().isEmpty() && positive(a.A_ODI))
         Incluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
         Incluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
+    postPlanKm(db, m, workList);
     postVehicleKm(db, m);
     postComponentKm(db, m);
     tx.commit();

@@ -18,7 +18,7 @@
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
-#include "ui/loaded_record.h"
+#include "ui/write_cycle.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,34 +66,37 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     g->addWidget(hod_, 2, 1);
     layout->addWidget(box);
 
+    using Form = TT_dig_troca_hodometro;
     const importparts::BotoesEdicao b = importparts::faixaEdicao(
-        this, layout, QStringLiteral("&Incluir"), QStringLiteral("&Excluir"));
+        this, layout, QStringLiteral("&Incluir"), QStringLiteral("&Excluir"),
+        [this] { IncluirClick(); }, {}, [this] { LimparClick(); });
     incluir_ = b.incluir;
     excluir_ = b.excluir;
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    using Form = TT_dig_troca_hodometro;
+    // "&Excluir" deletes the replacement of the date and vehicle shown, once they are those of
+    // the one found.
+    typed().actsOnLoaded(excluir_, KeyAction::Deletion, db::handled(this, &Form::ExcluirClick));
+    typed().setRecordName(QStringLiteral("a troca de hodômetro consultada"));
     connect(dat_, &EditControl::exited, this, db::handled(this, &Form::datExit));
     connect(car_, &EditControl::exited, this, db::handled(this, &Form::carExit));
     connect(consulta, &QPushButton::clicked, this, db::handled(this, &Form::BitBtn2Click));
-    typed_.addKeys({dat_, car_});
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().addKeys({dat_, car_});
+    typed().clearsOnClose([this] { LimparClick(); });
 }
 
 void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    typed_.keepShown();
     dat_->setFocus();
 }
 
 void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    found_.reset();
     record_.reset();
-    const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
+    const auto [t, show] = typed().lookUp([this]() -> std::optional<OdometerReplacement> {
         const QDate d = dat_->date();
         if (!d.isValid() || car_->text().trimmed().isEmpty())
             return std::nullopt;
@@ -104,11 +107,9 @@ void TT_dig_troca_hodometro::lookUpKey() {
     if (t) {
         excluir_->setEnabled(true);
         record_ = t;
-        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         if (show) {
             seq_->setValue(t->sequence);
             hod_->setValue(t->odometer);
-            typed_.keepShown();
         }
         return;
     }
@@ -160,16 +161,12 @@ void TT_dig_troca_hodometro::IncluirClick() {
         return;
     }
     LimparClick();
+    typed().written();
     Session::instance().tellDone(Written::Included);
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
     if (!excluir_->isEnabled() || !record_)
-        return;
-    // The replacement of the date and vehicle shown, once they are those of the one found.
-    if (!ui::showsLoaded(
-            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
-            KeyAction::Deletion, QStringLiteral("a troca de hodômetro consultada"), this))
         return;
     // Deleted, or entered again, at another workstation since it was found: said before the
     // question, and by the deletion when it came meanwhile.
@@ -183,6 +180,7 @@ void TT_dig_troca_hodometro::ExcluirClick() {
         refused(deleteOdometerReplacement(db_, *record_)))
         return;
     LimparClick();
+    typed().written();
     registry::parts::sayDeleted(true, this);
 }
 
@@ -194,7 +192,6 @@ void TT_dig_troca_hodometro::LimparClick() {
     seq_->setValue(0);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    typed_.keepShown();
     dat_->setFocus();
 }
 

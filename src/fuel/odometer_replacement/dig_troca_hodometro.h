@@ -51,8 +51,8 @@ private:
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
     std::optional<OdometerReplacement> record_; // the replacement found, as stored then
-    std::optional<ShownKeys> found_;            // the keys of the replacement found
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed and the replacement found.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace fuel

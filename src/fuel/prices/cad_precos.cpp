@@ -101,7 +101,7 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     // Another period over typed prices asks first; kept, the period typed over stays chosen.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex& previous) {
-                if (typed_.mayLose()) {
+                if (typed().mayLose()) {
                     gridClick();
                     return;
                 }
@@ -111,7 +111,14 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     connect(dat1_, &EditControl::exited, this, db::handled(this, &TT_cad_precos::dat1Exit));
     connect(novo_, &QPushButton::clicked, this, &TT_cad_precos::IncluirClick);
     connect(alterar_, &QPushButton::clicked, this, &TT_cad_precos::AlterarClick);
-    connect(gravar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_precos::GravarClick));
+    // "&Gravar" of the prices altered writes the period shown, the one it was read as: the
+    // prices are the garage's, whichever company reads them.
+    typed().recordsOfNoCompany();
+    typed().keysShownBy([this] { return QStringList{dat1_->text()}; });
+    typed().setRecordName(QStringLiteral("o período de vigência consultado"));
+    typed().actsOnLoaded(gravar_, KeyAction::Alteration,
+                         db::handled(this, &TT_cad_precos::GravarClick),
+                         [this] { return !t1_->isEnabled(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     displayMode();
 }
@@ -142,7 +149,6 @@ void TT_cad_precos::FormActivate() {
         showPeriod(vigencias_.last());
     }
     displayMode();
-    typed_.keepShown();
 }
 
 void TT_cad_precos::showPeriod(const PricePeriod& v) {
@@ -151,7 +157,7 @@ void TT_cad_precos::showPeriod(const PricePeriod& v) {
     dat2_->setText(generic::texto_data(v.P_DAT2));
     for (std::size_t i = 0; i < precos_.size(); ++i)
         precos_[i]->setValue(v.prices[i]);
-    typed_.keepShown();
+    typed().recordShown();
 }
 
 void TT_cad_precos::displayMode() {
@@ -183,7 +189,7 @@ void TT_cad_precos::IncluirClick() {
     // stay so.
     editMode(true);
     gravar_->setEnabled(false);
-    typed_.propose({dat1_, dat2_}, [this] {
+    typed().propose({dat1_, dat2_}, [this] {
         dat1_->setText(QString());
         dat2_->setText(QString());
     });

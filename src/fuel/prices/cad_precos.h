@@ -54,7 +54,8 @@ private:
     TDataEdit *dat1_, *dat2_;
     std::array<TCurrencyEdit*, 7> precos_{};
     QPushButton *novo_, *alterar_, *gravar_;
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed and the period shown.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace fuel

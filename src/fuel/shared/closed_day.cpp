@@ -15,8 +15,12 @@ ClosedDayRead closedDayRead(const QString& company, const QDate& day) {
             {company, day}};
 }
 
-QString closingLockOfDay(const QString& company, const QDate& day) {
-    return QStringLiteral("MANFECHAMENTO.") + company.trimmed() + u'|' + day.toString(Qt::ISODate);
+db::LockName closingLockOfDay(const QString& company, const QDate& day) {
+    return {db::LockKind::ClosingDay, company.trimmed(), db::dayNumber(day)};
+}
+
+db::LockName companyClosingsLock(const QString& company) {
+    return {db::LockKind::CompanyClosings, company.trimmed()};
 }
 
 bool dia_fechado(db::Database& db, const QString& company, const QDate& day) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "db/locks.h"
 
 #include <QDate>
 #include <QString>
@@ -32,7 +33,9 @@ ClosedDayRead closedDayRead(const QString& company, const QDate& day);
 // shares it (lockDayAndTanks) before it reads whether the day is closed, and the closing takes it
 // alone before it reads the day's fuellings: a write either lands before the closing, which then
 // issues it, or waits for it and finds the day closed.
-QString closingLockOfDay(const QString& company, const QDate& day);
+db::LockName closingLockOfDay(const QString& company, const QDate& day);
+// The lock of a company's daily closings: the closing and its reopening take it first.
+db::LockName companyClosingsLock(const QString& company);
 
 inline const QString DayClosed = QStringLiteral("Movimento encontra-se fechado !");
 inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");

@@ -129,18 +129,29 @@ QString storedVehicleCode(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
 }
 
-ShownKeys dayAndVehicleKeys(const QString& company, const QDate& day, const QString& vehicle) {
-    return {company, {dateKey(day), storedVehicleCode(vehicle)}};
+namespace {
+
+// The series of the fuellings' sequences: a vehicle's day within the day's.
+db::NumberScope sequenceScope(const QString& vehicle, const QDate& day) {
+    return {storedVehicleCode(vehicle), db::dayNumber(day)};
 }
 
-ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq) {
-    return {company, {dateKey(day), storedVehicleCode(vehicle), QString::number(seq)}};
+} // namespace
+
+QList<db::LockRequest> sequenceLocks(db::Database& db, const QString& vehicle, const QDate& day) {
+    return db::numberingLocks(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+                              sequenceScope(vehicle, day));
+}
+
+db::LockRequest daySequencesLock(const QDate& day) {
+    return {
+        db::seriesLock(QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"), db::dayNumber(day))};
 }
 
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
                                 const QDate& day) {
     const QString car = storedVehicleCode(vehicle);
-    const QString scope = car + u'|' + day.toString(Qt::ISODate);
+    const db::NumberScope scope = sequenceScope(vehicle, day);
     const std::optional<qint64> seq =
         company.isEmpty() ? db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
                                            QStringLiteral("A_DAT = ? AND A_CAR = ?"), {day, car},

@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 #include "core/refusal.h"
 #include "core/shown_keys.h"
+#include "db/locks.h"
 
 #include <QDate>
 #include <QList>
@@ -49,16 +50,16 @@ inline constexpr int LastSequence = 99;
 // when the day is full, to refuse with SequencesExhausted().
 std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
                                 const QDate& day);
+// The locks takeSequence takes: the day's fuelling sequences shared and the vehicle's day alone
+// (none while the transaction holds the day's sequences alone). A writer of a fuelling takes them
+// with its day and tanks (lockDayAndTanks); a job that numbers the fuellings of many vehicles of
+// a day holds the day's sequences alone (daySequencesLock), taken before any row.
+QList<db::LockRequest> sequenceLocks(db::Database& db, const QString& vehicle, const QDate& day);
+db::LockRequest daySequencesLock(const QDate& day);
 QString SequencesExhausted();
 
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
 QString storedVehicleCode(const QString& code);
-
-// The keys a form finds a record by: the company, day and vehicle (the special km, an odometer
-// replacement); a fuelling's company, day, vehicle and sequence. Its deletion acts on them only
-// while the form still shows them.
-ShownKeys dayAndVehicleKeys(const QString& company, const QDate& day, const QString& vehicle);
-ShownKeys fuellingKeys(const QString& company, const QDate& day, const QString& vehicle, int seq);
 
 std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
                                      const QString& vehicle, int seq);

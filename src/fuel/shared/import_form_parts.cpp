@@ -122,8 +122,9 @@ BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& inclu
     const std::pair<QPushButton*, std::function<void()>> handlers[] = {
         {b.at(0), aoIncluir}, {b.at(1), aoExcluir}, {b.at(2), aoLimpar}};
     for (const auto& [button, handler] : handlers)
-        QObject::connect(button, &QPushButton::clicked, form,
-                         [form, handler] { db::runHandled(handler, form); });
+        if (handler)
+            QObject::connect(button, &QPushButton::clicked, form,
+                             [form, handler] { db::runHandled(handler, form); });
     QObject::connect(b.at(3), &QPushButton::clicked, form, &QDialog::reject);
     return {b.at(0), b.at(1)};
 }

@@ -59,7 +59,8 @@ struct BotoesEdicao {
 
 // The bottom strip of the entry and integration forms: include and delete (captions `incluir`
 // and `excluir`, objectNames "Incluir" and "Excluir"), "&Limpar" and "&Sair". A click on the
-// first three runs its handler through db::runHandled; Sair rejects the dialog.
+// first three runs its handler through db::runHandled (none when it is empty: the form wires
+// the button itself); Sair rejects the dialog.
 BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& incluir,
                          const QString& excluir, const std::function<void()>& aoIncluir,
                          const std::function<void()>& aoExcluir,

@@ -3,6 +3,7 @@
 #include "db/column_fit.h"
 #include "db/errors.h"
 #include "db/keep_existing.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "fuel/fuelling/fuelling_entry.h"
 #include "fuel/shared/closed_day.h"
@@ -135,10 +136,13 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
         valid_ = db_.inTransaction();
     }
     const QString tank = l.tank.trimmed();
-    // Tanks first, as every writer of the ledger does.
-    if (!lockedTanks_.contains(tank)) {
-        lockTank(db_, tank);
-        lockedTanks_.insert(tank);
+    // The tank and the day's fuelling sequences, alone, before any row: the lines of many
+    // vehicles number their fuellings in one transaction, and a vehicle's own sequence lock taken
+    // after the rows of the lines before it would come out of order.
+    const QString tankAndDay = tank + u'|' + l.competence.toString(Qt::ISODate);
+    if (!lockedTanks_.contains(tankAndDay)) {
+        db::takeLocks(db_, {{tankLock(tank)}, daySequencesLock(l.competence)});
+        lockedTanks_.insert(tankAndDay);
     }
     if (!codesChecked_) {
         if (const std::optional<Refusal> refused = formCodesRefusal(db_, l)) {
@@ -191,8 +195,8 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
     const auto taken = sequences_.constFind(dayOfVehicle);
     bool inserted = false;
     if (taken != sequences_.cend() && *taken < LastSequence) {
-        // The day's lock is ours since that sequence was taken: the next one is free unless a
-        // writer that does not take the lock wrote it; then it is read again.
+        // The day's sequences are ours since the first line: the next one is free unless a
+        // writer that does not take their lock wrote it; then it is read again.
         a.A_SEQ = *taken + 1;
         try {
             insertFuelling(db_, a);
@@ -213,15 +217,16 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
         insertFuelling(db_, a);
     }
     sequences_.insert(dayOfVehicle, a.A_SEQ);
-    if (l.movesKmPlan)
-        postImportedPlanKm(db_, l.vehicle, l.km, l.odometer);
-    const QString tankDay = tank + u'|' + l.competence.toString(Qt::ISODate);
-    if (!tankDays_.contains(tankDay)) {
+    // The rows in the fuel writers' order: the tank's and the pump's days, the vehicle's plan, the
+    // vehicle, its components.
+    if (!tankDays_.contains(tankAndDay)) {
         createTankDay(db_, tank, l.competence, ImportOrigin);
-        tankDays_.insert(tankDay);
+        tankDays_.insert(tankAndDay);
     }
     moveTankIssue(db_, tank, TankIssue::Vehicles, l.litres, l.competence);
     postPump(db_, l.company, l.pump, l.litres, l.competence, ImportOrigin);
+    if (l.movesKmPlan)
+        postImportedPlanKm(db_, l.vehicle, l.km, l.odometer);
     postImportedVehicleKm(db_, l.vehicle, l.km, l.odometer, l.litres);
     if (l.km > Fixed())
         addComponentKm(db_, l.company, l.vehicle, l.km);

@@ -69,11 +69,14 @@ std::optional<QString> activeVehicle(db::Database& db, const QString& company, c
 std::optional<Refusal> outOfLimits(const ImportedFuelling& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
-// between postings: the tanks locked and the tank day rows made sure of in the open transaction,
-// and the last sequence it gave each vehicle day there (all taken and made sure of again when
-// another transaction begins, or after a posting failed). Each fuelling takes its vehicle day's
-// next sequence under that day's lock; the lock is held until the transaction ends, so the next
-// fuelling of the same day takes the one after, read again only if that one is found taken.
+// between postings: the tanks and days locked and the tank day rows made sure of in the open
+// transaction, and the last sequence it gave each vehicle day there (all taken and made sure of
+// again when another transaction begins, or after a posting failed). The first fuelling of a tank
+// and day takes the tank's lock and the day's fuelling sequences alone (a transaction posts one
+// tank and day: another after the rows of the first would come out of the locks' order); each
+// fuelling takes its vehicle day's next sequence under it, held until the transaction ends, so
+// the next fuelling of the same vehicle day takes the one after, read again only if that one is
+// found taken.
 class ImportedPosting {
 public:
     explicit ImportedPosting(db::Database& db)
@@ -96,6 +99,7 @@ private:
 
     db::Database& db_;
     quint64 transaction_ = 0; // the transaction in which lockedTanks_ and tankDays_ hold
+    // "tank|day" of the locks taken and of the day rows made sure of
     bool valid_ = false;
     QSet<QString> lockedTanks_;
     QSet<QString> tankDays_;

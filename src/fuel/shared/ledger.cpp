@@ -28,6 +28,7 @@ bool lessThanOneLitre(const Fixed& litres) {
 // with the change negated) and every later day by the same change of balance, in one statement.
 void shiftTank(db::Database& db, const QString& tank, const QString& column, const Fixed& change,
                const QDate& day) {
+    db::requireLock(db, tankLock(tank));
     const QVariant c = change.toVariant();
     db::updateCounters(db, QStringLiteral("MANMOVTA"),
                        {{column,
@@ -51,30 +52,27 @@ int addToPump(db::Database& db, const QString& company, const QString& pump, con
         QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump.trimmed(), day});
 }
 
-// By the tank's name, not its register row: a ledger outlives a tank deleted from the register,
-// and a row lock on no row would let two writers shift the same days at once.
-QString tankLock(const QString& tank) {
-    return QStringLiteral("MANMOVTA.") + tank.trimmed();
-}
-
 } // namespace
 
-void lockTank(db::Database& db, const QString& tank) {
-    db::lockForWriting(db, tankLock(tank));
+// By the tank's name, not its register row: a ledger outlives a tank deleted from the register,
+// and a row lock on no row would let two writers shift the same days at once.
+db::LockName tankLock(const QString& tank) {
+    return {db::LockKind::Tank, tank.trimmed()};
 }
 
 void lockDayAndTanks(db::Database& db, const QString& company, const QDate& day,
-                     QStringList tanks) {
-    tanks.removeIf([](const QString& t) { return t.trimmed().isEmpty(); });
-    for (QString& t : tanks)
-        t = tankLock(t);
-    tanks.sort();
-    tanks.removeDuplicates();
-    db::lockInOrder(db, {closingLockOfDay(company, day)}, tanks);
+                     const QStringList& tanks, const QList<db::LockRequest>& more) {
+    QList<db::LockRequest> locks = more;
+    locks.append({closingLockOfDay(company, day), db::LockMode::Shared});
+    for (const QString& t : tanks)
+        if (!t.trimmed().isEmpty())
+            locks.append({tankLock(t), db::LockMode::Exclusive});
+    db::takeLocks(db, locks);
 }
 
 bool createTankDay(db::Database& db, const QString& tank, const QDate& day, const QString& origin) {
     const QString t = tank.trimmed();
+    db::requireLock(db, tankLock(t));
     // The day row, when missing, opens and closes at the closing of the tank's latest earlier
     // day (0 when there is none); the change itself is made in SQL afterwards.
     db::Query insert(db);
@@ -91,7 +89,6 @@ bool createTankDay(db::Database& db, const QString& tank, const QDate& day, cons
 void postTankIssue(db::Database& db, const QString& tank, TankIssue issue, const Fixed& litres,
                    const QDate& day, const QString& origin) {
     const QString t = tank.trimmed();
-    lockTank(db, t);
     createTankDay(db, t, day, origin);
     moveTankIssue(db, t, issue, litres, day);
 }
@@ -106,6 +103,7 @@ void moveTankIssue(db::Database& db, const QString& tank, TankIssue issue, const
 void moveLaterDays(db::Database& db, const QString& tank, const QDate& day, const Fixed& change) {
     if (change.isZero())
         return;
+    db::requireLock(db, tankLock(tank));
     db::updateCounters(db, QStringLiteral("MANMOVTA"),
                        {db::addedTo(QStringLiteral("M_SIN"), change),
                         db::addedTo(QStringLiteral("M_SFI"), change)},
@@ -117,14 +115,6 @@ void Incluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, 
                     const QString& origin) {
     if (lessThanOneLitre(litres))
         return;
-    lockTank(db, tank);
-    issueFromHeldTank(db, tank, litres, day, origin);
-}
-
-void issueFromHeldTank(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
-                       const QString& origin) {
-    if (lessThanOneLitre(litres))
-        return;
     createTankDay(db, tank, day, origin);
     moveTankIssue(db, tank, TankIssue::Vehicles, litres, day);
 }
@@ -132,9 +122,7 @@ void issueFromHeldTank(db::Database& db, const QString& tank, const Fixed& litre
 void Excluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day) {
     if (lessThanOneLitre(litres))
         return;
-    const QString t = tank.trimmed();
-    lockTank(db, t);
-    shiftTank(db, t, QStringLiteral("M_CAR"), -litres, day);
+    shiftTank(db, tank.trimmed(), QStringLiteral("M_CAR"), -litres, day);
 }
 
 void Incluir_Bomba(db::Database& db, const QString& company, const QString& pump,

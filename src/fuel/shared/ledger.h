@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "db/locks.h"
 
 #include <QDate>
 #include <QString>
@@ -17,9 +18,11 @@ class Database;
 // the same amount. The functions run inside the caller's transaction; a quantity whose whole
 // part is 0 (under one litre) changes nothing.
 //
-// Two workstations posting at once both land: a tank's postings are serialised by a lock named
-// after the tank, taken first (the later-day shift must see every day row), and a missing day row
-// is inserted "unless present" before the change is made in SQL.
+// Two workstations posting at once both land: a tank's postings are serialised by the tank's lock
+// (tankLock), which the caller takes with the rest of its locks before any row (lockDayAndTanks):
+// the later-day shift must see every day row. A posting to a tank that the caller does not hold
+// is a fault of the code (db::requireLock). A missing day row is inserted "unless present" before
+// the change is made in SQL.
 namespace fuel {
 
 inline const QString TankCompany = QStringLiteral("001");
@@ -29,9 +32,6 @@ inline const QString ImportOrigin = QStringLiteral("I");
 // Litres issued from tank `tank` to vehicles on `day`; `origin` marks a day row it creates.
 void Incluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
                     const QString& origin = FormOrigin);
-// Incluir_Tanque for a caller that holds the tank (lockTank) in its transaction.
-void issueFromHeldTank(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
-                       const QString& origin = FormOrigin);
 // Takes back an earlier Incluir_Tanque of the same tank, day and litres.
 void Excluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day);
 // Litres pumped into vehicles by pump `pump` of `company` on `day`. A new day row opens and
@@ -54,7 +54,7 @@ bool createTankDay(db::Database& db, const QString& tank, const QDate& day,
                    const QString& origin = FormOrigin);
 // The general posting rule for an issue column: `litres` (negative to take back) added to the
 // column of the day row (created when missing), the closing of that day and the opening and
-// closing of every later day moved by the same amount. Takes the tank's lock; no minimum.
+// closing of every later day moved by the same amount. No minimum.
 void postTankIssue(db::Database& db, const QString& tank, TankIssue issue, const Fixed& litres,
                    const QDate& day, const QString& origin = FormOrigin);
 // The same rule for a caller that holds the tank and has made sure of the day row
@@ -65,21 +65,18 @@ void moveTankIssue(db::Database& db, const QString& tank, TankIssue issue, const
 // Moves the opening and closing of every row of the tank after `day` by `change`.
 void moveLaterDays(db::Database& db, const QString& tank, const QDate& day, const Fixed& change);
 
-// Holds the tank's postings of other workstations until the caller's transaction ends. The
-// ledger functions take it themselves; a writer that changes several tanks, or a tank and the
-// counters of a vehicle, takes its tanks first (in code order) so that every writer locks in the
-// same order.
-void lockTank(db::Database& db, const QString& tank);
+// The lock of a tank's ledger.
+db::LockName tankLock(const QString& tank);
 
 // What every write of a day that the daily closing closes takes first, in one statement and
-// before it reads whether the day is closed: the closing lock of the company's day, shared
-// (closingLockOfDay), then the tanks it changes (empty codes left out), in code order.
-//
-// The one lock order of the fuel writers: the company's closing (the daily closing and its
-// reopening), the day (its writers share it, the closing takes it alone), the tanks in code order,
-// the vehicle day's sequence, then rows (pump days, vehicles, the km plan, components); the daily
-// closing and the stock issue then take the stock series and the items in code order, which no
-// writer of a day takes.
-void lockDayAndTanks(db::Database& db, const QString& company, const QDate& day, QStringList tanks);
+// before it reads anything it judges: the closing lock of the company's day, shared
+// (closingLockOfDay), the tanks it changes (empty codes left out) and the locks of `more` (a
+// vehicle day's sequence), each in the one order of db/locks.h whatever the order
+// given. The fuel writers' locks come in that order: the company's closings (the daily closing
+// and its reopening), the day, the tanks, the day's fuelling sequences, the stock
+// series (the daily closing and the stock issue); then rows: a day's pump readings, a vehicle's
+// km plan, the vehicle, its components, and the stock items.
+void lockDayAndTanks(db::Database& db, const QString& company, const QDate& day,
+                     const QStringList& tanks, const QList<db::LockRequest>& more = {});
 
 } // namespace fuel

@@ -2,9 +2,9 @@
 
 #include "core/shown_keys.h"
 #include "db/keep_existing.h"
+#include "db/locks.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "db/writes.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"
 

@@ -16,7 +16,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
-#include "ui/loaded_record.h"
+#include "ui/write_cycle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,7 +80,10 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     lookups::connectPicker<registry::TT_con_veic>(consulta, this, QStringLiteral("B"), car_, od_,
                                                   db_);
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::IncluirClick));
-    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::AlterarClick));
+    // "&Excluir" deletes the record of the date and vehicle shown, once they are those of the
+    // record found.
+    typed().actsOnLoaded(alterar_, KeyAction::Deletion,
+                         db::handled(this, &TT_dig_esp::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     // The km typed, Enter goes on to what the day and vehicle allow: include, or delete the
@@ -88,22 +91,21 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     keyboardrules::setEnterGoesOn(od_, {incluir_, alterar_});
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
-    typed_.addKeys({dat_, car_});
-    typed_.clearsOnClose([this] { db::runHandled([this] { LimparClick(); }, this); });
+    typed().addKeys({dat_, car_});
+    typed().setRecordName(QStringLiteral("o Km Especial consultado"));
+    typed().clearsOnClose([this] { db::runHandled([this] { LimparClick(); }, this); });
 }
 
 void TT_dig_esp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    typed_.keepShown();
     dat_->setFocus();
 }
 
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
-    found_.reset();
     record_.reset();
     const auto read = [this]() -> std::optional<Fuelling> {
         const QDate d = dat_->date();
@@ -111,16 +113,13 @@ void TT_dig_esp::lookUp() {
             return std::nullopt;
         return readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text());
     };
-    const auto [record, show] = typed_.lookUp(read);
+    const auto [record, show] = typed().lookUp(read);
     if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
     if (record) {
-        if (show) {
+        if (show)
             od_->setValue(record->A_HKM);
-            typed_.keepShown();
-        }
         record_ = record;
-        found_ = dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text());
         alterar_->setEnabled(true);
         return;
     }
@@ -163,17 +162,14 @@ void TT_dig_esp::IncluirClick() {
         return;
     }
     LimparClick();
+    typed().written();
     Session::instance().tellDone(Written::Included);
 }
 
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
-    // The record of the date and vehicle shown, once they are those of the record found.
-    if (!record_ ||
-        !ui::showsLoaded(
-            found_, dayAndVehicleKeys(generic::cod_empresa.trimmed(), dat_->date(), car_->text()),
-            KeyAction::Deletion, QStringLiteral("o Km Especial consultado"), this))
+    if (!record_)
         return;
     // Another workstation may have deleted it, or entered it again with other km.
     if (const std::optional<Refusal> refused = deleteSpecialKm(db_, *record_)) {
@@ -181,6 +177,7 @@ void TT_dig_esp::AlterarClick() {
         return;
     }
     LimparClick();
+    typed().written();
     registry::parts::sayDeleted(true, this);
 }
 
@@ -191,7 +188,6 @@ void TT_dig_esp::LimparClick() {
     des_cha1_->clear();
     des_cha2_->clear();
     lookUp();
-    typed_.keepShown();
     dat_->setFocus();
 }
 

@@ -41,16 +41,16 @@ private:
     void lookUp();
     // The plate and chassis number of the vehicle typed; one not found is warned of and emptied.
     void showVehicle();
+    // The form's part that keeps what the clerk typed and the record found.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 
     db::Database& db_;
     std::optional<Fuelling> record_; // the record found, as stored then
-    std::optional<ShownKeys> found_; // the keys of the record found
     TDataEdit* dat_;
     TTextEdit* car_;
     TCurrencyEdit* od_;
     QLabel *des_cha1_, *des_cha2_;
     QPushButton *incluir_, *alterar_;
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

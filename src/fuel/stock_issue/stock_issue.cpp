@@ -400,7 +400,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g,
     }
     // The day alone, as the daily closing takes it: the fuellings issued are those stored, and
     // none is written meanwhile.
-    db::lockInOrder(db, {}, {closingLockOfDay(g.company, g.day)});
+    db::lockForWriting(db, closingLockOfDay(g.company, g.day));
     if (const std::optional<Refusal> refused = issueDayChanged(db, g.company, g.day, g.movements))
         return refused->message;
     // The document series, then the item rows, each in one order, before anything is read: the

@@ -8,7 +8,6 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "registry/shared/form_parts.h"
-#include "ui/loaded_record.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,11 +51,13 @@ DailyEntryForm::DailyEntryForm(const QString& formName, const QString& caption,
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     connect(dat_, &EditControl::exited, this, handled(&DailyEntryForm::datExit));
-    connect(incluir_, &QPushButton::clicked, this, handled(&DailyEntryForm::IncluirClick));
-    connect(alterar_, &QPushButton::clicked, this, handled(&DailyEntryForm::AlterarClick));
-    // The day and the code name the row; "&Limpar" twice empties both.
-    typed_.addKeys({dat_, cod_});
-    typed_.clearsOnClose([this] {
+    // The day and the code name the row, of the company it was looked up in; "&Limpar" twice
+    // empties both.
+    typed().addKeys({dat_, cod_});
+    typed().setRecordName(QStringLiteral("o movimento consultado"));
+    typed().actsOnLoaded(incluir_, KeyAction::Storing, handled(&DailyEntryForm::IncluirClick));
+    typed().actsOnLoaded(alterar_, KeyAction::Alteration, handled(&DailyEntryForm::AlterarClick));
+    typed().clearsOnClose([this] {
         run([this] {
             LimparClick();
             LimparClick();
@@ -117,7 +118,6 @@ void DailyEntryForm::finish(QWidget* lastField, QPushButton* extra) {
             setTabOrder(previous, b);
             previous = b;
         }
-    typed_.keepShown();
 }
 
 void DailyEntryForm::focusSave() {
@@ -131,20 +131,7 @@ bool DailyEntryForm::keepTyped() {
     // A day and a code load their row over the fields, whether it is there or not.
     if (!day().isValid() || codeText().isEmpty())
         return false;
-    return !typed_.mayShow(true);
-}
-
-namespace {
-
-ShownKeys dayAndCode(const QDate& day, const QString& code) {
-    return {generic::cod_empresa.trimmed(), {dateKey(day), code}};
-}
-
-} // namespace
-
-bool DailyEntryForm::showsLoaded(KeyAction action) {
-    return ui::showsLoaded(loaded_, dayAndCode(day(), codeText()), action,
-                           QStringLiteral("o movimento consultado"), this);
+    return !typed().mayShow(true);
 }
 
 bool DailyEntryForm::refused(const std::optional<Refusal>& refusal) {
@@ -193,13 +180,14 @@ void DailyEntryForm::datExit() {
     }
     if (day().isValid() && !codeText().isEmpty()) {
         load();
-        loaded_ = dayAndCode(day(), codeText());
-        typed_.keepShown();
+        // A row found or not, the day and code looked up name the row the buttons write.
+        typed().recordShown();
     }
 }
 
 void DailyEntryForm::written(Written done) {
     LimparClick();
+    typed().written();
     Session::instance().tellDone(done);
 }
 
@@ -207,8 +195,6 @@ void DailyEntryForm::LimparClick() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     clearFields();
-    loaded_.reset();
-    typed_.keepShown();
     if (!codeText().isEmpty()) {
         cod_->setText(QString());
         des_->clear();

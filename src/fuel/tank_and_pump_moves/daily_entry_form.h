@@ -68,10 +68,11 @@ protected:
     // Before a row is loaded over the fields: true when they hold typed, unsaved values that stay
     // (the row they belong to, or the clerk kept them: the day and code shown go back to it).
     bool keepTyped();
-    // Before "&Incluir" or "&Alterar" writes: true when the day and code shown, and the current
-    // company, are those whose look-up enabled it; otherwise says so (a day or code typed and not
-    // left names another row, a company switched in another window another company's).
-    bool showsLoaded(KeyAction action);
+    // The form's part that keeps what the clerk typed and the row loaded. "&Incluir" and
+    // "&Alterar" write only while the day, the code and the company are those whose look-up
+    // enabled them (a day or code typed and not left names another row, a company switched in
+    // another window another company's).
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
     // Shows `refusal`, if any; true when there was one.
     bool refused(const std::optional<Refusal>& refusal);
 
@@ -103,12 +104,6 @@ private:
     void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
 
     db::Database& db_;
-    // The company, day and code of the row the fields were loaded for; none before a load or
-    // after "&Limpar".
-    std::optional<ShownKeys> loaded_;
-    // What the clerk typed over the row loaded, kept until let go; the day and the code are its
-    // keys.
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

@@ -118,7 +118,7 @@ PumpReading TT_dig_mbom::reading() const {
 }
 
 void TT_dig_mbom::IncluirClick() {
-    if (!incluir_->isEnabled() || !showsLoaded(KeyAction::Storing))
+    if (!incluir_->isEnabled())
         return;
     const QString empresa = generic::cod_empresa.trimmed();
     if (refused(pumpReadingChanged(database(), empresa, codeText(), day(), std::nullopt)) ||
@@ -129,7 +129,7 @@ void TT_dig_mbom::IncluirClick() {
 }
 
 void TT_dig_mbom::AlterarClick() {
-    if (!alterar_->isEnabled() || !stored_ || !showsLoaded(KeyAction::Alteration))
+    if (!alterar_->isEnabled() || !stored_)
         return;
     const QString empresa = generic::cod_empresa.trimmed();
     if (refused(pumpReadingChanged(database(), empresa, codeText(), day(), stored_)) ||

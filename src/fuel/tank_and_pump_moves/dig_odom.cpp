@@ -137,8 +137,7 @@ void TT_dig_odom::perExit() {
 
 void TT_dig_odom::save(const QString& operation) {
     const bool inclusion = operation == generic::Inclusao;
-    if (!showsLoaded(inclusion ? KeyAction::Storing : KeyAction::Alteration) ||
-        refused(tankDayChanged(database(), codeText(), day(), stored_)) ||
+    if (refused(tankDayChanged(database(), codeText(), day(), stored_)) ||
         !generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.

@@ -36,7 +36,11 @@ TT_cad_bomb::TT_cad_bomb(db::Database& db, QWidget* parent)
     fieldGrid()->addWidget(num_, 2, 1);
     fieldGrid()->addWidget(label("Localização:", this), 3, 0);
     fieldGrid()->addWidget(loc_, 3, 1);
+    // Tab goes down the fields as they are shown, then to the fuel type below them.
+    setTabOrder(description(), num_);
+    setTabOrder(num_, loc_);
     finish(nullptr);
+    typed().setRecordName(PumpLookedUp);
 }
 
 bool TT_cad_bomb::exists(const QString& code) {
@@ -82,19 +86,19 @@ lookups::Pump TT_cad_bomb::shown() const {
 }
 
 void TT_cad_bomb::IncluirClick() {
-    if (!generic::confirma_operacao(generic::Inclusao)) {
-        LimparClick();
-        return;
-    }
+    // A cancelled question clears the form.
     const lookups::Pump b = shown();
-    write(Written::Included, {}, {}, [&]() -> std::optional<Refusal> {
-        insertPump(database(), b);
-        return std::nullopt;
-    });
+    write(
+        Written::Included, {}, generic::Inclusao,
+        [&]() -> std::optional<Refusal> {
+            insertPump(database(), b);
+            return std::nullopt;
+        },
+        true);
 }
 
 void TT_cad_bomb::AlterarClick() {
-    if (!showsCodeLookedUp(KeyAction::Alteration, PumpLookedUp) || !loaded_)
+    if (!loaded_)
         return;
     const lookups::Pump b = shown();
     writeLoaded(
@@ -104,7 +108,7 @@ void TT_cad_bomb::AlterarClick() {
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    if (!showsCodeLookedUp(KeyAction::Deletion, PumpLookedUp) || !loaded_)
+    if (!loaded_)
         return;
     writeLoaded(
         KeyAction::Deletion, [&] { return pumpChanged(database(), *loaded_, KeyAction::Deletion); },

@@ -38,6 +38,7 @@ TT_cad_tanque::TT_cad_tanque(db::Database& db, QWidget* parent)
     row->addWidget(label("Almoxarifado:", box));
     row->addWidget(alm_, 1);
     finish(box);
+    typed().setRecordName(TankLookedUp);
 }
 
 void TT_cad_tanque::prepare() {
@@ -93,19 +94,18 @@ lookups::Tank TT_cad_tanque::shown() const {
 void TT_cad_tanque::IncluirClick() {
     const lookups::Tank t = shown();
     // A refusal keeps what was typed; a cancelled question clears the form.
-    if (t.T_ALM.trimmed().isEmpty()) {
-        refuse({QStringLiteral("alm"), WarehouseRequired});
-        return;
-    }
-    if (!generic::confirma_operacao(generic::Inclusao)) {
-        LimparClick();
-        return;
-    }
-    write(Written::Included, {}, {}, [&] { return insertTank(database(), t); });
+    write(
+        Written::Included,
+        [&]() -> std::optional<Refusal> {
+            if (t.T_ALM.trimmed().isEmpty())
+                return Refusal{QStringLiteral("alm"), WarehouseRequired};
+            return std::nullopt;
+        },
+        generic::Inclusao, [&] { return insertTank(database(), t); }, true);
 }
 
 void TT_cad_tanque::AlterarClick() {
-    if (!showsCodeLookedUp(KeyAction::Alteration, TankLookedUp) || !loaded_)
+    if (!loaded_)
         return;
     const lookups::Tank t = shown();
     writeLoaded(
@@ -115,7 +115,7 @@ void TT_cad_tanque::AlterarClick() {
 }
 
 void TT_cad_tanque::ExcluirClick() {
-    if (!showsCodeLookedUp(KeyAction::Deletion, TankLookedUp) || !loaded_)
+    if (!loaded_)
         return;
     writeLoaded(
         KeyAction::Deletion, [&] { return tankChanged(database(), *loaded_, KeyAction::Deletion); },

@@ -8,7 +8,6 @@
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
 #include "lookups/lists.h"
-#include "ui/loaded_record.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -72,6 +71,8 @@ void FuelPointForm::finish(QWidget* extra) {
     addButtons(layout_);
     buttons().disableWrites();
     guardTyped(cod_);
+    // The tanks and pumps are the garage's, whichever company reads them.
+    typed().recordsOfNoCompany();
 }
 
 QString FuelPointForm::product() const {
@@ -98,24 +99,17 @@ void FuelPointForm::codExit() {
     if (keepTyped(code(), [this] { return exists(code()); }))
         return;
     buttons().disableWrites();
-    lookedUp_.reset();
     lookingUp();
     if (code().isEmpty())
         return;
     db::runHandled(
         [this] {
             const bool found = showRecord(code());
-            if (found) {
-                keepShown();
-                lookedUp_ = ShownKeys{{}, {code()}};
-            }
+            if (found)
+                typed().recordShown();
             buttons().found(found);
         },
         this);
-}
-
-bool FuelPointForm::showsCodeLookedUp(KeyAction action, const QString& what) {
-    return ui::showsLoaded(lookedUp_, {{}, {code()}}, action, what, this);
 }
 
 void FuelPointForm::writeLoaded(KeyAction action, const ui::WriteStep& changed,
@@ -127,12 +121,10 @@ void FuelPointForm::writeLoaded(KeyAction action, const ui::WriteStep& changed,
 
 void FuelPointForm::LimparClick() {
     buttons().disableWrites();
-    lookedUp_.reset();
     clearOwnFields();
     cod_->setText(QString());
     des_->clear();
     cod_->setFocus();
-    keepShown();
 }
 
 } // namespace fuel

@@ -46,10 +46,6 @@ protected:
     QString code() const;
 
     QLineEdit* description() const { return des_; }
-    // "&Alterar" and "&Excluir" act on the code shown only when its exit looked it up (a code
-    // typed and not left names another record, or none): otherwise the form says why, naming the
-    // record by `what`, and they write nothing.
-    bool showsCodeLookedUp(KeyAction action, const QString& what);
     // "&Alterar" (no question) or "&Excluir" (asked; Cancel clears the form) of the record looked
     // up: `changed` says, before anything is asked, that it is no longer stored as loaded; `op`
     // alters or deletes it, judging that again. A refusal keeps what the form shows.
@@ -75,7 +71,6 @@ private:
     TTextEdit* cod_;
     QLineEdit* des_;
     QButtonGroup* products_;
-    std::optional<ShownKeys> lookedUp_; // the code whose record the exit found
 };
 
 } // namespace fuel

@@ -11,8 +11,8 @@
 #include "printing/report_model.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
+#include "ui/write_cycle.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,7 +55,7 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
-    ose_->setMaxLength(7);
+    ose_->setCodeDigits(7);
     fields::fitWidth(ose_, 7);
     rev_ = mostra(ident, QStringLiteral("rev"), 6);
     daa_ = mostra(ident, QStringLiteral("daa"), 10);
@@ -148,15 +148,16 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     layout->addLayout(bottom);
 
     connect(ose_, &EditControl::exited, this, db::handled(this, &TT_dig_serv3::oseExit));
-    connect(cancelamento_, &QPushButton::clicked, this,
-            db::handled(this, &TT_dig_serv3::cancelamentoClick));
-    connect(reabertura_, &QPushButton::clicked, this,
-            db::handled(this, &TT_dig_serv3::reaberturaClick));
+    typed().actsOnLoaded(cancelamento_, KeyAction::Alteration,
+                         db::handled(this, &TT_dig_serv3::cancelamentoClick));
+    typed().actsOnLoaded(reabertura_, KeyAction::Alteration,
+                         db::handled(this, &TT_dig_serv3::reaberturaClick));
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv3::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv3::LimparClick);
-    typed_.addKeys({ose_});
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().addKeys({ose_});
+    typed().setRecordName(QStringLiteral("a Ordem de Serviço consultada"));
+    typed().clearsOnClose([this] { LimparClick(); });
     LimparClick();
 }
 
@@ -175,7 +176,6 @@ void TT_dig_serv3::showEvent(QShowEvent* event) {
 }
 
 void TT_dig_serv3::LimparClick() {
-    loaded_.reset();
     order_ = {};
     reabertura_->setEnabled(false);
     cancelamento_->setEnabled(false);
@@ -186,14 +186,15 @@ void TT_dig_serv3::LimparClick() {
     tip_->setCurrentIndex(-1);
     for (ui::RowsGrid* g : {lanca_, lanca2_, lanca3_})
         g->clearRows();
-    typed_.keepShown();
+    // Called after a cancel, a reopening and a company refused as well: what it leaves is
+    // nothing typed.
+    typed().cleared();
     ose_->setFocus();
 }
 
 void TT_dig_serv3::oseExit() {
     reabertura_->setEnabled(false);
     cancelamento_->setEnabled(false);
-    loaded_.reset();
     const qint64 numero = ose_->value();
     if (numero <= 0)
         return;
@@ -211,7 +212,6 @@ void TT_dig_serv3::oseExit() {
         return;
     }
     empresas_->refresh();
-    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {QString::number(numero)}};
     reabertura_->setEnabled(true);
     cancelamento_->setEnabled(true);
     rev_->setText(c->M_REV);
@@ -231,7 +231,7 @@ void TT_dig_serv3::oseExit() {
     Montar_Lanca(o->defects);
     Montar_Lanca2(o->services);
     Montar_Lanca3(o->executors);
-    typed_.keepShown();
+    typed().recordShown();
     QString aviso;
     if (c->M_SIT == u"C")
         aviso = QStringLiteral("Ordem de Serviço já encontra-se CANCELADA");
@@ -269,19 +269,7 @@ void TT_dig_serv3::Montar_Lanca3(const QList<WorkOrderExecutor>& executors) {
     lanca3_->setRows(rows);
 }
 
-bool TT_dig_serv3::refusedOtherOrder() {
-    // value() follows the field only once it is left.
-    return !ui::showsLoaded(loaded_,
-                            {generic::cod_empresa.trimmed(),
-                             {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
-                            KeyAction::Alteration, QStringLiteral("a Ordem de Serviço consultada"),
-                            this, ose_->objectName());
-}
-
 void TT_dig_serv3::cancelamentoClick() {
-    // Without an order loaded the button is off.
-    if (!loaded_ || refusedOtherOrder())
-        return;
     if (!dialogs::okCancel(QStringLiteral("Confirme o CANCELAMENTO desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
@@ -289,14 +277,13 @@ void TT_dig_serv3::cancelamentoClick() {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->keys.front() +
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
+                                 QString::number(order_.header.M_OSE) +
                                  QStringLiteral(" cancelada."));
     LimparClick();
 }
 
 void TT_dig_serv3::reaberturaClick() {
-    if (!loaded_ || refusedOtherOrder())
-        return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
@@ -304,7 +291,8 @@ void TT_dig_serv3::reaberturaClick() {
         ui::showRefusal(*recusa, this);
         return;
     }
-    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") + loaded_->keys.front() +
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
+                                 QString::number(order_.header.M_OSE) +
                                  QStringLiteral(" reaberta."));
     LimparClick();
 }

@@ -43,9 +43,10 @@ private:
     void Montar_Lanca(const QList<WorkOrderDefect>& defects);
     void Montar_Lanca2(const QList<WorkOrderService>& services);
     void Montar_Lanca3(const QList<WorkOrderExecutor>& executors);
-    // The cancel and the reopening act on the order loaded only while the number field shows it
-    // under the company it was loaded in: otherwise the refusal is shown and true returned.
-    bool refusedOtherOrder();
+    // The form's part that keeps the order loaded, keyed by its number: the cancel and the
+    // reopening act on it only while the number field shows it under the company it was loaded
+    // in. Closing clears the form.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 
     db::Database& db_;
     CompanyCombo* empresas_;
@@ -56,12 +57,8 @@ private:
     QGroupBox* reposicao_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
-    // The order loaded, under the company current then.
-    std::optional<ShownKeys> loaded_;
     // What was read of it: the cancel and the reopening act only while it is stored so.
     WorkOrder order_;
-    // Keyed by the order's number; closing clears the form.
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance

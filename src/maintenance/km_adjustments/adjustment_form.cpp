@@ -1,6 +1,7 @@
 #include "maintenance/km_adjustments/adjustment_form.h"
 
 #include "controls/textedit.h"
+#include "controls/typed_guard.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
@@ -101,6 +102,8 @@ QString AjusteForm::headingLine(const QList<std::pair<int, QString>>& columns) {
 }
 
 void AjusteForm::tellWritten(const QStringList& notCorrected) {
+    // The range typed served its run: nothing typed is lost when the form closes.
+    formrules::guardOf(this).written();
     if (notCorrected.isEmpty()) {
         dialogs::information(QStringLiteral("Ajustes realizados com sucesso !"), this);
         return;
@@ -112,6 +115,7 @@ void AjusteForm::tellWritten(const QStringList& notCorrected) {
 }
 
 void AjusteForm::tellNothingCorrected() {
+    formrules::guardOf(this).written();
     dialogs::information(
         QStringLiteral("Leitura de Inconsistências realizada (não houve correção) !"), this);
 }

@@ -54,7 +54,7 @@ bool alreadyHolds(db::Database& db, const QString& sql, std::initializer_list<QV
 // one then finds its counters adjusted. Fuellings take no part: the corrections stay guarded by
 // the values read.
 void lockAdjustment(db::Database& db, const AdjustedVehicle& v) {
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_KM|") + v.C_EMP + u'|' + v.C_COD.trimmed());
+    db::lockForWriting(db, {db::LockKind::VehicleKm, v.C_EMP + u'|' + v.C_COD.trimmed()});
 }
 
 void bindRange(db::Query& q, const QString& from, const QString& to) {

@@ -138,14 +138,16 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     // A row is altered only as loaded: changing either code waits for the next load.
     for (TTextEdit* e : {cod_, car_})
         connect(e, &QLineEdit::textEdited, this, [this] { alterar_->setEnabled(false); });
-    typed_.addKeys({cod_, car_});
-    typed_.clearsOnClose([this] { LimparClick(); });
-    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+    typed().addKeys({cod_, car_});
+    typed().clearsOnClose([this] { LimparClick(); });
+    empresas_->setLeaveCheck([this] { return typed().mayLose(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_km::LimparClick);
     lookups::connectPicker<TT_con_serv>(consultaSer, this, QStringLiteral("C"), cod_, car_, db_);
     lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("E"), car_, km_,
                                                   db_);
-    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_km::AlterarClick));
+    // The row loaded, while the codes shown and the company are those it was read by.
+    typed().actsOnLoaded(alterar_, KeyAction::Alteration,
+                         db::handled(this, &TT_cad_km::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, &TT_cad_km::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(verifica, &QPushButton::clicked, this, db::handled(this, &TT_cad_km::VerificaClick));
@@ -157,12 +159,11 @@ void TT_cad_km::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         empresas_->refresh();
         cod_->setFocus();
-        typed_.keepShown();
     }
 }
 
 bool TT_cad_km::mayReload() {
-    if (typed_.mayShow(!cod_->text().trimmed().isEmpty() && !car_->text().trimmed().isEmpty()))
+    if (typed().mayShow(!cod_->text().trimmed().isEmpty() && !car_->text().trimmed().isEmpty()))
         return true;
     // The row looked up last stays, typed over.
     alterar_->setEnabled(!lida_.K_SER.isEmpty());
@@ -226,7 +227,7 @@ void TT_cad_km::carrega() {
         data2_->setText(TimeCeiling::lastExecutionText(row->K_UEX));
         data3_->setText(t->daysText());
     }
-    typed_.keepShown();
+    typed().recordShown();
     alterar_->setEnabled(true);
 }
 
@@ -260,7 +261,8 @@ void TT_cad_km::LimparClick() {
     pen_->setChecked(false);
     dia_->setValue(0);
     alterar_->setEnabled(false);
-    typed_.keepShown();
+    // Called after a write and a row not found as well: what it leaves is nothing typed.
+    typed().cleared();
     cod_->setFocus();
 }
 

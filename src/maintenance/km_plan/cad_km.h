@@ -60,7 +60,8 @@ private:
     QGroupBox* teto_;
     QLabel *data1_, *data2_, *data3_;
     QPushButton* alterar_;
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed and the row loaded.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace maintenance

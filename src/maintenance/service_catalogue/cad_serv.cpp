@@ -96,10 +96,12 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     indice_->addTab(buildFloorTab(), QStringLiteral("4 - Tetos de Km por Tipo de Piso"));
     layout->addLayout(buildButtonRow());
 
-    typed_.addKeys({cod_});
+    typed().addKeys({cod_});
     // Which services the grid offers is a view, not a value of the service.
-    typed_.addChoices({s1_, s2_, s3_});
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().addChoices({s1_, s2_, s3_});
+    typed().clearsOnClose([this] { LimparClick(); });
+    // The services are the garage's, whichever company reads them.
+    typed().recordsOfNoCompany();
     LimparClick();
 }
 
@@ -362,8 +364,10 @@ QHBoxLayout* TT_cad_serv::buildButtonRow() {
         bottom->addWidget(b);
 
     connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::IncluirClick));
-    connect(excluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::ExcluirClick));
-    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::AlterarClick));
+    typed().actsOnLoaded(excluir_, KeyAction::Deletion,
+                         db::handled(this, &TT_cad_serv::ExcluirClick));
+    typed().actsOnLoaded(alterar_, KeyAction::Alteration,
+                         db::handled(this, &TT_cad_serv::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, &TT_cad_serv::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     return bottom;
@@ -374,7 +378,6 @@ void TT_cad_serv::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     db::runHandled([this] { FormActivate(); }, this);
-    typed_.keepShown();
 }
 
 void TT_cad_serv::FormActivate() {
@@ -411,7 +414,7 @@ void TT_cad_serv::codExit() {
         const QString code = cod_->text().trimmed();
         return code.isEmpty() ? std::nullopt : readService(db_, code);
     };
-    const auto [s, show] = typed_.lookUp(read);
+    const auto [s, show] = typed().lookUp(read);
     showGrids(true);
     enableButtons(false, false);
     if (!s)
@@ -426,7 +429,6 @@ void TT_cad_serv::codExit() {
                 chaExit(k);
             setorExit();
             grupoExit();
-            typed_.keepShown();
         }
         enableButtons(false, true);
     } else {
@@ -654,7 +656,8 @@ void TT_cad_serv::LimparClick() {
     dias_->setValue(0);
     enableButtons(false, false);
     indice_->setCurrentIndex(0);
-    typed_.keepShown();
+    // Called after a write as well: what it leaves is nothing typed.
+    typed().cleared();
     cod_->setFocus();
 }
 

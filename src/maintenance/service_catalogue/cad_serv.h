@@ -113,7 +113,8 @@ private:
     std::array<TCurrencyEdit*, ServiceLimits::Floors> piso_;
 
     QPushButton *incluir_, *excluir_, *alterar_;
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed and the service loaded.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 // "Tentativa de violação de Chave Primária !" with what was being written and the table.

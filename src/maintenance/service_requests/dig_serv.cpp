@@ -31,8 +31,8 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
+#include "ui/write_cycle.h"
 
 #include "printing/report_preview.h"
 #include <QComboBox>
@@ -136,16 +136,17 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     keyboardrules::setEnterGoesOn(desc_, {incluir_});
     keyboardrules::setEnterGoesOn(tip2_, {incluir_});
     // The print panel's options are no values of the request; the defects typed are.
-    typed_.addKeys({ose_});
-    typed_.addChoices({telaImp_});
-    typed_.clearsOnClose([this] { LimparClick(); });
-    typed_.alsoKeep([this] {
+    typed().addKeys({ose_});
+    typed().addChoices({telaImp_});
+    typed().setRecordName(QStringLiteral("a Solicitação de Serviço consultada"));
+    typed().clearsOnClose([this] { LimparClick(); });
+    typed().alsoKeep([this] {
         QStringList rows;
         for (const WorkOrderDefect& d : std::as_const(defects_))
             rows << d.D_SET + d.D_GRU + d.D_DES + QString::number(d.D_TIP);
         return rows.join(u'\n');
     });
-    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+    empresas_->setLeaveCheck([this] { return typed().mayLose(); });
     LimparClick();
 }
 
@@ -154,6 +155,7 @@ QWidget* TT_dig_serv::buildIdentificationPanel() {
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = inteiro(ident, QStringLiteral("ose"), 7);
+    ose_->setCodeDigits(7);
     auto* botOse =
         busca(ident, QStringLiteral("bot_ose"), QStringLiteral("Consulta Solicitação de Serviços"));
     daa_ = named(new TDataEdit(ident), QStringLiteral("daa"));
@@ -163,6 +165,7 @@ QWidget* TT_dig_serv::buildIdentificationPanel() {
     desRev_ = registry::parts::panel(QStringLiteral("des_rev"), ident);
     tip_ = fields::orderTypeCombo(ident, QStringLiteral("tip"));
     reclama1_ = inteiro(ident, QStringLiteral("reclama1"), 7);
+    reclama1_->setCodeDigits(7);
     reclama2_ = named(new TDataEdit(ident), QStringLiteral("reclama2"));
     reclama2_->setReadOnly(true);
     reclama2_->setFocusPolicy(Qt::NoFocus);
@@ -350,7 +353,10 @@ QHBoxLayout* TT_dig_serv::buildButtonRow() {
     connect(incluir_, &QPushButton::clicked, this,
             db::handled(this, [this] { IncluirDefeitoClick(); }));
     connect(fechar_, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
-    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    // The request loaded, while the number field shows it and the company is the one it was
+    // read in.
+    typed().actsOnLoaded(excluir_, KeyAction::Deletion,
+                         db::handled(this, [this] { ExcluirClick(); }));
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     return bottom;
@@ -361,7 +367,6 @@ void TT_dig_serv::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     db::runHandled([this] { activate(); }, this);
-    typed_.keepShown();
 }
 
 // Each time the form is shown: the parameters as they are now decide what it offers.
@@ -407,7 +412,9 @@ void TT_dig_serv::LimparClick() {
     tip2_->setCurrentIndex(-1);
     defects_.clear();
     showDefects();
-    typed_.keepShown();
+    // Called after a write, a print and a company refused as well: what it leaves is nothing
+    // typed.
+    typed().cleared();
     ose_->setFocus();
 }
 
@@ -416,7 +423,7 @@ void TT_dig_serv::LimparClick() {
 void TT_dig_serv::oseExit() {
     const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", true);
     // A stored request over typed values: the request shown stays, as typed, unless let go.
-    if (!typed_.mayShow(n.kind == OrderNumberExit::Kind::Stored))
+    if (!typed().mayShow(n.kind == OrderNumberExit::Kind::Stored))
         return;
     incluir_->setEnabled(true);
     fechar_->setEnabled(false);
@@ -432,7 +439,7 @@ void TT_dig_serv::oseExit() {
         }
         empresas_->refresh();
         showRequest(*n.header);
-        typed_.keepShown();
+        typed().recordShown();
         return;
     case OrderNumberExit::Kind::NewTyped:
         situacao_.clear();
@@ -446,7 +453,7 @@ void TT_dig_serv::oseExit() {
         return;
     case OrderNumberExit::Kind::Proposed:
         situacao_.clear();
-        typed_.propose({ose_}, [&] { ose_->setValue(int(n.number)); });
+        typed().propose({ose_}, [&] { ose_->setValue(int(n.number)); });
         numberProposed_ = true;
         newRequest();
         daa_->setFocus();
@@ -457,7 +464,7 @@ void TT_dig_serv::oseExit() {
 }
 
 void TT_dig_serv::newRequest() {
-    typed_.propose({daa_, hoa_}, [this] {
+    typed().propose({daa_, hoa_}, [this] {
         if (blank(daa_->text()))
             daa_->setText(generic::texto_data(Clock::today()));
         if (blank(hoa_->text()))
@@ -731,13 +738,8 @@ void TT_dig_serv::FecharClick() {
 void TT_dig_serv::ExcluirClick() {
     if (situacao_ != u"A")
         return;
-    // The request loaded, while the number field shows it (value() follows it only once left).
+    // The request loaded (value() follows the number field only once left).
     const qint64 numero = loaded_;
-    if (!ui::showsLoaded(ShownKeys{{}, {QString::number(numero)}},
-                         {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
-                         KeyAction::Deletion, QStringLiteral("a Solicitação de Serviço consultada"),
-                         this, ose_->objectName()))
-        return;
     ui::WriteCycle cycle;
     cycle.confirmation = generic::Exclusao;
     cycle.write = [&] { return deleteRequest(db_, request_); };

@@ -110,7 +110,8 @@ private:
     QPushButton *excluir_, *incluir_, *fechar_, *linSearch_;
     QGroupBox* telaImp_;
     QLabel* serLabel_;
-    formrules::TypedGuard typed_{this};
+    // The form's part that keeps what the clerk typed and the request loaded.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 };
 
 } // namespace maintenance

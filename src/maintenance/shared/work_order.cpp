@@ -256,11 +256,17 @@ std::optional<Refusal> refuseOrderLines(db::Database& db, const WorkOrder& o) {
     return std::nullopt;
 }
 
+// The lines of an order are numbered under a lock of their own, after the order's number and
+// before the order's row.
+db::NumberScope orderLines(qint64 number) {
+    return {{}, number, db::LockKind::Lines};
+}
+
 // The highest line of the order, read under the lock every writer of its lines takes until its
 // transaction ends, so the lines numbered after it cannot clash with another workstation's.
 qint64 highestSequence(db::Database& db, qint64 number) {
     return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
-                          QStringLiteral("D_OSE = ?"), {number}, QString::number(number)) -
+                          QStringLiteral("D_OSE = ?"), {number}, orderLines(number)) -
            1;
 }
 

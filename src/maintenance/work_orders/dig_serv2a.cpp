@@ -29,7 +29,6 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
-#include "ui/loaded_record.h"
 #include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
@@ -228,11 +227,12 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                 }));
 
     // The copies of the print panel are no value of the order; the lines not stored are.
-    typed_.addKeys({ose_});
-    typed_.addChoices({telaImp_});
-    typed_.alsoKeep([this] { return unsavedLines(order_); });
-    typed_.clearsOnClose([this] { LimparClick(); });
-    companies_->setLeaveCheck([this] { return typed_.mayLose(); });
+    typed().addKeys({ose_});
+    typed().addChoices({telaImp_});
+    typed().alsoKeep([this] { return unsavedLines(order_); });
+    typed().clearsOnClose([this] { LimparClick(); });
+    typed().setRecordName(QStringLiteral("a Ordem de Serviço consultada"));
+    companies_->setLeaveCheck([this] { return typed().mayLose(); });
 
     db::runHandled([this] { loadParameters(); }, this);
     applyParameters();
@@ -257,7 +257,7 @@ QWidget* TT_dig_serv2a::buildIdentificationPanel() {
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
-    ose_->setMaxLength(7);
+    ose_->setCodeDigits(7);
     auto* orderSearch = button(ident, QStringLiteral("BitBtn2"), QStringLiteral("..."),
                                QStringLiteral("Consulta Ordem de Serviço"));
     situacao_ = named(new QLabel(ident), QStringLiteral("situacao"));
@@ -576,7 +576,11 @@ QWidget* TT_dig_serv2a::buildClosingPanel() {
     lf->addWidget(bitBtn6);
     lf->addWidget(closeClosing);
 
-    connect(bitBtn6, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn6Click(); }));
+    // The closing of a stored order writes the order loaded, while the number shown and the
+    // company are those it was read by; a new order's closing stores it.
+    typed().actsOnLoaded(bitBtn6, KeyAction::Alteration,
+                         db::handled(this, [this] { BitBtn6Click(); }),
+                         [this] { return !situacao_->text().isEmpty(); });
     connect(closeClosing, &QPushButton::clicked, this, [this] {
         fechamento_->hide();
         setBodyEnabled(true);
@@ -735,7 +739,9 @@ void TT_dig_serv2a::LimparClick() {
     associated_.clear();
     showLines();
     showAssociated();
-    typed_.keepShown();
+    // Called after a write, a print and a company refused as well: what it leaves is nothing
+    // typed.
+    typed().cleared();
     ose_->setFocus();
 }
 
@@ -746,8 +752,8 @@ void TT_dig_serv2a::oseExit() {
     const bool storedShown = !situacao_->text().isEmpty();
     // A stored order, or a new one in place of the stored one shown, over typed values: the
     // order shown stays, as typed, unless let go.
-    if (!typed_.mayShow(n.kind == OrderNumberExit::Kind::Stored ||
-                        (n.kind == OrderNumberExit::Kind::NewTyped && storedShown)))
+    if (!typed().mayShow(n.kind == OrderNumberExit::Kind::Stored ||
+                         (n.kind == OrderNumberExit::Kind::NewTyped && storedShown)))
         return;
     reimprimir_->hide();
     for (QPushButton* b : {abrir_, fechar_, incluir_})
@@ -763,7 +769,7 @@ void TT_dig_serv2a::oseExit() {
         }
         companies_->refresh();
         loadOrder(*n.header);
-        typed_.keepShown();
+        typed().recordShown();
         return;
     case OrderNumberExit::Kind::NewTyped:
         // The lines typed for a new order stay with its number; a stored order's go with it.
@@ -783,7 +789,7 @@ void TT_dig_serv2a::oseExit() {
     case OrderNumberExit::Kind::Proposed: {
         numberProposed_ = true;
         // The number, day and time offered are not typed.
-        typed_.propose({ose_, daa_, hoa_}, [&] {
+        typed().propose({ose_, daa_, hoa_}, [&] {
             ose_->setValue(int(n.number));
             if (blank(daa_->text()))
                 daa_->setText(generic::texto_data(Clock::today()));
@@ -1003,7 +1009,7 @@ void TT_dig_serv2a::AbrirClick() {
     abrir_->setEnabled(false);
     numberProposed_ = false;
     showLines();
-    typed_.keepShown();
+    typed().written();
     Session::instance().tellDone(orderCaption(r.number) + QStringLiteral(" aberta."));
     if (!r.skipped.isEmpty())
         dialogs::warning(skippedLinesMessage(r.skipped), this);
@@ -1248,7 +1254,7 @@ void TT_dig_serv2a::addDefectClick() {
     desc_->clear();
     desSetor_->clear();
     desGrupo_->clear();
-    typed_.keepShown(formrules::valueFields(boxDef_));
+    typed().keepShown(formrules::valueFields(boxDef_));
     setor_->setFocus();
 }
 
@@ -1312,7 +1318,7 @@ void TT_dig_serv2a::addServiceClick() {
         h1_->setText(THoraEdit::Blank);
         h2_->setText(THoraEdit::Blank);
     }
-    typed_.keepShown(formrules::valueFields(boxSer_));
+    typed().keepShown(formrules::valueFields(boxSer_));
     cod_->setFocus();
 }
 
@@ -1341,16 +1347,8 @@ void TT_dig_serv2a::addExecutorClick() {
         e->setText(TDataEdit::Blank);
     for (THoraEdit* e : {exeH1_, exeH2_})
         e->setText(THoraEdit::Blank);
-    typed_.keepShown(formrules::valueFields(boxExe_));
+    typed().keepShown(formrules::valueFields(boxExe_));
     exeCod_->setFocus();
-}
-
-bool TT_dig_serv2a::refusedOtherOrder(KeyAction action) {
-    // A stored line belongs to the order loaded; value() follows the field only once left.
-    return !ui::showsLoaded(ShownKeys{{}, {QString::number(order_.header.M_OSE)}},
-                            {{}, {QString::number(TIntEdit::parse(ose_->text()).value_or(0))}},
-                            action, QStringLiteral("a Ordem de Serviço consultada"), this,
-                            ose_->objectName());
 }
 
 void TT_dig_serv2a::removeLine(int tab, int row) {
@@ -1380,7 +1378,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderDefect d = order_.defects.at(row);
         if (d.saved) {
-            if (refusedOtherOrder(KeyAction::Deletion))
+            if (!typed().showsLoaded(KeyAction::Deletion))
                 return;
             if (!dialogs::okCancel(
                     QStringLiteral(
@@ -1406,7 +1404,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             if (order_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed())
                 executor = i;
         if (s.saved) {
-            if (refusedOtherOrder(KeyAction::Deletion))
+            if (!typed().showsLoaded(KeyAction::Deletion))
                 return;
             if (!dialogs::okCancel(
                     QStringLiteral(
@@ -1440,7 +1438,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             return;
         const WorkOrderExecutor x = order_.executors.at(row);
         if (x.saved) {
-            if (refusedOtherOrder(KeyAction::Deletion))
+            if (!typed().showsLoaded(KeyAction::Deletion))
                 return;
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
@@ -1471,7 +1469,7 @@ void TT_dig_serv2a::judgeDefect(int row, const QString& nat) {
     if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
     if (d.saved) {
-        if (refusedOtherOrder(KeyAction::Alteration))
+        if (!typed().showsLoaded(KeyAction::Alteration))
             return;
         if (const std::optional<Refusal> refused =
                 maintenance::judgeDefect(db_, order_, d.D_SEQ, nat)) {

@@ -85,9 +85,9 @@ public:
     const WorkOrder& order() const { return order_; }
 
 private:
-    // A stored line acts on the order loaded only while the number field shows it: otherwise
-    // the refusal is shown and true returned.
-    bool refusedOtherOrder(KeyAction action);
+    // The form's part that keeps what the clerk typed and the order loaded: a stored line acts
+    // on that order only while the number field shows it (showsLoaded()).
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
     // The panels, in the order they are built (the order of the tab key).
     QWidget* buildIdentificationPanel();
     QWidget* buildReferencePanel();
@@ -157,7 +157,6 @@ private:
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
     QWidget *fechamento_, *telaImp_, *associatedPanel_;
     TIntEdit* vias_;
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance

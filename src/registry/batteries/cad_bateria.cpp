@@ -184,17 +184,12 @@ void TT_cad_bateria::IncluirClick() {
 }
 
 void TT_cad_bateria::AlterarClick() {
-    write(
-        Written::Altered,
-        [&] {
-            return refuseNotLoaded(normaliseBatteryNumber(seq_->text()), KeyAction::Alteration);
-        },
-        {}, [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
+    write(Written::Altered, {}, {},
+          [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_bateria::ExcluirClick() {
-    eraseLoaded(normaliseBatteryNumber(seq_->text()),
-                [&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), loaded_); });
+    erase([&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), loaded_); });
 }
 
 void TT_cad_bateria::LimparClick() {
@@ -203,7 +198,6 @@ void TT_cad_bateria::LimparClick() {
     desFor_->clear();
     buttons().disableWrites();
     seq_->setFocus();
-    keepShown();
 }
 
 } // namespace registry

@@ -384,17 +384,12 @@ void TT_cad_componente::IncluirClick() {
 }
 
 void TT_cad_componente::AlterarClick() {
-    write(
-        Written::Altered,
-        [&] {
-            return refuseNotLoaded(normaliseComponentCode(codi_->text()), KeyAction::Alteration);
-        },
-        {}, [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
+    write(Written::Altered, {}, {},
+          [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_componente::ExcluirClick() {
-    eraseLoaded(normaliseComponentCode(codi_->text()),
-                [&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), loaded_); });
+    erase([&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), loaded_); });
 }
 
 void TT_cad_componente::LimparClick() {
@@ -417,7 +412,6 @@ void TT_cad_componente::LimparClick() {
         e->setValue(Fixed());
     buttons().disableWrites();
     codi_->setFocus();
-    keepShown();
 }
 
 } // namespace registry

@@ -91,15 +91,20 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     connect(consulta_, &ui::RowsGrid::rowActivated, this,
             &MonitoringRegisterForm::consultaDblClick);
     connect(cod_, &EditControl::exited, this, &MonitoringRegisterForm::codExit);
-    connect(incluir_, &QPushButton::clicked, this, &MonitoringRegisterForm::IncluirClick);
-    connect(excluir_, &QPushButton::clicked, this, &MonitoringRegisterForm::ExcluirClick);
     connect(procurar, &QPushButton::clicked, this, &MonitoringRegisterForm::procurarClick);
     connect(imprimir, &QPushButton::clicked, this, &MonitoringRegisterForm::Imprimir2Click);
     connect(limpar, &QPushButton::clicked, this, &MonitoringRegisterForm::LimparClick);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     // The allocation and the print panels are actions of their own, not values of the unit.
-    guard(cod_, {alocacao_, impressao_}, ven_ ? ven_ : idi_ ? idi_ : ser_, incluir_);
+    guard(
+        cod_, {impressao_},
+        ven_   ? ven_
+        : idi_ ? idi_
+               : ser_,
+        incluir_, [this] { IncluirClick(); }, excluir_, [this] { ExcluirClick(); });
+    // The units are the garage's, whichever company reads them.
+    typed().recordsOfNoCompany();
 }
 
 QGroupBox* MonitoringRegisterForm::buildRegister() {
@@ -180,9 +185,11 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
 
     connect(car2_, &EditControl::exited, this, &MonitoringRegisterForm::car2Exit);
     connect(mod3_, &EditControl::exited, this, &MonitoringRegisterForm::mod3Exit);
+    // A double click takes a unit of the stock; Enter there moves on, as in any list, so that no
+    // unit is taken unseen. The list comes after the reason in the Tab order: from the vehicle,
+    // the keyboard goes on to the units to take off and put on.
     connect(stock_, &ui::RowsGrid::rowActivated, this, &MonitoringRegisterForm::DBGrid1DblClick);
-    // Enter on a unit of the stock takes it, as a double click does.
-    stock_->activateOnEnter();
+    setTabOrder(mot3_, stock_);
     connect(alocar, &QPushButton::clicked, this, &MonitoringRegisterForm::BitBtn1Click);
     connect(sair, &QPushButton::clicked, this, &MonitoringRegisterForm::SairClick);
     return alocacao_;
@@ -294,17 +301,15 @@ void MonitoringRegisterForm::codExit() {
                 cod_->setText(normaliseUnitCode(kind_, cod_->text()));
             const std::optional<Unit> u =
                 given ? findUnit(db_, kind_, cod_->text()) : std::optional<Unit>();
-            if (!mayShow(u.has_value()))
+            if (!typed().mayShow(u.has_value()))
                 return;
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
-            markLoaded(std::nullopt);
             unit_ = Unit{};
             if (!given)
                 return;
             if (u) {
                 unit_ = *u;
-                markLoaded(ShownKeys{{}, {cod_->text()}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 mar_->setText(u->brand);
@@ -316,7 +321,7 @@ void MonitoringRegisterForm::codExit() {
                 con_->setCurrentIndex(u->condition);
                 car_->setText(u->vehicle);
                 ult_->setText(parts::dateText(u->last));
-                keepShown();
+                typed().recordShown();
             } else {
                 incluir_->setText(QStringLiteral("Incluir"));
                 con_->setCurrentIndex(InStock);
@@ -344,9 +349,6 @@ Unit MonitoringRegisterForm::shown() const {
 void MonitoringRegisterForm::IncluirClick() {
     const Unit u = shown();
     const bool inclusion = incluir_->text() == u"Incluir";
-    if (!inclusion && refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}},
-                                       KeyAction::Alteration, cod_->objectName()))
-        return;
     if (inclusion && u.condition != InStock) {
         refuse({QStringLiteral("con"), kind_.newUnitMessage});
         return;
@@ -357,14 +359,10 @@ void MonitoringRegisterForm::IncluirClick() {
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
-    if (refusedNotLoaded({{}, {normaliseUnitCode(kind_, cod_->text())}}, KeyAction::Deletion,
-                         cod_->objectName()))
-        return;
     eraseRegister(db_, kind_.table, [&] { return deleteUnit(db_, kind_, unit_); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
-    markLoaded(std::nullopt);
     unit_ = Unit{};
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
@@ -376,7 +374,6 @@ void MonitoringRegisterForm::LimparClick() {
     if (ven_)
         ven_->setText(QString());
     con_->setCurrentIndex(InStock);
-    keepShown();
     cod_->setFocus();
     consultaTitleClick(std::max(0, consulta_->orderedColumn()));
 }
@@ -392,6 +389,8 @@ void MonitoringRegisterForm::resetAllocation() {
     mot3_->clear();
     des3_->setCurrentIndex(0);
     stock_->setRows(db::fetch(db_, stockList(kind_)));
+    // A new allocation begins: what the panel shows now is nothing typed.
+    typed().keepShown(formrules::valueFields(alocacao_));
 }
 
 void MonitoringRegisterForm::procurarClick() {
@@ -509,6 +508,9 @@ void MonitoringRegisterForm::visualizarClick(bool preview) {
 }
 
 void MonitoringRegisterForm::SairClick() {
+    // The allocation typed and not made goes only when the clerk lets it go.
+    if (alocacao_->isVisible() && !typed().mayLose(formrules::valueFields(alocacao_)))
+        return;
     openPanel(nullptr);
     stock_->clearRows();
     consultaTitleClick(std::max(0, consulta_->orderedColumn()));

@@ -50,14 +50,14 @@ TT_i_troca::TT_i_troca(db::Database& db, QWidget* parent)
     status2_->setValue(0);
     layout->addWidget(status_);
     layout->addWidget(status2_);
-    addButtons(layout, QStringLiteral("incluir"), QStringLiteral("&Transferir"));
+    addButtons(layout, QStringLiteral("incluir"), QStringLiteral("&Transferir"),
+               KeyAction::Alteration, [this] { IncluirClick(); });
 
     connect(car_, &EditControl::exited, this, &TT_i_troca::carExit);
     connect(car2_, &EditControl::exited, this, &TT_i_troca::car2Exit);
-    empresas_->setLeaveCheck([this] { return mayLoseTyped(); });
+    empresas_->setLeaveCheck([this] { return typed().mayLose(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_i_troca::clearShown);
     connect(todas2_, &QComboBox::activated, this, &TT_i_troca::todas2Click);
-    connect(action_, &QPushButton::clicked, this, &TT_i_troca::IncluirClick);
 }
 
 void TT_i_troca::FormActivate() {
@@ -112,8 +112,6 @@ void TT_i_troca::todas2Click() {
 }
 
 void TT_i_troca::IncluirClick() {
-    if (refusedOtherVehicle(KeyAction::Alteration))
-        return;
     db::runHandled(
         [&] {
             const TransferRequest r{generic::cod_empresa.trimmed(), car_->text(), targetCompany(),

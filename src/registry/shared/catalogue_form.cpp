@@ -61,7 +61,9 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     code_->setMaxLength(setup.catalogue->codeWidth);
     code_->setFixedWidth(60);
     connect(code_, &EditControl::exited, this, [this] { EcodiExit(); });
-    typed_.addKeys({code_});
+    typed().addKeys({code_});
+    // A catalogue is the garage's, whichever company reads it.
+    typed().recordsOfNoCompany();
     codeRow->addWidget(code_);
     auto* consulta =
         named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("consulta"));
@@ -148,7 +150,7 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
         panel_ = setup.panel(*this);
         body->addWidget(panel_);
         // What the panel holds beyond its fields (a picture) is kept with them.
-        typed_.alsoKeep([this] {
+        typed().alsoKeep([this] {
             CatalogueRecord r;
             panel_->gather(r);
             QString kept;
@@ -161,16 +163,17 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& caption, const QString& name, void (CatalogueForm::*slot)()) {
         auto* b = named(new QPushButton(caption, this), name);
-        connect(b, &QPushButton::clicked, this, slot);
+        if (slot)
+            connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
         return b;
     };
     incluir_ =
         button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), &CatalogueForm::IncluirClick);
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), &CatalogueForm::ExcluirClick);
-    alterar_ =
-        button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), &CatalogueForm::AlterarClick);
+    excluir_ = button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), nullptr);
+    alterar_ = button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), nullptr);
+    typed().actsOnLoaded(excluir_, KeyAction::Deletion, [this] { ExcluirClick(); });
+    typed().actsOnLoaded(alterar_, KeyAction::Alteration, [this] { AlterarClick(); });
     button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), &CatalogueForm::LimparClick);
     if (setup.withSair)
         keyboardrules::setExit(this, button(QStringLiteral("&Sair"), QStringLiteral("sair"),
@@ -178,17 +181,16 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     layout->addLayout(buttons);
     setButtons(false, false, false);
     // Closing the window in any way clears it, typed values only when let go.
-    typed_.clearsOnClose([this] { LimparClick(); });
-    typed_.keepShown();
+    typed().clearsOnClose([this] { LimparClick(); });
 }
 
 bool CatalogueForm::keepTyped(const QString& key) {
     // A code not found keeps what the fields hold: only a record found would replace it.
     bool found = false;
-    if (!key.isEmpty() && typed_.typedOver())
+    if (!key.isEmpty() && typed().typedOver())
         db::runHandled([&] { found = findInCatalogue(db_, *setup_.catalogue, key).has_value(); },
                        this);
-    return !typed_.mayShow(found);
+    return !typed().mayShow(found);
 }
 
 QString CatalogueForm::code() const {
@@ -320,7 +322,7 @@ void CatalogueForm::EcodiExit() {
             if (panel_)
                 panel_->lookedUp(key, found ? &*found : nullptr);
             if (found) {
-                typed_.keepShown();
+                typed().recordShown();
                 loaded_ = found;
             }
             setButtons(!found, bool(found), bool(found));
@@ -352,8 +354,10 @@ void CatalogueForm::write(Written done, const QString& confirmation,
         LimparClick();
         break;
     case ui::WriteOutcome::Cancelled:
-        if (setup_.clearsOnCancel)
+        if (setup_.clearsOnCancel) {
             LimparClick();
+            typed().cleared();
+        }
         break;
     default:
         break;
@@ -366,16 +370,8 @@ void CatalogueForm::IncluirClick() {
         [&] { return includeInCatalogue(db_, *setup_.catalogue, shown()); }, true);
 }
 
-bool CatalogueForm::refusedNotLoaded(KeyAction action) {
-    // Without a record loaded there is nothing to act on.
-    const std::optional<ShownKeys> keys =
-        loaded_ ? std::optional<ShownKeys>(ShownKeys{{}, {loaded_->code}}) : std::nullopt;
-    return refused(
-        refuseUnlessShown(keys, {{}, {code()}}, action, RecordLookedUp, code_->objectName()));
-}
-
 void CatalogueForm::AlterarClick() {
-    if (refusedNotLoaded(KeyAction::Alteration))
+    if (!loaded_)
         return;
     write(
         Written::Altered, {},
@@ -383,7 +379,7 @@ void CatalogueForm::AlterarClick() {
 }
 
 void CatalogueForm::ExcluirClick() {
-    if (refusedNotLoaded(KeyAction::Deletion))
+    if (!loaded_)
         return;
     write(
         Written::Deleted, QStringLiteral("E"),
@@ -402,7 +398,6 @@ void CatalogueForm::LimparClick() {
         panel_->cleared();
     setButtons(false, false, false);
     loaded_.reset();
-    typed_.keepShown();
     code_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -124,8 +124,7 @@ private:
     void clearFields();
     // Shows a refusal and focuses its field; false when there is none.
     bool refused(const std::optional<Refusal>& refusal);
-    // An alteration or a deletion acts on the record loaded only while the code shows its key.
-    bool refusedNotLoaded(KeyAction action);
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
     // A refused or unconfirmed write, then the write itself; a duplicate key is reported.
     void write(Written done, const QString& confirmation,
                const std::function<std::optional<Refusal>()>& op, bool checked);
@@ -135,8 +134,6 @@ private:
     TTextEdit* code_;
     QList<Control> controls_;
     CatalogueFormPanel* panel_ = nullptr;
-    // What the clerk typed over the record shown, kept until let go.
-    formrules::TypedGuard typed_{this};
     // The record the code's exit loaded, which "&Alterar" and "&Excluir" act on; none after one
     // that found nothing.
     std::optional<CatalogueRecord> loaded_;

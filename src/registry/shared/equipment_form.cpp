@@ -16,13 +16,17 @@ EquipmentForm::EquipmentForm(const QString& formName, const QString& caption, QW
     : QDialog(parent) {
     setObjectName(formName);
     setWindowTitle(caption);
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().clearsOnClose([this] { LimparClick(); });
 }
 
 void EquipmentForm::guard(QWidget* code, const QList<QWidget*>& choices, QWidget* lastField,
-                          QPushButton* save) {
-    typed_.addKeys({code});
-    typed_.addChoices(choices);
+                          QPushButton* save, const std::function<void()>& saveClick,
+                          QPushButton* erase, const std::function<void()>& eraseClick) {
+    typed().addKeys({code});
+    typed().addChoices(choices);
+    typed().actsOnLoaded(save, KeyAction::Alteration, saveClick,
+                         [save] { return save->text().remove(u'&') == u"Alterar"; });
+    typed().actsOnLoaded(erase, KeyAction::Deletion, eraseClick);
     keyboardrules::setEnterGoesOn(lastField, {save});
     setTabOrder(lastField, save);
 }
@@ -61,18 +65,6 @@ void EquipmentForm::runCycle(db::Database& db, const QString& table, const ui::W
     if (ui::runWriteCycle(
             db, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
         LimparClick();
-}
-
-bool EquipmentForm::refusedNotLoaded(const ShownKeys& shown, KeyAction action,
-                                     const QString& field) {
-    // Without a record loaded the buttons that act on one are off.
-    if (!loaded_)
-        return false;
-    const std::optional<Refusal> r =
-        refuseUnlessShown(loaded_, shown, action, RecordLookedUp, field);
-    if (r)
-        refuse(*r);
-    return r.has_value();
 }
 
 void EquipmentForm::setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked) {

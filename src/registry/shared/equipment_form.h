@@ -49,20 +49,15 @@ protected:
     void eraseRegister(db::Database& db, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
 
-    // The code's exit over a record `found` or not: true when it may be shown (nothing typed
-    // would go, or the clerk lets it go); false when the typed values and their code stay.
-    bool mayShow(bool found) { return typed_.mayShow(found); }
-    // The record shown, or the form cleared: what shows is not typed.
-    void keepShown() { typed_.keepShown(); }
+    // The form's part that keeps what the clerk typed and the record loaded.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
     // `code` looks a record up; `choices` (a print's panel) hold no values of it; Enter and Tab
-    // in `lastField` go on to `save`, the include-or-alter button.
-    void guard(QWidget* code, const QList<QWidget*>& choices, QWidget* lastField,
-               QPushButton* save);
-    // The record the code's exit loaded (none: it found nothing, or the form was cleared).
-    void markLoaded(const std::optional<ShownKeys>& key) { loaded_ = key; }
-    // An alteration or a deletion acts on the record loaded only while the form shows its keys
-    // (`shown`): otherwise the refusal is shown, nothing is written, and true is returned.
-    bool refusedNotLoaded(const ShownKeys& shown, KeyAction action, const QString& field);
+    // in `lastField` go on to `save`, the include-or-alter button, which alters the record
+    // loaded while its caption says "Alterar" (then it runs `saveClick` only while the form
+    // shows that record), and `erase` deletes it.
+    void guard(QWidget* code, const QList<QWidget*>& choices, QWidget* lastField, QPushButton* save,
+               const std::function<void()>& saveClick, QPushButton* erase,
+               const std::function<void()>& eraseClick);
 
     void setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked);
     // Shows `panel` (nullptr: none) and locks the rest while one is shown.
@@ -75,10 +70,8 @@ private:
     void runCycle(db::Database& db, const QString& table,
                   const std::function<std::optional<Refusal>()>& op, Written done);
 
-    std::optional<ShownKeys> loaded_;
     QList<QGroupBox*> panels_;
     QList<QWidget*> locked_;
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace registry

@@ -203,7 +203,7 @@ RegistryForm::RegistryForm(db::Database& db, const QString& formName, const QStr
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().clearsOnClose([this] { LimparClick(); });
 }
 
 void RegistryForm::addButtons(QBoxLayout* layout) {
@@ -212,8 +212,8 @@ void RegistryForm::addButtons(QBoxLayout* layout) {
     keyboardrules::setExit(this, buttons_.sair);
     layout->addLayout(row);
     connect(buttons_.incluir, &QPushButton::clicked, this, [this] { IncluirClick(); });
-    connect(buttons_.excluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
-    connect(buttons_.alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
+    typed().actsOnLoaded(buttons_.excluir, KeyAction::Deletion, [this] { ExcluirClick(); });
+    typed().actsOnLoaded(buttons_.alterar, KeyAction::Alteration, [this] { AlterarClick(); });
     connect(buttons_.limpar, &QPushButton::clicked, this, [this] { LimparClick(); });
     connect(buttons_.sair, &QPushButton::clicked, this, &RegistryForm::SairClick);
 }
@@ -223,9 +223,12 @@ void RegistryForm::write(Written done, const ui::WriteStep& check, const QString
     const ui::WriteCycle cycle{check, confirmation, op, duplicateKeyMessage(), done};
     const ui::WriteOutcome outcome = ui::runWriteCycle(
         db_, cycle, [this](const Refusal& r) { refuse(r); }, this);
-    if (outcome == ui::WriteOutcome::Written ||
-        (clearsOnCancel && outcome == ui::WriteOutcome::Cancelled))
+    if (outcome == ui::WriteOutcome::Written)
         LimparClick();
+    else if (clearsOnCancel && outcome == ui::WriteOutcome::Cancelled) {
+        LimparClick();
+        typed().cleared();
+    }
 }
 
 void sayDeleted(bool deleted, QWidget* form, const QString& notFound) {
@@ -244,6 +247,7 @@ void RegistryForm::erase(const std::function<bool()>& op) {
             const bool confirmed = generic::confirma_operacao(generic::Exclusao);
             const bool deleted = confirmed && op();
             LimparClick();
+            typed().cleared();
             if (confirmed)
                 sayDeleted(deleted, this);
         },
@@ -252,28 +256,6 @@ void RegistryForm::erase(const std::function<bool()>& op) {
 
 void RegistryForm::erase(const ui::WriteStep& op) {
     write(Written::Deleted, {}, generic::Exclusao, op, true);
-}
-
-void RegistryForm::eraseLoaded(const QString& shownKey, const ui::WriteStep& op) {
-    if (auto r = refuseNotLoaded(shownKey, KeyAction::Deletion)) {
-        refuse(*r);
-        return;
-    }
-    erase(op);
-}
-
-std::optional<Refusal> RegistryForm::refuseNotLoaded(const QString& shownKey,
-                                                     KeyAction action) const {
-    const QString field = code_ ? code_->objectName() : QString();
-    // Without a record loaded the buttons that act on one are off.
-    if (!loaded_)
-        return std::nullopt;
-    return refuseUnlessShown(loaded_, {generic::cod_empresa.trimmed(), {shownKey}}, action,
-                             RecordLookedUp, field);
-}
-
-void RegistryForm::markLoaded(const QString& key) {
-    loaded_ = ShownKeys{generic::cod_empresa.trimmed(), {key.trimmed()}};
 }
 
 QString RegistryForm::duplicateKeyMessage() const {
@@ -285,31 +267,21 @@ void RegistryForm::refuse(const Refusal& r) {
 }
 
 void RegistryForm::guardTyped(QLineEdit* code, const QList<QWidget*>& ignored) {
-    code_ = code;
-    typed_.addKeys({code});
-    typed_.addChoices(ignored);
-}
-
-void RegistryForm::keepShown() {
-    typed_.keepShown();
-    if (code_ && code_->text().trimmed().isEmpty())
-        loaded_.reset();
+    typed().addKeys({code});
+    typed().addChoices(ignored);
 }
 
 void RegistryForm::clearsOnSwitch(CompanyCombo* companies) {
-    companies->setLeaveCheck([this] { return typed_.mayLose(); });
+    companies->setLeaveCheck([this] { return typed().mayLose(); });
     connect(companies, &CompanyCombo::switched, this, &RegistryForm::LimparClick);
 }
 
 bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& exists) {
     // A code not found keeps what the fields hold: only a record found would replace it.
     bool found = false;
-    if (!key.trimmed().isEmpty() && typed_.typedOver())
+    if (!key.trimmed().isEmpty() && typed().typedOver())
         db::runHandled([&] { found = exists(); }, this);
-    if (!typed_.mayShow(found))
-        return true;
-    loaded_.reset();
-    return false;
+    return !typed().mayShow(found);
 }
 
 void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exists,
@@ -324,10 +296,8 @@ void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exi
             if (code)
                 code->setText(key);
             const bool found = load();
-            if (found) {
-                markLoaded(key);
-                keepShown();
-            }
+            if (found)
+                typed().recordShown();
             buttons().found(found);
         },
         this);

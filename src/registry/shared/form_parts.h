@@ -117,7 +117,8 @@ void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDe
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
 // is shown, cleared when closed (its guard asking first when typed values would go); a write
-// that goes through clears the form.
+// that goes through clears the form. "&Alterar" and "&Excluir" act on the record loaded only
+// while the form shows it (formrules::TypedGuard::actsOnLoaded()).
 class RegistryForm : public QDialog {
     Q_OBJECT
 public:
@@ -149,15 +150,6 @@ protected:
     // a refusal is shown and the form keeps what it shows; otherwise, confirmed or not, the form
     // is cleared and a deletion told on the status bar.
     void erase(const ui::WriteStep& op);
-    // The same for the record loaded: when the key the form shows (`shownKey`, as stored) or the
-    // current company is no longer the one it was loaded under, nothing is asked nor deleted and
-    // the form says why, keeping what it shows.
-    void eraseLoaded(const QString& shownKey, const ui::WriteStep& op);
-    // The refusal of an alteration or a deletion of the record loaded when the form no longer
-    // shows its key (`shownKey`, as stored) or the current company changed since the load.
-    std::optional<Refusal> refuseNotLoaded(const QString& shownKey, KeyAction action) const;
-    // The record of `key` (as stored) was loaded under the current company.
-    void markLoaded(const QString& key);
     // What the clerk typed over the record shown is kept until let go. `code` is the field whose
     // exit loads a record; `ignored` are fields no record fills (the company switch).
     void guardTyped(QLineEdit* code, const QList<QWidget*>& ignored = {});
@@ -185,11 +177,11 @@ protected:
     // The same, `load` showing the record of the key and saying whether there was one.
     void exitCode(const QString& key, const std::function<bool()>& exists,
                   const std::function<bool()>& load, EditControl* code);
-    // After a record was shown or the form cleared: what shows now is not typed.
-    void keepShown();
     // Something shown differs from what was last loaded or cleared.
-    bool typedOver() const { return typed_.typedOver(); }
-    formrules::TypedGuard& typed() { return typed_; }
+    bool typedOver() { return typed().typedOver(); }
+    // The form's part that keeps what the clerk typed and the record loaded, and checks
+    // "&Alterar" and "&Excluir" against the record shown.
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
     // A company switch from `companies` clears the form; over typed values it asks first.
     void clearsOnSwitch(CompanyCombo* companies);
 
@@ -204,11 +196,6 @@ private:
     db::Database& db_;
     QString table_;
     RegistryButtons buttons_;
-    formrules::TypedGuard typed_{this};
-    QPointer<QLineEdit> code_;
-    // The record loaded, with the company current then; none since the form was cleared or a
-    // look-up found nothing.
-    std::optional<ShownKeys> loaded_;
 };
 
 } // namespace registry::parts

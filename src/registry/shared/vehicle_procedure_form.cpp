@@ -7,7 +7,6 @@
 #include "db/error_policy.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
-#include "ui/loaded_record.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -22,7 +21,8 @@ VehicleProcedureForm::VehicleProcedureForm(const QString& formName, const QStrin
                                            db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
-    typed_.clearsOnClose([this] { LimparClick(); });
+    typed().clearsOnClose([this] { LimparClick(); });
+    typed().setRecordName(QStringLiteral("o veículo consultado"));
     setObjectName(formName);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -40,7 +40,7 @@ QGroupBox* VehicleProcedureForm::vehicleGroup(const QString& title) {
     grid_->addWidget(car_, 0, 1);
     grid_->addWidget(plate_, 0, 2);
     grid_->addWidget(chassis_, 0, 3);
-    typed_.addKeys({group});
+    typed().addKeys({group});
     return group;
 }
 
@@ -49,11 +49,12 @@ void VehicleProcedureForm::addConditions(const QStringList& captions, QButtonGro
         parts::radioGroup(QStringLiteral("condicao"), QStringLiteral("Condição:"), captions, group,
                           grid_->parentWidget());
     grid_->addWidget(conditions, 1, 0, 1, 4);
-    typed_.addChoices({conditions});
+    typed().addChoices({conditions});
 }
 
 QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString& name,
-                                              const QString& caption) {
+                                              const QString& caption, KeyAction action,
+                                              std::function<void()> handler) {
     auto* row = new QHBoxLayout;
     action_ = parts::named(new QPushButton(caption, this), name);
     action_->setEnabled(false);
@@ -68,6 +69,7 @@ QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString&
     connect(limpar, &QPushButton::clicked, this, &VehicleProcedureForm::clearShown);
     connect(sair, &QPushButton::clicked, this, &VehicleProcedureForm::SairClick);
     keyboardrules::setExit(this, sair);
+    typed().actsOnLoaded(action_, action, std::move(handler));
     return action_;
 }
 
@@ -81,7 +83,6 @@ void VehicleProcedureForm::SairClick() {
 
 bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFound) {
     action_->setEnabled(false);
-    lookedUp_.reset();
     found_.reset();
     plate_->clear();
     chassis_->clear();
@@ -95,8 +96,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
                 found_ = v;
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
-                lookedUp_ = ShownKeys{generic::cod_empresa.trimmed(), {car_->text().trimmed()}};
-                typed_.keysFound();
+                typed().keysFound();
                 found = true;
                 return;
             }
@@ -109,20 +109,11 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
 }
 
 void VehicleProcedureForm::clearVehicle() {
-    lookedUp_.reset();
     found_.reset();
     car_->setText(QString());
     plate_->clear();
     chassis_->clear();
     action_->setEnabled(false);
-}
-
-bool VehicleProcedureForm::refusedOtherVehicle(KeyAction action) {
-    // Without a vehicle looked up the procedure's button is off.
-    return lookedUp_ &&
-           !ui::showsLoaded(
-               lookedUp_, {generic::cod_empresa.trimmed(), {padVehicleCode(car_->text())}}, action,
-               QStringLiteral("o veículo consultado"), this, car_->objectName());
 }
 
 void VehicleProcedureForm::showEvent(QShowEvent* event) {
@@ -133,7 +124,7 @@ void VehicleProcedureForm::showEvent(QShowEvent* event) {
 
 void VehicleProcedureForm::clearShown() {
     LimparClick();
-    typed_.keepShown();
+    typed().cleared();
 }
 
 } // namespace registry

@@ -47,8 +47,11 @@ protected:
     // group, the first checked; each button's id in `group` is its position. A choice of the
     // look-up: choosing one is nothing typed.
     void addConditions(const QStringList& captions, QButtonGroup*& group);
-    // The button row under `layout`; the procedure's button is returned (disabled).
-    QPushButton* addButtons(QBoxLayout* layout, const QString& name, const QString& caption);
+    // The button row under `layout`; the procedure's button is returned (disabled). It acts on
+    // the vehicle looked up (`action` is what it does to it): pressed, `handler` runs only while
+    // the field shows that vehicle's number and the company is the one it was found in.
+    QPushButton* addButtons(QBoxLayout* layout, const QString& name, const QString& caption,
+                            KeyAction action, std::function<void()> handler);
 
     // The exit of `car`: disables the procedure, empties the panels; a blank code stops there
     // (false). Otherwise the code is trimmed and blank-filled to eight, written back and looked up
@@ -61,16 +64,9 @@ protected:
     // The vehicle the last look-up found, which the procedure hands to its rule to act on only
     // while it is still stored so; empty when none was found.
     VehicleIdentity vehicleFound() const { return found_.value_or(VehicleIdentity{}); }
-    // The procedure acts on the vehicle looked up, whose plate and chassis the panels show: when
-    // the field no longer shows its number, or the company changed since, the refusal is shown
-    // (ending with what `action` did not do) and true returned.
-    bool refusedOtherVehicle(KeyAction action);
     // LimparClick(), what it leaves not typed.
     void clearShown();
-    // Nothing typed would be lost, or the clerk lets it go.
-    bool mayLoseTyped() { return typed_.mayLose(); }
-    // What shows now is not typed: the form changed it itself.
-    void keepShown() { typed_.keepShown(); }
+    formrules::TypedGuard& typed() { return formrules::guardOf(this); }
 
     db::Database& db_;
     TTextEdit* car_ = nullptr;
@@ -82,10 +78,7 @@ protected:
 
 private:
     QGridLayout* grid_ = nullptr;
-    // The vehicle the last look-up found, under the company current then.
-    std::optional<ShownKeys> lookedUp_;
     std::optional<VehicleIdentity> found_;
-    formrules::TypedGuard typed_{this};
 };
 
 } // namespace registry

@@ -448,7 +448,7 @@ std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle,
 }
 
 void lockFleet(db::Database& db) {
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
+    db::lockForWriting(db, {db::LockKind::Fleet});
 }
 
 std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
@@ -465,7 +465,7 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     if (vehicleExists(db, code))
         return Refusal{QStringLiteral("Ecodi"), VehicleCodeTaken};
     // Trailers are hitched under the lock, so two workstations cannot hitch the same one.
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));
+    db::lockForWriting(db, {db::LockKind::Trailers});
     if (auto r = checkTrailerOf(db, vehicle))
         return r;
 
@@ -530,6 +530,10 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     const QString code = v.code().trimmed();
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
+    // A trailer newly hitched is checked under the lock, as at the inclusion; the lock comes
+    // before the vehicle's row.
+    if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
+        db::lockForWriting(db, {db::LockKind::Trailers});
     if (auto r = refuseUnlessLoadedVehicle(db, code, loaded, KeyAction::Alteration))
         return r;
     if (auto r = checkVehicle(db, v, &loaded))
@@ -539,10 +543,6 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
             bindValue(*columnFor(QStringLiteral("C_KM")), loaded) &&
         !mayCorrectKm(user))
         return Refusal{QStringLiteral("cha_km"), KmCorrectionRefused, 1};
-
-    // A trailer newly hitched is checked under the lock, as at the inclusion.
-    if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
-        db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));
     if (auto r = checkTrailerOf(db, v))
         return r;
     QList<db::ColumnValue> sets, guards;

@@ -47,10 +47,10 @@ TT_i_excluir::TT_i_excluir(db::Database& db, QWidget* parent)
     for (int i = 0; i < right.size(); ++i)
         g->addWidget(new QLabel(right.at(i), tables), i, 1);
     layout->addWidget(tables);
-    addButtons(layout, QStringLiteral("exclusao"), QStringLiteral("&Exclusão"));
+    addButtons(layout, QStringLiteral("exclusao"), QStringLiteral("&Exclusão"), KeyAction::Deletion,
+               [this] { ExclusaoClick(); });
 
     connect(car_, &EditControl::exited, this, &TT_i_excluir::carExit);
-    connect(action_, &QPushButton::clicked, this, &TT_i_excluir::ExclusaoClick);
 }
 
 QString TT_i_excluir::condition() const {
@@ -72,8 +72,6 @@ void TT_i_excluir::carExit() {
 }
 
 void TT_i_excluir::ExclusaoClick() {
-    if (refusedOtherVehicle(KeyAction::Deletion))
-        return;
     db::runHandled(
         [&] {
             auto refused = excludeVehicle(db_, generic::cod_empresa.trimmed(), car_->text(),

@@ -98,8 +98,6 @@ TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
     clearsOnSwitch(empresas_);
     // The document file to store is no column of the vehicle.
     guardTyped(ecodi_, {empresas_, docsArq_});
-    // The vehicle stays on the form when it closes.
-    typed().keepsOnClose();
     btPlaca_->setVisible(false);
     paginas_->setCurrentIndex(Documentacao);
     // A look-up closed without a choice: the activation's focus, the fleet number (a pick goes
@@ -401,8 +399,7 @@ void TT_cad_veic::ecExit() {
             empresas_->refresh();
             loaded_ = *r.vehicle;
             fill(loaded_);
-            markLoaded(code());
-            keepShown();
+            typed().recordShown();
             openList();
             buttons().found(true);
             docsBuscar_->setEnabled(true);
@@ -447,20 +444,11 @@ void TT_cad_veic::IncluirClick() {
 }
 
 void TT_cad_veic::AlterarClick() {
-    write(
-        Written::Altered, [&] { return refuseNotLoaded(shownCode(), KeyAction::Alteration); }, {},
-        [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
-}
-
-QString TT_cad_veic::shownCode() const {
-    return normaliseVehicleCode(ecodi_->text(), generic::nome_empresa).trimmed();
+    write(Written::Altered, {}, {},
+          [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
 }
 
 void TT_cad_veic::ExcluirClick() {
-    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
-        refuse(*refused);
-        return;
-    }
     db::runHandled(
         [&] {
             const QString company = generic::cod_empresa.trimmed();
@@ -475,6 +463,7 @@ void TT_cad_veic::ExcluirClick() {
                 return;
             }
             LimparClick();
+            typed().cleared();
             Session::instance().tellDone(Written::Deleted);
         },
         this);
@@ -500,7 +489,6 @@ void TT_cad_veic::LimparClick() {
     for (QPushButton* b : {docsBuscar_, docsSalvar_, docsExcluir_})
         b->setEnabled(false);
     ecodi_->setFocus();
-    keepShown();
 }
 
 void TT_cad_veic::catalogueExit(const QString& field) {
@@ -630,12 +618,7 @@ void TT_cad_veic::bt_placaClick() {
                 return;
             }
             // The plate typed to search by is no change of the vehicle shown.
-            const QString searched = placa_->text();
-            placa_->setText(loaded_.C_PLA);
-            const bool typed = typedOver();
-            placa_->setText(searched);
-            if (!typed)
-                keepShown();
+            typed().keepShown({placa_});
             ecodi_->setText(*found);
             ecExit();
         },

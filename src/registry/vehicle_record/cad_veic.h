@@ -137,8 +137,6 @@ private:
     void closeList();
     int currentSequence() const;
     QString code() const;
-    // The fleet number the field shows, normalised as its exit would store it.
-    QString shownCode() const;
 
     db::Database& db_;
     parts::Binding<Vehicle> binding_;

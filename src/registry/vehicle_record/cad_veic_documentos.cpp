@@ -56,8 +56,9 @@ QWidget* TT_cad_veic::documentosTab() {
     g->addWidget(grid5_, 3, 0, 1, 3);
     connect(docsBuscar_, &QPushButton::clicked, this, &TT_cad_veic::docs_buscarClick);
     connect(docTip_, &QComboBox::currentIndexChanged, this, &TT_cad_veic::doc_tipChange);
-    connect(docsSalvar_, &QPushButton::clicked, this, &TT_cad_veic::docs_salvarClick);
-    connect(docsExcluir_, &QPushButton::clicked, this, &TT_cad_veic::docs_excluirClick);
+    // A document goes with the vehicle loaded, whose list the tab shows.
+    typed().actsOnLoaded(docsSalvar_, KeyAction::Storing, [this] { docs_salvarClick(); });
+    typed().actsOnLoaded(docsExcluir_, KeyAction::Deletion, [this] { docs_excluirClick(); });
     connect(grid5_, &QTableView::clicked, this, &TT_cad_veic::DBGrid5CellClick);
     connect(grid5_, &ui::RowsGrid::rowActivated, this, &TT_cad_veic::DBGrid5DblClick);
     return page;
@@ -80,11 +81,6 @@ void TT_cad_veic::docs_salvarClick() {
     const std::optional<int> type = documentTypeOfItem(docTip_->currentText());
     if (!type || docsArq_->text().trimmed().isEmpty() || code().isEmpty())
         return;
-    // The document goes with the vehicle whose list the tab shows.
-    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Storing)) {
-        refuse(*refused);
-        return;
-    }
     db::runHandled(
         [&] {
             QString refusal;
@@ -108,11 +104,6 @@ void TT_cad_veic::docs_excluirClick() {
     if (seq <= 0)
         return;
     const StoredDocument listed = documents_.value(grid5_->currentRow());
-    // The sequence is one of the list's, which is the loaded vehicle's.
-    if (auto refused = refuseNotLoaded(shownCode(), KeyAction::Deletion)) {
-        refuse(*refused);
-        return;
-    }
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     db::runHandled(

@@ -43,12 +43,12 @@ TT_i_venda::TT_i_venda(db::Database& db, QWidget* parent)
     g->addWidget(parts::label("Saída de Operação:", to), 1, 0);
     g->addWidget(sop_, 1, 1);
     layout->addWidget(to);
-    addButtons(layout, QStringLiteral("transferir"), QStringLiteral("&Transferir"));
+    addButtons(layout, QStringLiteral("transferir"), QStringLiteral("&Transferir"),
+               KeyAction::Alteration, [this] { TransferirClick(); });
 
     connect(car_, &EditControl::exited, this, &TT_i_venda::carExit);
     connect(present_, &QButtonGroup::idClicked, this, &TT_i_venda::presentChosen);
     connect(next_, &QButtonGroup::idClicked, this, &TT_i_venda::newChosen);
-    connect(action_, &QPushButton::clicked, this, &TT_i_venda::TransferirClick);
     LimparClick();
 }
 
@@ -90,12 +90,11 @@ void TT_i_venda::newClick(int condition) {
 
 void TT_i_venda::presentChosen(int condition) {
     // It chooses the new condition again and empties the vehicle: what was typed goes with it.
-    if (!mayLoseTyped()) {
+    if (!typed().mayLose()) {
         present_->button(presentShown_)->setChecked(true);
         return;
     }
     presentClick(condition);
-    keepShown();
 }
 
 void TT_i_venda::newChosen(int condition) {
@@ -108,8 +107,6 @@ void TT_i_venda::newChosen(int condition) {
 }
 
 void TT_i_venda::TransferirClick() {
-    if (refusedOtherVehicle(KeyAction::Alteration))
-        return;
     db::runHandled(
         [&] {
             const ConditionChange change{generic::cod_empresa.trimmed(), car_->text(),

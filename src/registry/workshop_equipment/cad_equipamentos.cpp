@@ -45,7 +45,7 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
         named(new QGroupBox(QStringLiteral(" Cadastro "), this), QStringLiteral("cadastro"));
     auto* g = new QGridLayout(cadastro_);
     cod_ = named(new TIntEdit(cadastro_), QStringLiteral("cod"));
-    cod_->setMaxLength(4);
+    cod_->setCodeDigits(4);
     des_ = parts::textField("des", 20, cadastro_);
     mar_ = parts::textField("mar", 20, cadastro_);
     ser_ = parts::textField("ser", 20, cadastro_);
@@ -102,11 +102,11 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
             &TT_cad_equipamentos::Query1AfterScroll);
     connect(consulta1_, &ui::RowsGrid::rowActivated, this, &TT_cad_equipamentos::consulta1DblClick);
     connect(consulta2_, &ui::RowsGrid::rowActivated, this, &TT_cad_equipamentos::consulta2DblClick);
-    connect(incluir_, &QPushButton::clicked, this, &TT_cad_equipamentos::IncluirClick);
-    connect(excluir_, &QPushButton::clicked, this, &TT_cad_equipamentos::ExcluirClick);
     connect(limpar, &QPushButton::clicked, this, &TT_cad_equipamentos::LimparClick);
     connect(imprimir2_, &QPushButton::clicked, this, &TT_cad_equipamentos::Imprimir2Click);
-    guard(cod_, {impressao_}, con_, incluir_);
+    guard(
+        cod_, {impressao_}, con_, incluir_, [this] { IncluirClick(); }, excluir_,
+        [this] { ExcluirClick(); });
 }
 
 QGroupBox* TT_cad_equipamentos::buildServices() {
@@ -168,11 +168,6 @@ QGroupBox* TT_cad_equipamentos::buildPrint() {
     return impressao_;
 }
 
-QString TT_cad_equipamentos::shownCode() const {
-    // value() follows the text only once the field is left.
-    return QString::number(TIntEdit::parse(cod_->text()).value_or(0));
-}
-
 QString TT_cad_equipamentos::company() const {
     return generic::cod_empresa.trimmed();
 }
@@ -222,17 +217,15 @@ void TT_cad_equipamentos::codExit() {
         [&] {
             const std::optional<Equipment> e =
                 cod_->value() > 0 ? findEquipment(db_, company(), cod_->value()) : std::nullopt;
-            if (!mayShow(e.has_value()))
+            if (!typed().mayShow(e.has_value()))
                 return;
             incluir_->setEnabled(false);
             excluir_->setEnabled(false);
-            markLoaded(std::nullopt);
             equipment_ = Equipment{};
             if (cod_->value() <= 0)
                 return;
             if (e) {
                 equipment_ = *e;
-                markLoaded(ShownKeys{company(), {QString::number(cod_->value())}});
                 incluir_->setText(QStringLiteral("Alterar"));
                 excluir_->setEnabled(true);
                 des_->setText(e->description);
@@ -240,7 +233,7 @@ void TT_cad_equipamentos::codExit() {
                 ser_->setText(e->serial);
                 parts::showDate(aqu_, e->acquired);
                 con_->setCurrentIndex(e->condition);
-                keepShown();
+                typed().recordShown();
             } else {
                 incluir_->setText(QStringLiteral("Incluir"));
             }
@@ -253,9 +246,6 @@ void TT_cad_equipamentos::IncluirClick() {
     const Equipment e{cod_->value(), des_->text(),        mar_->text(),
                       ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
     const bool inclusion = incluir_->text() == u"Incluir";
-    if (!inclusion &&
-        refusedNotLoaded({company(), {shownCode()}}, KeyAction::Alteration, cod_->objectName()))
-        return;
     writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
         return inclusion ? includeEquipment(db_, company(), e)
                          : alterEquipment(db_, company(), equipment_, e);
@@ -263,14 +253,11 @@ void TT_cad_equipamentos::IncluirClick() {
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
-    if (refusedNotLoaded({company(), {shownCode()}}, KeyAction::Deletion, cod_->objectName()))
-        return;
     eraseRegister(db_, QStringLiteral("MANEQUIPA_MASTER"),
                   [&] { return deleteEquipment(db_, company(), equipment_); });
 }
 
 void TT_cad_equipamentos::LimparClick() {
-    markLoaded(std::nullopt);
     equipment_ = Equipment{};
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
@@ -280,7 +267,6 @@ void TT_cad_equipamentos::LimparClick() {
         e->clear();
     aqu_->setText(QString());
     con_->setCurrentIndex(0);
-    keepShown();
     cod_->setFocus();
     consulta1TitleClick();
 }

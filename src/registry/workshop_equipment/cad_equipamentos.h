@@ -55,8 +55,6 @@ private:
     void resetService();
     // The service panel's equipment and sequence: kept as numbers, shown in the labels.
     void setServiceKey(int equipment, int sequence);
-    // The code the field shows, typed over or not.
-    QString shownCode() const;
     QString company() const;
 
     db::Database& db_;

@@ -354,6 +354,46 @@ private slots:
         generic::cod_usuario = QString();
     }
 
+    // The panel by the keyboard: Enter on a row opens it, as a double click does; from the status
+    // Tab goes through the date and the number to "Gravar", "Re-Imprimir" and "Desfazer", and
+    // Enter goes where Tab goes, on to "Gravar", which it presses.
+    void painelPeloTeclado() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        com(db, {1, "N", "0", {"101=A"}});
+        TT_dig_acompanhamento form(db);
+        QVERIFY(fixture::opened(form));
+        fixture::typeAndLeave(form, "dat1", "10/05/2024");
+        fixture::typeAndLeave(form, "dat2", "10/05/2024");
+        fixture::child<QComboBox>(form, "somente")->setCurrentIndex(0);
+        auto* lista = fixture::child<QTableView>(form, "consulta2");
+        QCOMPARE(lista->model()->rowCount(), 1);
+        lista->setFocus();
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        fixture::keys("\r");
+        auto* dig = fixture::child<QWidget>(form, "dig");
+        QVERIFY(dig->isVisible());
+        QCOMPARE(fixture::focusName(), QStringLiteral("sta3"));
+        const auto path = [](const QString& key, int steps) {
+            QStringList names;
+            for (int i = 0; i < steps; ++i) {
+                fixture::keys(key);
+                names << fixture::focusName();
+            }
+            return names;
+        };
+        QCOMPARE(path("\t", 5),
+                 (QStringList{"os_dat", "os_num", "Fechar", "Impressao", "BitBtn1"}));
+        fixture::child<QWidget>(form, "sta3")->setFocus();
+        fixture::keys(" ");
+        QVERIFY(fixture::checked(form, "sta3"));
+        QCOMPARE(path("\r", 3), (QStringList{"os_dat", "os_num", "Fechar"}));
+        fixture::keys("\r");
+        QVERIFY(!dig->isVisible());
+        QCOMPARE(fixture::rows(db, "SELECT CD_STA FROM COM_DEFEITOS WHERE CD_NUM = 1"),
+                 QStringList{"R"});
+    }
+
     // An answer typed in the panel stays until let go: "X", Esc in the panel or closing the form
     // over it asks first, "No" keeping the panel open as typed; an untouched panel closes
     // silently.

@@ -251,6 +251,30 @@ private slots:
         QCOMPARE(eventsChartTitle("001", QString(60, u'X')).first().size(), 45);
     }
 
+    // A year whose events all fall in one month: each of the five lines shows its point there.
+    void chartOfASingleMonth() {
+        fixture::FollowUp f;
+        day(f.db(), QDate(2024, 5, 10), {1, 2, 3, 4, 5});
+        printing::chart::Spec spec = eventsChart(f.db(), 2024, eventsChartTitle("001", "VIACAO"));
+        // Without the legend, whose marks carry the colours too.
+        spec.legend = false;
+        const QImage image = printing::chart::renderImage(spec, QSize(800, 560));
+        QStringList missing;
+        for (const printing::chart::Series& s : spec.series) {
+            int shown = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    shown += std::abs(c.red() - s.color.red()) < 24 &&
+                             std::abs(c.green() - s.color.green()) < 24 &&
+                             std::abs(c.blue() - s.color.blue()) < 24;
+                }
+            if (shown < 20)
+                missing << QStringLiteral("%1 (%2 pixels)").arg(s.name).arg(shown);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
     // The inform mode: the first minute creates the day's row and shows zeros; clicks change
     // the stored counters and show them; the next tick in the same minute reads nothing new.
     void informMode() {

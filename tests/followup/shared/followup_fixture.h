@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QDate>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace fixture {
@@ -40,6 +41,23 @@ inline QStringList column(const QTableView* grid, int c) {
     const QAbstractItemModel* m = grid->model();
     for (int r = 0; r < m->rowCount(); ++r)
         out << m->data(m->index(r, c)).toString();
+    return out;
+}
+
+// The columns of a grid that do not show whole in its view, heading and cells (but the cells of
+// `widest`, the column that gives way when the view is short); empty when every one does.
+inline QStringList cutColumns(const QTableView* grid, int widest = -1) {
+    QStringList out;
+    const QHeaderView* h = grid->horizontalHeader();
+    const auto* view = static_cast<const QAbstractItemView*>(grid);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const int need = std::max(
+            h->sectionSizeHint(c),
+            c == widest || grid->model()->rowCount() == 0 ? 0 : view->sizeHintForColumn(c));
+        if (h->sectionSize(c) < need ||
+            h->sectionViewportPosition(c) + h->sectionSize(c) > grid->viewport()->width())
+            out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
     return out;
 }
 

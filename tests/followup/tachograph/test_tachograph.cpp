@@ -171,6 +171,31 @@ private slots:
         QCOMPARE(db::fetch(f.db(), tachographDay("001", Day, "100")).size(), 0);
     }
 
+    // A type code typed past its two digits, or below zero, is refused with a message: 150 does
+    // not become 15, and the buttons stay as they were.
+    void typeCodeTooLongOrNegative_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("150") << "150"
+                             << "O campo aceita no máximo 2 dígitos.";
+        QTest::newRow("-5") << "-5"
+                            << "O valor não pode ser negativo.";
+    }
+    void typeCodeTooLongOrNegative() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        fixture::FollowUp f;
+        includeTachographType(f.db(), {15, "FREADA BRUSCA", 0});
+        TT_cad_oco_tacografo form(f.db());
+        QVERIFY(opened(form));
+        typeInto(form, "cod", typed + u'\r');
+        QCOMPARE(f.d().texts(), QStringList{message});
+        QCOMPARE(focusName(), QStringLiteral("cod"));
+        QCOMPARE(fixture::child<TIntEdit>(form, "cod")->value(), 0);
+        QCOMPARE(text(form, "des"), QString());
+        QCOMPARE(buttons(form), QStringLiteral("000"));
+    }
+
     void typeList_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QStringList>("codes");
@@ -190,6 +215,24 @@ private slots:
             got << QString::number(db::toInteger(row.at(0)));
         QCOMPARE(got, codes);
         QVERIFY(!tachographTypeList(3));
+    }
+
+    // The day's list shows every column whole, the occurrence ("3 DISCO ...") too; only the
+    // longest observation gives way where the window is short of room.
+    void dayListShowsItsColumnsWhole() {
+        fixture::FollowUp f;
+        seed(f.db());
+        includeTachographType(f.db(), {3, "DISCO DANIFICADO PELA UMIDADE", 1});
+        TachographOccurrence o = occurrence("100", Day, "08:15", 3);
+        o.T_OBS = QStringLiteral("DISCO TROCADO NA GARAGEM APOS A VIAGEM");
+        stored(f.db(), "001", o);
+        TT_dig_taco form(f.db());
+        QVERIFY(opened(form));
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "100");
+        QCOMPARE(form.list()->rowCount(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::cutColumns(form.list(), 4), QStringList());
     }
 
     // The entry lists the types as "01 DESCRIPTION" with their kind beside; a new time

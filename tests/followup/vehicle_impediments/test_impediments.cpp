@@ -95,6 +95,21 @@ private slots:
         QCOMPARE(form.grid()->rowCount(), 0);
     }
 
+    // The day's grid shows every column whole, the longest reason and class too.
+    void gridShowsItsColumnsWhole() {
+        fixture::FollowUp f;
+        seed(f.db());
+        includeImpediment(f.db(), "001", Day, "101", IfPossible,
+                          "FREIO EM REVISAO NA OFICINA CENTRAL, AGUARDANDO PECA NOVA",
+                          Clock::now());
+        TT_carros_impedidos form(f.db());
+        QVERIFY(opened(form));
+        typeAndLeave(form, "dat", "15/05/2024");
+        QCOMPARE(form.grid()->rowCount(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::cutColumns(form.grid()), QStringList());
+    }
+
     // A double click on the grid loads its vehicle and offers only the exclusion.
     void gridRowLoadsTheVehicle() {
         fixture::FollowUp f;

@@ -268,6 +268,7 @@ private slots:
         // Enter leaves the empty field, which shows today's date, its own proposal; left again
         // as it is, it stays the field's.
         for (int i = 0; i < 2; ++i) {
+            comp->setFocus();
             fixture::keys("\r");
             QCOMPARE(comp->text(), today.toString("dd/MM/yyyy"));
             QVERIFY(!fixture::enabled(f, button));

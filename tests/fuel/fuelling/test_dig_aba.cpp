@@ -156,6 +156,7 @@ private slots:
     void closedDayThroughTheLookUp();
     void deletionActsOnTheKeysShown_data();
     void deletionActsOnTheKeysShown();
+    void deleteByItsLetterBeforeTheSequenceIsLeft();
     void saveRefusesWhatTheExitsRefuse_data();
     void saveRefusesWhatTheExitsRefuse();
     void typedValuesStayUntilLetGo_data();
@@ -811,6 +812,27 @@ void TestDigAba::deletionActsOnTheKeysShown() {
     QVERIFY(!d.texts().contains(QStringLiteral("Você Confirma a Exclusão ?")));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     QCOMPARE(figures(t.db()), before);
+}
+
+// "&Excluir" pressed by its letter while the sequence just typed has the keyboard: the sequence
+// is taken first, its fuelling loaded and the button enabled, and the deletion asked.
+void TestDigAba::deleteByItsLetterBeforeTheSequenceIsLeft() {
+    TestDb t;
+    garage(t.db());
+    QVERIFY(twoFuellings(t.db()));
+    ScriptedDialogs d;
+    fuel::TT_dig_aba f(t.db());
+    QVERIFY(fixture::opened(f));
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QVERIFY(!enabled(f, "excluir"));
+    fixture::typeInto(f, "seq", "1");
+    d.clear();
+    d.answer(dialogs::Answer::Ok);
+    QTest::keyClick(child<QWidget>(f, "seq"), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(d.texts(), QStringList{"Você Confirma a Exclusão ?"});
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_SEQ = 1"), 0);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
 }
 
 // What the date and vehicle exits refuse, "&Incluir" refuses again, whatever path passed the

@@ -112,6 +112,7 @@ private slots:
     void tankRegistry();
     void tankWithoutWarehouse();
     void pumpRegistry();
+    void pumpFieldsInTheirOrder();
     void pickerFillsTheCode();
     void specialKm();
     void specialKmLeavesARealNinthFuelling();
@@ -229,6 +230,22 @@ void TestFuelRegistries::pumpRegistry() {
     QVERIFY(d.lastText().startsWith("Tentativa de violação de Chave Primária !"));
     QVERIFY(d.lastText().endsWith("Tabela MANBOMBA"));
     QCOMPARE(text(f, "des"), QStringLiteral("OUTRA"));
+}
+
+// The pump's fields as the clerk meets them: Tab goes from "Descrição:" to "Número:" and
+// "Localização:", then to the fuel type; what was typed there is what "&Alterar" stores.
+void TestFuelRegistries::pumpFieldsInTheirOrder() {
+    TestDb t;
+    fixture::pump(t.db(), "003", "D");
+    ScriptedDialogs d;
+    fuel::TT_cad_bomb f(t.db());
+    QVERIFY(fixture::opened(f));
+    typeAndLeave(f, "cod", "3");
+    child<QLineEdit>(f, "des")->setFocus();
+    fixture::keys("\t0009\tOFICINA\t");
+    QCOMPARE(fixture::focusName(), QStringLiteral("tipo1"));
+    click(f, "alterar");
+    QCOMPARE(rows(t.db(), "SELECT B_NUM, B_LOC FROM MANBOMBA"), QStringLiteral("0009/OFICINA"));
 }
 
 // The picker button ("A") returns the chosen code and looks it up; the focus goes on.

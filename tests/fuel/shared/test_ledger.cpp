@@ -22,6 +22,22 @@ const QDate D2(2024, 3, 2);
 const QDate D3(2024, 3, 3);
 const QDate D5(2024, 3, 5);
 
+// The tank postings as their writers make them: in a transaction that holds the tank's lock.
+void issue(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
+           const QString& origin = fuel::FormOrigin) {
+    db::Transaction tx(db);
+    db::lockForWriting(db, fuel::tankLock(tank));
+    fuel::Incluir_Tanque(db, tank, litres, day, origin);
+    tx.commit();
+}
+
+void takeBack(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day) {
+    db::Transaction tx(db);
+    db::lockForWriting(db, fuel::tankLock(tank));
+    fuel::Excluir_Tanque(db, tank, litres, day);
+    tx.commit();
+}
+
 } // namespace
 
 class TestLedger : public QObject {
@@ -35,9 +51,9 @@ private slots:
     void firstAndSecondPostingOfADay() {
         TestDb t;
         fixture::tank(t.db(), "001", "D");
-        fuel::Incluir_Tanque(t.db(), "001", fx(50), D1);
+        issue(t.db(), "001", fx(50), D1);
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 50.0 -50.0"});
-        fuel::Incluir_Tanque(t.db(), "001", fx(20.5), D1);
+        issue(t.db(), "001", fx(20.5), D1);
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 70.5 -70.5"});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA WHERE M_ORI = 'A'"), 1);
     }
@@ -56,7 +72,7 @@ private slots:
         QFETCH(QStringList, ledger);
         QFETCH(QStringList, readings);
         TestDb t;
-        fuel::Incluir_Tanque(t.db(), "001", fx(litres), D1);
+        issue(t.db(), "001", fx(litres), D1);
         fuel::Incluir_Bomba(t.db(), "001", "001", fx(litres), D1);
         QCOMPARE(fixture::tankLedger(t.db(), "001"), ledger);
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), readings);
@@ -87,6 +103,7 @@ private slots:
         QString refusal;
         try {
             db::Transaction tx(t.db());
+            db::lockForWriting(t.db(), fuel::tankLock("001"));
             if (pump)
                 fuel::Incluir_Bomba(t.db(), "001", "001", fx(30), D2);
             else
@@ -108,16 +125,16 @@ private slots:
         fixture::tankDay(t.db(), "001", D3, 900, 0, 50);    // closes 850
         fixture::tankDay(t.db(), "001", D5, 850, 200, 100); // closes 950
         fixture::tankDay(t.db(), "002", D3, 0, 10, 0);
-        fuel::Incluir_Tanque(t.db(), "001", fx(30), D2);
+        issue(t.db(), "001", fx(30), D2);
         QCOMPARE(fixture::tankLedger(t.db(), "001"),
                  QStringList({"01/03 0.0 100.0 900.0", "02/03 900.0 30.0 870.0",
                               "03/03 870.0 50.0 820.0", "05/03 820.0 100.0 920.0"}));
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
-        fuel::Incluir_Tanque(t.db(), "001", fx(5), D3);
+        issue(t.db(), "001", fx(5), D3);
         QCOMPARE(fixture::tankLedger(t.db(), "001").at(2),
                  QStringLiteral("03/03 870.0 55.0 815.0"));
-        fuel::Excluir_Tanque(t.db(), "001", fx(5), D3);
-        fuel::Excluir_Tanque(t.db(), "001", fx(30), D2);
+        takeBack(t.db(), "001", fx(5), D3);
+        takeBack(t.db(), "001", fx(30), D2);
         QCOMPARE(fixture::tankLedger(t.db(), "001"),
                  QStringList({"01/03 0.0 100.0 900.0", "02/03 900.0 0.0 900.0",
                               "03/03 900.0 50.0 850.0", "05/03 850.0 100.0 950.0"}));
@@ -148,8 +165,8 @@ private slots:
     void originOfCreatedRows() {
         TestDb t;
         fixture::tankDay(t.db(), "001", D1, 0, 100, 0);
-        fuel::Incluir_Tanque(t.db(), "001", fx(10), D1, fuel::ImportOrigin);
-        fuel::Incluir_Tanque(t.db(), "001", fx(10), D2, fuel::ImportOrigin);
+        issue(t.db(), "001", fx(10), D1, fuel::ImportOrigin);
+        issue(t.db(), "001", fx(10), D2, fuel::ImportOrigin);
         fuel::Incluir_Bomba(t.db(), "003", "001", fx(10), D2, fuel::ImportOrigin);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA WHERE M_ORI = 'I'"), 1);
         QCOMPARE(fixture::count(
@@ -163,6 +180,7 @@ private slots:
         fixture::tankDay(t.db(), "001", D1, 0, 100, 0);
         {
             db::Transaction tx(t.db());
+            db::lockForWriting(t.db(), fuel::tankLock("001"));
             fuel::Incluir_Tanque(t.db(), "001", fx(10), D2);
             fuel::Incluir_Bomba(t.db(), "001", "001", fx(10), D2);
         }
@@ -181,7 +199,7 @@ private slots:
         const Fixed closing =
             fixture::number(t.db(), "SELECT M_SFI FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = "
                                     "(SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_TAN = '001')");
-        fuel::Incluir_Tanque(t.db(), "001", fx(40), size.lastDay.addDays(-10));
+        issue(t.db(), "001", fx(40), size.lastDay.addDays(-10));
         QCOMPARE(fixture::ledgerBreaks(t.db()), before);
         QCOMPARE(fixture::number(t.db(),
                                  "SELECT M_SFI FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = "

@@ -78,9 +78,11 @@ struct TankWriter {
 };
 
 TankWriter tankWriter(const QString& name) {
+    // As the fuellings post: the tank held first.
     const auto inTransaction = [](std::function<void(db::Database&)> work) {
         return [work](db::Database& station) {
             db::Transaction t(station);
+            db::lockForWriting(station, fuel::tankLock("001"));
             work(station);
             t.commit();
         };
@@ -308,7 +310,12 @@ private slots:
                                                      "02/03 1000.0 5000.0 0.0 10.0 5990.0",
                                                      "03/03 5990.0 0.0 0.0 0.0 5890.0"}));
         QCOMPARE(fuel::readTankMovement(t.db(), "001", D2)->doc, QString("NF 1"));
-        fuel::Incluir_Tanque(t.db(), "001", fx(40), D2);
+        {
+            db::Transaction tx(t.db());
+            db::lockForWriting(t.db(), fuel::tankLock("001"));
+            fuel::Incluir_Tanque(t.db(), "001", fx(40), D2);
+            tx.commit();
+        }
         fuel::TankMovement m = movimento(D2, 4000, 10);
         m.sin = fx(123); // what the form shows is not what is kept
         m.car = fx(0);

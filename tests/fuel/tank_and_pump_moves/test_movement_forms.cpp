@@ -129,15 +129,17 @@ private slots:
         ScriptedDialogs d;
         fuel::TT_dig_mbom f(t.db());
         QVERIFY(opened(f));
-        keys("10032024");
         if (reopened) {
-            // A day typed for no row is asked about as the form closes; let go, it goes.
+            // A day and a pump typed for no row are asked about as the form closes (a day alone
+            // begins nothing); let go, they go.
+            keys("10032024\r2");
             d.answer(dialogs::Answer::Yes);
             f.close();
             QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
             d.clear();
             QVERIFY(opened(f));
         } else {
+            keys("10032024");
             child<QPushButton>(f, "limpar")->click();
         }
         QTRY_COMPARE(focusName(), QString("dat"));

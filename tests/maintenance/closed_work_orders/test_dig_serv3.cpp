@@ -16,6 +16,7 @@
 #include "test_registry.h"
 #include "ui/rows_grid.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -315,7 +316,8 @@ private slots:
             child<QLineEdit>(f, "ose")->setText(shown);
         d.clear();
         d.answer(dialogs::Answer::Ok);
-        button == u"cancelamento" ? f.cancelamentoClick() : f.reaberturaClick();
+        // Pressed as the clerk presses it: the form checks the order shown first.
+        child<QAbstractButton>(f, button)->click();
         QCOMPARE(d.texts(), QStringList{message});
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_SIT = 'P'"), 2);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);

@@ -21,6 +21,7 @@
 #include "test_registry.h"
 #include "ui/rows_grid.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -237,7 +238,7 @@ private slots:
         child<QLineEdit>(f, "ose")->setText(mostrado);
         d.clear();
         d.answer(dialogs::Answer::Ok);
-        f.ExcluirClick();
+        child<QPushButton>(f, "excluir")->click();
         QCOMPARE(d.texts(), QStringList{"Atenção !  A tela não mostra a Solicitação de Serviço "
                                         "consultada (10). Nada foi excluído."});
         QVERIFY(readHeader(db(), 10));
@@ -297,17 +298,29 @@ private slots:
             QVERIFY(!child<QPushButton>(f, b)->isEnabled());
     }
 
-    // A number not stored: refused with automatic numbering, a new request otherwise.
+    // A number not stored: refused with automatic numbering, a new request otherwise. A negative
+    // number, or one of more digits than the field holds, is refused as typed: never read as no
+    // number (the next one proposed) nor cut to a new request's number.
     void numeroDigitado_data() {
         QTest::addColumn<QString>("numa");
+        QTest::addColumn<QString>("digitado");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<int>("numero");
         QTest::newRow("automatic")
-            << "S" << QStringList{"Solicitação de Serviço não encontrada"} << 0;
-        QTest::newRow("typed") << "N" << QStringList{} << 77;
+            << "S"
+            << "77" << QStringList{"Solicitação de Serviço não encontrada"} << 0;
+        QTest::newRow("typed") << "N"
+                               << "77" << QStringList{} << 77;
+        for (const char* numa : {"S", "N"}) {
+            QTest::addRow("negative, numa %s", numa)
+                << numa << "-5" << QStringList{"O valor não pode ser negativo."} << 0;
+            QTest::addRow("eight digits, numa %s", numa)
+                << numa << "12345678" << QStringList{"O campo aceita no máximo 7 dígitos."} << 0;
+        }
     }
     void numeroDigitado() {
         QFETCH(QString, numa);
+        QFETCH(QString, digitado);
         QFETCH(QStringList, mensagens);
         QFETCH(int, numero);
         RequestParameters p;
@@ -316,7 +329,7 @@ private slots:
         ScriptedDialogs d;
         TT_dig_serv f(db());
         f.show();
-        typeAndLeave(f, "ose", "77");
+        typeAndLeave(f, "ose", digitado);
         QCOMPARE(d.texts(), mensagens);
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), numero);
         QCOMPARE(child<QPushButton>(f, "fechar")->isEnabled(), numero > 0);

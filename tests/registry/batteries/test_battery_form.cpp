@@ -16,6 +16,7 @@
 #include "registry/shared/supplier_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -341,7 +342,8 @@ void TestBatteryForm::actsOnTheBatteryLoaded() {
     else
         child<QLineEdit>(form, "seq")->setText(shown);
     dialogs_->answer(dialogs::Answer::Ok);
-    button == u"excluir" ? form.ExcluirClick() : form.AlterarClick();
+    // Pressed as the clerk presses it: the form checks the record shown first.
+    child<QAbstractButton>(form, button)->click();
     QCOMPARE(dialogs_->texts(), QStringList{message});
     QCOMPARE(child<QLineEdit>(form, "marca")->text(), QStringLiteral("ZETA"));
     QCOMPARE(findBattery(db(), company, QStringLiteral("9"))->B_MA, QStringLiteral("MOURA"));

@@ -15,6 +15,7 @@
 #include "registry/components/con_moto.h"
 #include "registry/shared/supplier_code.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -209,7 +210,8 @@ void TestComponentForm::actsOnTheComponentLoaded() {
     else
         child<QLineEdit>(form, "codi")->setText(shown);
     dialogs_->answer(dialogs::Answer::Ok);
-    button == u"excluir" ? form.ExcluirClick() : form.AlterarClick();
+    // Pressed as the clerk presses it: the form checks the record shown first.
+    child<QAbstractButton>(form, button)->click();
     QCOMPARE(dialogs_->texts(), QStringList{message});
     QCOMPARE(child<TIntEdit>(form, "ano")->value(), 2030);
     QCOMPARE(rows(), 3);

@@ -14,6 +14,7 @@
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -111,7 +112,8 @@ void TestCatalogueForms::actsOnTheRecordLoaded() {
     setDescription(f, QStringLiteral("OUTRO"));
     f.codeField()->setText(shown);
     g_->dialogs.answer(dialogs::Answer::Ok);
-    button == u"excluir" ? f.ExcluirClick() : f.AlterarClick();
+    // Pressed as the clerk presses it: the form checks the record shown first.
+    fixture::child<QAbstractButton>(f, button)->click();
     QCOMPARE(g_->dialogs.texts(), QStringList{message});
     QCOMPARE(description(f), QStringLiteral("OUTRO"));
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANFREIO")), 2);
@@ -321,7 +323,7 @@ void TestCatalogueForms::engineFlagFixedOnceIncluded() {
     sim->setChecked(true);
     setDescription(f, QStringLiteral("MOTOR"));
     g_->dialogs.answer(dialogs::Answer::Ok);
-    f.IncluirClick();
+    child<QPushButton>(f, "incluir")->click();
     QCOMPARE(
         db::scalar(db(), QStringLiteral("SELECT T_MO FROM MANMOTTI WHERE T_CO = '01'")).toString(),
         QStringLiteral("S"));

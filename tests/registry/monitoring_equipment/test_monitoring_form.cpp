@@ -15,6 +15,7 @@
 #include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,6 +42,8 @@ private slots:
     void listOrdersAndDoubleClick();
     void allocationPanelSingleUnit();
     void allocationPanelCameras();
+    void allocationByTheKeyboard_data();
+    void allocationByTheKeyboard();
     void extinguisherParameterAndExpiry();
     void printPanel();
     void vehiclePrintForm();
@@ -166,7 +169,8 @@ void TestMonitoringForm::actsOnTheUnitLoaded() {
     child<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
     child<QLineEdit>(form, "cod")->setText(shown);
     d().answer(dialogs::Answer::Yes);
-    button == u"excluir" ? form.ExcluirClick() : form.IncluirClick();
+    // Pressed as the clerk presses it: the form checks the record shown first.
+    child<QAbstractButton>(form, button)->click();
     QCOMPARE(d().texts(), QStringList{message});
     QCOMPARE(child<QLineEdit>(form, "mar")->text(), QStringLiteral("NOVA"));
     const MonitoringKind& gps = monitoringKind(MonitoringKindId::Gps);
@@ -281,6 +285,46 @@ void TestMonitoringForm::allocationPanelCameras() {
     d().answer(dialogs::Answer::Yes);
     form.BitBtn1Click();
     QCOMPARE(unitsOnVehicle(db(), c, "10"), (QStringList{"000001", "000003"}));
+}
+
+// The allocation panel by the keyboard: from the vehicle, Enter and Tab go on to the units to
+// take off (the cameras' list) and to the new unit, not into the stock list; the stock list
+// comes after the reason, and Enter there moves on to "Alo&Car" without taking its unit (a
+// double click takes it).
+void TestMonitoringForm::allocationByTheKeyboard_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("after"); // where the keyboard goes from the vehicle
+    QTest::newRow("GPS") << int(MonitoringKindId::Gps) << "mod3";
+    QTest::newRow("DVR") << int(MonitoringKindId::Dvr) << "mod3";
+    QTest::newRow("camera") << int(MonitoringKindId::Camera) << "mod2";
+}
+
+void TestMonitoringForm::allocationByTheKeyboard() {
+    QFETCH(int, kind);
+    QFETCH(QString, after);
+    const auto id = MonitoringKindId(kind);
+    unit(id, QStringLiteral("1"));
+    MonitoringRegisterForm form(id, db());
+    QVERIFY(opened(form));
+    child<QPushButton>(form, "procurar")->click();
+    QCOMPARE(focusName(), QStringLiteral("car2"));
+    for (const char* key : {"\r", "\t"}) {
+        typeInto(form, QStringLiteral("car2"), QStringLiteral("10"));
+        keys(QString::fromLatin1(key));
+        QCOMPARE(focusName(), after);
+    }
+    if (after != u"mod3") {
+        keys(QStringLiteral("\r"));
+        QCOMPARE(focusName(), QStringLiteral("mod3"));
+    }
+    child<QWidget>(form, "mot3")->setFocus();
+    keys(QStringLiteral("\t"));
+    QCOMPARE(focusName(), QStringLiteral("DBGrid1"));
+    QCOMPARE(grid(form, "DBGrid1")->currentRow(), 0);
+    keys(QStringLiteral("\r"));
+    QCOMPARE(focusName(), QStringLiteral("BitBtn1"));
+    QCOMPARE(child<QLineEdit>(form, "mod3")->text(), QString());
+    QVERIFY(d().shown.isEmpty());
 }
 
 // The extinguisher form reads P_COMP_EXT when it opens; its expiry field fills today's date when

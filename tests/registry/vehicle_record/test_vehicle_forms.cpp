@@ -21,6 +21,7 @@
 #include "registry/vehicle_record/cad_veic.h"
 #include "registry/vehicle_record/documents.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -453,14 +454,12 @@ void TestVehicleForms::actsOnTheVehicleLoaded() {
     else
         child<QLineEdit>(f, "Ecodi")->setText(shown);
     dialogs_->answer(dialogs::Answer::Ok);
-    if (button == u"excluir") {
-        f.ExcluirClick();
-    } else if (button == u"alterar") {
-        f.AlterarClick();
-    } else {
-        child<QTableView>(f, "DBGrid5")->selectRow(0);
-        f.docs_excluirClick();
+    // Pressed as the clerk presses it: the form checks the vehicle shown first.
+    if (button != u"excluir" && button != u"alterar") {
+        child<ui::RowsGrid>(f, "DBGrid5")->setCurrentRow(0);
+        f.DBGrid5CellClick();
     }
+    child<QAbstractButton>(f, button)->click();
     QCOMPARE(dialogs_->texts(), QStringList{message});
     QCOMPARE(child<QLineEdit>(f, "cor")->text(), QStringLiteral("ROXO"));
     QVERIFY(vehicleExists(db(), QStringLiteral("100")));
@@ -619,7 +618,7 @@ void TestVehicleForms::kmCorrection() {
     QCOMPARE(child<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("100"));
 
     // The right is the logic's: a user without it is refused even with the field open.
-    f.LimparClick();
+    child<QPushButton>(f, "limpar")->click();
     typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     generic::cod_usuario = QStringLiteral("OUTRO");
     child<QWidget>(f, "cha_km")->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "registry/workshop_equipment/workshop_prints.h"
 #include "ui/rows_grid.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -297,7 +298,8 @@ void TestWorkshop::formActsOnTheEquipmentLoaded() {
     else
         child<QLineEdit>(form, "cod")->setText(shown);
     d().answer(dialogs::Answer::Yes);
-    button == u"excluir" ? form.ExcluirClick() : form.IncluirClick();
+    // Pressed as the clerk presses it: the form checks the record shown first.
+    child<QAbstractButton>(form, button)->click();
     QCOMPARE(d().texts(), QStringList{message});
     QCOMPARE(child<QLineEdit>(form, "des")->text(), QStringLiteral("NOVA"));
     QCOMPARE(findEquipment(db(), company, 3)->description, QStringLiteral("ELEVADOR"));

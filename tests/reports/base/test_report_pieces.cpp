@@ -213,7 +213,13 @@ private slots:
         rpt::Band d(QStringLiteral("d"), rpt::BandKind::Detail, 4);
         g.cells(d, 0, 4);
         QVERIFY(d.find(QStringLiteral("a")) && d.find(QStringLiteral("b")));
-        QVERIFY(d.find(QStringLiteral("a_box")) && !d.find(QStringLiteral("b_box")));
+        // Every column boxed alike, so that the lines read as a grid; every other one where a
+        // layout asks for it.
+        QVERIFY(d.find(QStringLiteral("a_box")) && d.find(QStringLiteral("b_box")));
+        rpt::Band alternate(QStringLiteral("e"), rpt::BandKind::Detail, 4);
+        g.cells(alternate, 0, 4, layout::Grid::Boxes::Alternate);
+        QVERIFY(alternate.find(QStringLiteral("a_box")) &&
+                !alternate.find(QStringLiteral("b_box")));
     }
 };
 

@@ -632,6 +632,15 @@ CREATE TABLE DVOSESSAO (
   PRIMARY KEY (SE_SESSAO)
 );
 
+-- The names of the locks that workstations take on a shared server, each with the key that the
+-- server's lock of that name takes: no two names share one. A name is written at its first use.
+CREATE TABLE DVOTRAVA (
+  TR_CHAVE NUMBER(10,0) NOT NULL,
+  TR_NOME VARCHAR(240) NOT NULL,
+  PRIMARY KEY (TR_CHAVE)
+);
+CREATE UNIQUE INDEX DVOTRAVA_NOME ON DVOTRAVA (TR_NOME);
+
 -- Driver checklist items and their answers, and pictures of body models.
 CREATE TABLE MANCADCHECK (
   CC_EMP CHAR(3) NOT NULL,

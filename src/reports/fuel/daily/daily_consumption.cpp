@@ -512,7 +512,7 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
                               QStringLiteral(" a ") + dateText(p.dat2));
     r.pageHeader.height = h + grid.headings(r.pageHeader, h);
     r.detail = rpt::Band(QStringLiteral("QRBand2"), rpt::BandKind::Detail, LineHeight);
-    grid.cells(r.detail, 0, LineHeight);
+    grid.cells(r.detail, 0, LineHeight, Grid::Boxes::Alternate);
 
     QList<rpt::Row> rows;
     for (const DailyVehicle& v : d.vehicles) {
@@ -667,9 +667,9 @@ LayoutRun summaryLayout(const Params& p, const Data& d, int m) {
         mb.title + dateText(p.dat1) + QStringLiteral(" a ") + dateText(p.dat2), false);
     r.titleBand.height = h + grid.headings(r.titleBand, h);
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, LineHeight);
-    grid.cells(r.detail, 0, LineHeight);
+    grid.cells(r.detail, 0, LineHeight, Grid::Boxes::Alternate);
     r.summary = rpt::Band(QStringLiteral("QRBand2"), rpt::BandKind::Summary, LineHeight + 1);
-    grid.cells(r.summary, 0, LineHeight, true, QStringLiteral("t"));
+    grid.cells(r.summary, 0, LineHeight, Grid::Boxes::Alternate, QStringLiteral("t"));
     r.summary.items.removeIf([](const rpt::Item& i) {
         return i.name == QLatin1String("tano") || i.name == QLatin1String("tcod") ||
                i.name == QLatin1String("tdes");

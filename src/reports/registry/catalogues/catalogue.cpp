@@ -19,8 +19,10 @@ QString s(const QVariantMap& r, const char* column) {
 
 // Code, fitted description and number, and the type label at columns 69-80 (pumps and tanks).
 QString typed(const QString& left, const QString& type) {
-    return left + (type == QStringLiteral("D") ? QStringLiteral("      DIESEL")
-                                               : QStringLiteral("LUBRIFICANTE"));
+    const QString t = type.trimmed();
+    return left + (t == QStringLiteral("D")   ? QStringLiteral("      DIESEL")
+                   : t == QStringLiteral("A") ? QStringLiteral("        ARLA")
+                                              : QStringLiteral("LUBRIFICANTE"));
 }
 
 QList<CatalogueMember> build() {
@@ -232,8 +234,10 @@ const CatalogueMember* member(const QString& form) {
 }
 
 QString typeLabel(const QString& type) {
-    return type.trimmed() == QStringLiteral("D") ? QStringLiteral("OLEO DIESEL")
-                                                 : QStringLiteral("LUBRIFICANTE");
+    const QString t = type.trimmed();
+    return t == QStringLiteral("D")   ? QStringLiteral("OLEO DIESEL")
+           : t == QStringLiteral("A") ? QStringLiteral("ARLA")
+                                      : QStringLiteral("LUBRIFICANTE");
 }
 
 QList<QVariantMap> formRows(db::Database& db, const CatalogueMember& m) {

@@ -41,7 +41,7 @@ struct CatalogueMember {
 const QList<CatalogueMember>& members();
 const CatalogueMember* member(const QString& form);
 
-// "OLEO DIESEL" for type "D", "LUBRIFICANTE" for any other.
+// "OLEO DIESEL" for type "D", "ARLA" for "A", "LUBRIFICANTE" for any other.
 QString typeLabel(const QString& type);
 
 // The form's rows (company "001", the member's order).

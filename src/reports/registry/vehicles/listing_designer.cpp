@@ -282,7 +282,7 @@ int include(db::Database& db, const Settings& s, const QStringList& rows) {
 
 void alter(db::Database& db, int number, const Settings& s, const QStringList& rows) {
     db::Transaction t(db);
-    db::lockForWriting(db, Table + QStringLiteral(".VE_NUM"));
+    db::lockNumbering(db, Table, QStringLiteral("VE_NUM"));
     deleteRows(db, number);
     insertRows(db, number, s, rows);
     t.commit();
@@ -290,7 +290,7 @@ void alter(db::Database& db, int number, const Settings& s, const QStringList& r
 
 void remove(db::Database& db, int number) {
     db::Transaction t(db);
-    db::lockForWriting(db, Table + QStringLiteral(".VE_NUM"));
+    db::lockNumbering(db, Table, QStringLiteral("VE_NUM"));
     deleteRows(db, number);
     t.commit();
 }

@@ -4,6 +4,8 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "page_checks.h"
+#include "printing/report_render.h"
 #include "reports/maintenance/retained_vehicles/dvo_retidos.h"
 #include "reports/maintenance/retained_vehicles/retained_vehicles.h"
 #include "scripted_dialogs.h"
@@ -98,6 +100,21 @@ private slots:
         if (consolidar && area.isEmpty())
             QCOMPARE(m.texts(1, "area"), (QStringList{"MANUTENÇÃO", "MANUTENÇÃO", "TRÁFEGO",
                                                       "ADMINISTRAÇÃO", "MANUTENÇÃO"}));
+    }
+
+    // The preview's text export of the listing puts each heading over its column, whatever the
+    // lengths of the texts under it.
+    void listingTextExportLinesUp() {
+        TestDb t;
+        garage(t.db());
+        retained_vehicles::Params p;
+        p.session = fixture::reportSession();
+        p.turno = QStringLiteral("T");
+        const QStringList lines = rpt::exportText(layOut({retained_vehicles::listagem(t.db(), p)}));
+        const QString fault = fixture::columnsOutOfLine(
+            lines, {"VEÍCULO", "MOTIVO", "SETOR", "DATA", "TURNO", "ÁREA", "GRUPO"},
+            {"100", "FREIO FALHANDO", "01", "03/03/2025", "M", "MANUTENÇÃO", "01"});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Sector 01 has two groups (the band grows), 02 one; the table counts every sector and

@@ -4,6 +4,8 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "page_checks.h"
+#include "printing/report_render.h"
 #include "printing/text_report.h"
 #include "reports/maintenance/tachograph/dvo_taco.h"
 #include "reports/maintenance/tachograph/tachograph_occurrences.h"
@@ -169,6 +171,23 @@ private slots:
                  QStringList{QStringLiteral("TOTAL DE OCORRÊNCIAS: %1").arg(codes.size())});
         if (codes.contains("3") && field.isEmpty())
             QVERIFY(m.texts(1, "T_OBS").contains("PASSOU DE 90 KM/H NA DESCIDA DA SERRA"));
+    }
+
+    // The preview's text export puts each heading over its column, whatever the lengths of the
+    // texts under it.
+    void textExportLinesUp() {
+        TestDb t;
+        garage(t.db());
+        tachograph_occurrences::Params p = march();
+        p.ordem = tachograph_occurrences::SortOrder::Date;
+        p.tipo = tachograph_occurrences::Kind::Operational;
+        const QStringList lines =
+            rpt::exportText(layOut({tachograph_occurrences::layout(t.db(), p)}));
+        const QString fault = fixture::columnsOutOfLine(
+            lines,
+            {"DATA", "HORA", "VEÍCULO", "CODIGO", "DESCRIÇÃO", "LINHA", "MOTORISTA", "OBSERVAÇÃO"},
+            {"03/03/2025", "08:05", "100", "12", "DISCO NAO TROCADO", "010", "000010"});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The period is required: both buttons wait for both dates; the text report goes out in

@@ -58,7 +58,7 @@ class TestCatalogue : public fixture::ReportTestCase {
 
 private slots:
     // 53 rows: the 53rd starts page 2 after the form-feed line; the row of "002" is not listed;
-    // types other than "D" print "LUBRIFICANTE".
+    // type "A" prints "ARLA", any other but "D" "LUBRIFICANTE".
     void goldenText_data() {
         QTest::addColumn<QString>("form");
         for (const catalogue::CatalogueMember& m : catalogue::members())
@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(lines.at(66), QString(QChar(12)));
     }
 
-    // The layouts list every company's rows by code; pumps and tanks label the type.
+    // The layouts list every company's rows by code; pumps and tanks label the type: "ARLA" for
+    // "A", "LUBRIFICANTE" for any other but "D".
     void layout() {
         TestDb t;
         const catalogue::CatalogueMember& bombas = *catalogue::member("Tdvo_bomb");
@@ -89,9 +90,14 @@ private slots:
         printing::report::PageModel m = layOut({catalogue::layout(t.db(), bombas)});
         QCOMPARE(m.texts(1, "B_COD"), (QStringList{"001", "002", "003", "004"}));
         QCOMPARE(m.texts(1, "v1"),
-                 (QStringList{"LUBRIFICANTE", "LUBRIFICANTE", "LUBRIFICANTE", "OLEO DIESEL"}));
+                 (QStringList{"LUBRIFICANTE", "ARLA", "LUBRIFICANTE", "OLEO DIESEL"}));
         QCOMPARE(m.texts(1, "subtitulo"), QStringList{"CADASTRO DE BOMBAS"});
         QCOMPARE(m.texts(1, "firma"), QStringList{generic::nome_firma});
+        const catalogue::CatalogueMember& tanques = *catalogue::member("Tdvo_tanque");
+        fill(t.db(), tanques, 3);
+        m = layOut({catalogue::layout(t.db(), tanques)});
+        QCOMPARE(m.texts(1, "v1"),
+                 (QStringList{"LUBRIFICANTE", "ARLA", "LUBRIFICANTE", "OLEO DIESEL"}));
         const catalogue::CatalogueMember& chassis = *catalogue::member("Tdvo_chas");
         fill(t.db(), chassis, 2);
         m = layOut({catalogue::layout(t.db(), chassis)});

@@ -2,6 +2,7 @@
 // the scope, support vehicles left out, the title block inside a composite.
 
 #include "idade_fleet.h"
+#include "page_checks.h"
 #include "reports/registry/fleet_age/fleet_age.h"
 #include "test_registry.h"
 
@@ -49,6 +50,20 @@ private slots:
         QCOMPARE(m.texts(1, "tg"), QStringList{"14"});
         QCOMPARE(m.texts(1, "mg"), QStringList{"9.57"});
         QCOMPARE(m.texts(1, "nome_relat"), QStringList{"RESUMO GERAL DA FROTA"});
+    }
+
+    // Every column of a line is boxed alike: the company, the type, each year (a blank one too),
+    // the total and the average.
+    void everyColumnBoxed() {
+        TestDb t;
+        fixture::idade::fleet(t.db());
+        fleet_age::Params p;
+        p.session = fixture::reportSession();
+        const printing::report::PageModel m = layOut(fleet_age::layouts(t.db(), p));
+        QStringList faults;
+        for (qsizetype i = 0; i < m.pages.size(); ++i)
+            faults << fixture::unevenFrames(m.pages.at(i));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // The same layouts laid out twice (print after preview) show the same lines on every page:
