@@ -92,16 +92,19 @@ inline QString columnsOutOfLine(const QStringList& lines, const QStringList& hea
         return QStringLiteral("no line holds the headings");
     if (find(cells, headingLine + 1, c) < 0)
         return QStringLiteral("no line under the headings holds the cells");
+    // A heading may stand over no cell of the row (a last column left empty): its heading alone
+    // marks the column.
+    const auto cell = [&c, &h](qsizetype i) { return i < c.size() ? c.at(i) : h.at(i); };
     for (qsizetype i = 0; i + 1 < h.size(); ++i) {
-        const qsizetype end = std::max(h.at(i).end, c.at(i).end);
-        const qsizetype next = std::min(h.at(i + 1).begin, c.at(i + 1).begin);
+        const qsizetype end = std::max(h.at(i).end, cell(i).end);
+        const qsizetype next = std::min(h.at(i + 1).begin, cell(i + 1).begin);
         if (end >= next)
             return QStringLiteral("column %1 (\"%2\", \"%3\") runs into column %4 (\"%5\", "
                                   "\"%6\"):\n%7\n%8")
                 .arg(i + 1)
-                .arg(headings.at(i), cells.at(i))
+                .arg(headings.at(i), cells.value(i))
                 .arg(i + 2)
-                .arg(headings.at(i + 1), cells.at(i + 1), lines.at(headingLine),
+                .arg(headings.at(i + 1), cells.value(i + 1), lines.at(headingLine),
                      lines.at(find(cells, headingLine + 1, c)));
     }
     return {};
