@@ -9,49 +9,6 @@ namespace printing::report {
 
 namespace {
 
-// A page of a long report writes thousands of small values, too many to append one at a time.
-class PageWriter {
-public:
-    static constexpr qsizetype MaxVarint = 10;
-    static constexpr qsizetype Real = sizeof(double);
-    // The most an item's style and place take.
-    static constexpr qsizetype Place = MaxVarint + 1 + 4 * Real;
-    static qsizetype room(const QString& text) {
-        return MaxVarint + text.size() * qsizetype(sizeof(QChar));
-    }
-
-    explicit PageWriter(char* p)
-        : p_(p) {}
-
-    void varint(quint64 v) {
-        while (v >= 0x80) {
-            *p_++ = char(quint8(v) | 0x80);
-            v >>= 7;
-        }
-        *p_++ = char(v);
-    }
-    void real(double v) {
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-    }
-    void byte(quint8 b) { *p_++ = char(b); }
-    void fixed32(quint32 v) {
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-    }
-    void text(const QString& text) {
-        varint(quint64(text.size()));
-        const size_t n = size_t(text.size()) * sizeof(QChar);
-        if (n > 0)
-            std::memcpy(p_, text.constData(), n);
-        p_ += n;
-    }
-    char* end() const { return p_; }
-
-private:
-    char* p_;
-};
-
 class PageReader {
 public:
     explicit PageReader(const QByteArray& bytes)
@@ -198,40 +155,6 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
     countAt_ = w.end() - page_->constData();
     w.fixed32(0);
     at_ = w.end();
-}
-
-char* PageStore::writePlace(char* at, const QRectF& rect, int style, quint8 flags) {
-    PageWriter w(at);
-    LastPlace& last = lastPlaces_[size_t(style)];
-    const bool before = last.page == pageStamp_;
-    const QRectF& previous = last.rect;
-    if (!before || previous.x() != rect.x())
-        flags |= HasX;
-    if (!before || previous.y() != rect.y())
-        flags |= HasY;
-    if (!before || previous.width() != rect.width())
-        flags |= HasWidth;
-    if (!before || previous.height() != rect.height())
-        flags |= HasHeight;
-    last = {rect, pageStamp_};
-    w.varint(quint64(style));
-    w.byte(flags);
-    if (flags & HasX)
-        w.real(rect.x());
-    if (flags & HasY)
-        w.real(rect.y());
-    if (flags & HasWidth)
-        w.real(rect.width());
-    if (flags & HasHeight)
-        w.real(rect.height());
-    return w.end();
-}
-
-void PageStore::addItem(const QRectF& rect, int style, const QString& text) {
-    PageWriter w(writePlace(room(PageWriter::Place + PageWriter::room(text)), rect, style, 0));
-    w.text(text);
-    at_ = w.end();
-    ++pageItems_;
 }
 
 void PageStore::addItem(const QRectF& rect, int style, const PendingCount& count) {
