@@ -7,6 +7,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "core/shown_keys.h"
+#include "count_query.h"
 #include "form_driver.h"
 #include "fuel/odometer_replacement/dig_troca_hodometro.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
@@ -29,7 +30,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -49,17 +49,7 @@ const QDate Day(2024, 3, 5);
 
 // Every row of a query, its columns joined by "/", the rows by blanks.
 QString rows(db::Database& db, const char* sql) {
-    QStringList out;
-    db::Query q(db);
-    q.exec(QString::fromLatin1(sql));
-    const int columns = q.raw().record().count();
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << q.text(c);
-        out << row.join(u'/');
-    }
-    return out.join(u' ');
+    return fixture::rowTexts(db, QString::fromLatin1(sql), u'/').join(u' ');
 }
 
 // The special-km record of vehicle 100 on the day, of 30 km, as another workstation wrote it.

@@ -8,6 +8,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "core/shown_keys.h"
+#include "count_query.h"
 #include "db/query.h"
 #include "maintenance/closed_work_orders/dig_serv3.h"
 #include "maintenance/km_adjustments/km_adjustment.h"
@@ -23,7 +24,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
 
@@ -67,15 +67,7 @@ QStringList stored(db::Database& db) {
           "SELECT S_COD, S_SET, S_GRU, S_DE1, S_DE2 FROM MANSERVI ORDER BY S_COD",
           "SELECT A_COD, A_CODA, A_SETA, A_GRUA FROM MANASSOC ORDER BY A_COD, A_CODA",
           "SELECT A_COD, A_ASS FROM MANASSOCIA ORDER BY A_COD, A_ASS"}) {
-        db::Query q(db);
-        q.exec(QString::fromLatin1(sql));
-        const int columns = q.raw().record().count();
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < columns; ++c)
-                row << q.text(c);
-            out << row.join(u'|');
-        }
+        out << fixture::rowTexts(db, QString::fromLatin1(sql), u'|');
     }
     return out;
 }
