@@ -10,12 +10,23 @@ namespace followup {
 
 namespace {
 
-const QColor Black(Qt::black);
-const QColor Magenta(Qt::magenta);
-const QColor Red(Qt::red);
-const QColor Blue(Qt::blue);
-const QColor Green(0, 128, 0);
-const QColor DarkGreen(0, 128, 64);
+// A colour of the list with its value as the grid hands it over, made once.
+struct Tone {
+    QColor color;
+    QVariant value;
+};
+enum ToneOf { Black, Magenta, Red, Blue, Green, DarkGreen };
+const Tone& tone(ToneOf t) {
+    static const std::array<Tone, 6> tones = [] {
+        const QColor colors[] = {Qt::black, Qt::magenta,       Qt::red,
+                                 Qt::blue,  QColor(0, 128, 0), QColor(0, 128, 64)};
+        std::array<Tone, 6> out;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = {colors[i], QVariant(colors[i])};
+        return out;
+    }();
+    return tones[size_t(t)];
+}
 
 // A CHAR column's letter without its blanks, with no copy made: the list asks for every cell.
 // Mostly there is nothing to trim, which its two ends tell.
@@ -26,18 +37,16 @@ QStringView letter(const QString& column) {
     return v.trimmed();
 }
 
-} // namespace
-
-QColor vehicleColor(const Communication& c) {
+ToneOf vehicleTone(const Communication& c) {
     return letter(c.CD_VAGO) == u"5" ? Magenta : Black;
 }
 
-QColor defectsColor(const Communication& c) {
+ToneOf defectsTone(const Communication& c) {
     const QStringView sta = letter(c.CD_STA);
     return sta == u"A" || sta == u"R" ? DarkGreen : sta == u"P" || sta == u"I" ? Blue : Red;
 }
 
-QColor actionsColor(const Communication& c) {
+ToneOf actionsTone(const Communication& c) {
     if (letter(c.CD_OK) != u"N")
         return Red;
     const QStringView sta = letter(c.CD_STA);
@@ -48,6 +57,36 @@ QColor actionsColor(const Communication& c) {
     if (sta == u"P" || sta == u"I")
         return Blue;
     return Red;
+}
+
+} // namespace
+
+QColor vehicleColor(const Communication& c) {
+    return tone(vehicleTone(c)).color;
+}
+
+QColor defectsColor(const Communication& c) {
+    return tone(defectsTone(c)).color;
+}
+
+QColor actionsColor(const Communication& c) {
+    return tone(actionsTone(c)).color;
+}
+
+const QVariant& plainColorValue() {
+    return tone(Black).value;
+}
+
+const QVariant& vehicleColorValue(const Communication& c) {
+    return tone(vehicleTone(c)).value;
+}
+
+const QVariant& defectsColorValue(const Communication& c) {
+    return tone(defectsTone(c)).value;
+}
+
+const QVariant& actionsColorValue(const Communication& c) {
+    return tone(actionsTone(c)).value;
 }
 
 QString vehicleText(const Communication& c) {
@@ -76,33 +115,43 @@ ListCell vehicleCell(const Communication& c) {
 QString defectsText(const Communication& c, const DefectDescriptions& d) {
     if (letter(c.CD_OK) != u"N")
         return QStringLiteral("Nenhum");
-    // One line per defect reported, in one text whose size is reckoned first.
+    // One line per defect reported, written into one text whose size is reckoned first.
+    static constexpr QStringView Complement = u" - ", Told = u"...";
     std::array<QString, 4> names;
+    std::array<bool, 4> shown{}, completed{};
     qsizetype size = 0;
     for (int i = 0; i < 4; ++i) {
         if (letter(c.CD_DE[i]).isEmpty())
             continue;
+        shown[i] = true;
         names[i] = d.description(c.CD_DE[i]);
-        size += c.CD_DE[i].size() + 2 + names[i].size() + c.CD_COMP[i].size() + 6;
+        completed[i] = !letter(c.CD_COMP[i]).isEmpty();
+        size += (size > 0 ? 1 : 0) + c.CD_DE[i].size() + 1 + names[i].size() +
+                (completed[i] ? Complement.size() + c.CD_COMP[i].size() : 0) +
+                (c.CD_TEXTO[i].isEmpty() ? 0 : Told.size());
     }
-    QString text;
-    text.reserve(size);
-    bool first = true;
+    if (size == 0)
+        return QString();
+    QString text(size, Qt::Uninitialized);
+    QChar* to = text.data();
+    const auto put = [&to](QStringView part) {
+        std::copy(part.begin(), part.end(), to);
+        to += part.size();
+    };
     for (int i = 0; i < 4; ++i) {
-        if (letter(c.CD_DE[i]).isEmpty())
+        if (!shown[i])
             continue;
-        if (!first)
-            text += u'\n';
-        first = false;
-        text += c.CD_DE[i];
-        text += u' ';
-        text += names[i];
-        if (!letter(c.CD_COMP[i]).isEmpty()) {
-            text += QLatin1String(" - ");
-            text += c.CD_COMP[i];
+        if (to != text.constData())
+            *to++ = u'\n';
+        put(c.CD_DE[i]);
+        *to++ = u' ';
+        put(names[i]);
+        if (completed[i]) {
+            put(Complement);
+            put(c.CD_COMP[i]);
         }
         if (!c.CD_TEXTO[i].isEmpty())
-            text += QLatin1String("...");
+            put(Told);
     }
     return text;
 }

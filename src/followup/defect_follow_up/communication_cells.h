@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 
 // How the follow-up list shows a communication: the text and colour of its cells.
 namespace followup {
@@ -18,6 +19,12 @@ ListCell vehicleCell(const Communication& c);
 QColor vehicleColor(const Communication& c);
 QColor defectsColor(const Communication& c);
 QColor actionsColor(const Communication& c);
+// The same colours as the grid hands them over, each made once; the plain one for the other
+// columns.
+const QVariant& plainColorValue();
+const QVariant& vehicleColorValue(const Communication& c);
+const QVariant& defectsColorValue(const Communication& c);
+const QVariant& actionsColorValue(const Communication& c);
 ListCell defectsCell(const Communication& c, const DefectDescriptions& d);
 ListCell actionsCell(const Communication& c);
 // The texts alone, each made in one piece: the grid asks for them apart from the colours.

@@ -67,12 +67,19 @@ void FollowUpModel::sortBy(int column) {
     endResetModel();
 }
 
+QModelIndex FollowUpModel::index(int row, int column, const QModelIndex& parent) const {
+    // The grid asks for every cell: its bounds known here, without asking the model's counts.
+    if (parent.isValid() || row < 0 || column < 0 || row >= rows_.size() || column >= Columns)
+        return {};
+    return createIndex(row, column);
+}
+
 int FollowUpModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
 int FollowUpModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 7;
+    return parent.isValid() ? 0 : Columns;
 }
 
 QString FollowUpModel::text(const Communication& c, int column) const {
@@ -111,14 +118,13 @@ QVariant FollowUpModel::data(const QModelIndex& index, int role) const {
         const Communication& c = rows_.at(index.row());
         switch (index.column()) {
         case 4:
-            return vehicleColor(c);
+            return vehicleColorValue(c);
         case 5:
-            return defectsColor(c);
+            return defectsColorValue(c);
         case 6:
-            return actionsColor(c);
+            return actionsColorValue(c);
         }
-        static const QVariant black = QColor(Qt::black);
-        return black;
+        return plainColorValue();
     }
     case Qt::TextAlignmentRole:
         return int(index.column() >= 5 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);

@@ -39,12 +39,14 @@ public:
     // Rows in ascending order of one column, ties kept in the order read.
     void sortBy(int column);
 
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    static constexpr int Columns = 7;
     // The text a cell shows; its colour apart (communication_cells.h).
     QString text(const Communication& c, int column) const;
     const DefectDescriptions& descriptions_;

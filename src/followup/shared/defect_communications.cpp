@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "db/query.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace followup {
@@ -22,6 +24,39 @@ QString communicationColumns() {
 
 namespace {
 
+// Whether the text read equals a kept one, compared here: the texts are a few characters long,
+// which costs less than setting out a library call.
+bool sameText(const QString& a, const QString& b) {
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
+// A value read as text() reads it, into a text kept for reading: NULL as a null text, an empty
+// value as an empty one.
+class ReadText {
+public:
+    // True when there is a value to look up in `text()`; otherwise `empty` holds what it is.
+    bool read(const db::Query& q, int column, QString& empty) {
+        read_.truncate(0);
+        q.appendText(column, read_);
+        if (!read_.isEmpty())
+            return true;
+        empty = q.isNull(column) ? QString() : QStringLiteral("");
+        return false;
+    }
+    const QString& text() const { return read_; }
+
+private:
+    QString read_;
+};
+
 // The texts of a column that takes a few values row after row (the company, the letters, the
 // defect codes): a row takes the copy kept of an equal text, so that a year's list holds a few
 // copies of each rather than one a row. The value is read into a text kept for it and compared
@@ -29,22 +64,43 @@ namespace {
 class RepeatedTexts {
 public:
     QString operator()(const db::Query& q, int column) {
-        read_.truncate(0);
-        q.appendText(column, read_);
-        if (read_.isEmpty())
-            return q.isNull(column) ? QString() : QStringLiteral("");
+        QString empty;
+        if (!reader_.read(q, column, empty))
+            return empty;
+        const QString& read = reader_.text();
         for (const QString& v : seen_)
-            if (v == read_)
+            if (sameText(v, read))
                 return v;
-        const QString made(read_.constData(), read_.size());
+        const QString made(read.constData(), read.size());
         seen_[next_++ % seen_.size()] = made;
         return made;
     }
 
 private:
-    QString read_;
+    ReadText reader_;
     std::array<QString, 8> seen_;
     unsigned next_ = 0;
+};
+
+// The texts of a column that takes many values, each again and again over a period (the
+// drivers, the vehicles, the times of day): the same, every text made once a list.
+class KnownTexts {
+public:
+    QString operator()(const db::Query& q, int column) {
+        QString empty;
+        if (!reader_.read(q, column, empty))
+            return empty;
+        const auto it = known_.constFind(reader_.text());
+        if (it != known_.cend())
+            return *it;
+        const QString made(reader_.text().constData(), reader_.text().size());
+        known_.insert(made);
+        return made;
+    }
+
+private:
+    ReadText reader_;
+    QSet<QString> known_;
 };
 
 } // namespace
@@ -56,14 +112,15 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
     out.reserve(expected);
     RepeatedTexts company, vago, ok, sta, obs, terminal;
     std::array<RepeatedTexts, 4> defect, complement;
+    KnownTexts time, driver, vehicle;
     while (q.next()) {
         Communication& c = out.emplaceBack();
         c.CD_EMP = company(q, 0);
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
-        c.CD_HOR = q.text(3);
-        c.CD_MOT = q.text(4);
-        c.CD_CAR = q.text(5);
+        c.CD_HOR = time(q, 3);
+        c.CD_MOT = driver(q, 4);
+        c.CD_CAR = vehicle(q, 5);
         c.CD_VAGO = vago(q, 6);
         c.CD_OK = ok(q, 7);
         c.CD_STA = sta(q, 8);
@@ -94,7 +151,10 @@ void DefectDescriptions::load(db::Database& db) {
 }
 
 QString DefectDescriptions::description(const QString& code, int width) const {
-    const QString c = code.trimmed();
+    // Codes are read without their blanks: mostly there is nothing to trim, which its two ends
+    // tell.
+    const bool padded = !code.isEmpty() && (code.front().isSpace() || code.back().isSpace());
+    const QString c = padded ? code.trimmed() : code;
     if (c.isEmpty())
         return {};
     const auto it = byCode_.constFind(c);
