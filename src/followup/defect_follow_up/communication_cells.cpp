@@ -14,47 +14,75 @@ namespace {
 struct Tone {
     QColor color;
     QVariant value;
+    explicit Tone(const QColor& c)
+        : color(c)
+        , value(c) {}
 };
 enum ToneOf { Black, Magenta, Red, Blue, Green, DarkGreen };
+const Tone Tones[] = {Tone(Qt::black), Tone(Qt::magenta),       Tone(Qt::red),
+                      Tone(Qt::blue),  Tone(QColor(0, 128, 0)), Tone(QColor(0, 128, 64))};
 const Tone& tone(ToneOf t) {
-    static const std::array<Tone, 6> tones = [] {
-        const QColor colors[] = {Qt::black, Qt::magenta,       Qt::red,
-                                 Qt::blue,  QColor(0, 128, 0), QColor(0, 128, 64)};
-        std::array<Tone, 6> out;
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = {colors[i], QVariant(colors[i])};
-        return out;
-    }();
-    return tones[size_t(t)];
+    return Tones[t];
 }
+
+// A whole number's digits, made in place: the list shows two numbers a row.
+class Digits {
+public:
+    explicit Digits(qint64 n) {
+        quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
+        do {
+            text_[--at_] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (n < 0)
+            text_[--at_] = u'-';
+    }
+    QStringView view() const { return QStringView(text_.data() + at_, text_.size() - at_); }
+
+private:
+    std::array<char16_t, 20> text_;
+    size_t at_ = text_.size();
+};
 
 // A CHAR column's letter without its blanks, with no copy made: the list asks for every cell.
 // Mostly there is nothing to trim, which its two ends tell.
-QStringView letter(const QString& column) {
+inline QStringView letter(const QString& column) {
     const QStringView v(column);
     if (v.isEmpty() || (!v.front().isSpace() && !v.back().isSpace()))
         return v;
     return v.trimmed();
 }
 
+// Whether a letter is that one.
+inline bool isLetter(QStringView v, char16_t one) {
+    return v.size() == 1 && v.front() == one;
+}
+
+// Whether a CHAR column holds that one letter, blanks aside.
+inline bool holds(const QString& column, char16_t one) {
+    return isLetter(letter(column), one);
+}
+
 ToneOf vehicleTone(const Communication& c) {
-    return letter(c.CD_VAGO) == u"5" ? Magenta : Black;
+    return holds(c.CD_VAGO, u'5') ? Magenta : Black;
 }
 
 ToneOf defectsTone(const Communication& c) {
     const QStringView sta = letter(c.CD_STA);
-    return sta == u"A" || sta == u"R" ? DarkGreen : sta == u"P" || sta == u"I" ? Blue : Red;
+    return isLetter(sta, u'A') || isLetter(sta, u'R')   ? DarkGreen
+           : isLetter(sta, u'P') || isLetter(sta, u'I') ? Blue
+                                                        : Red;
 }
 
 ToneOf actionsTone(const Communication& c) {
-    if (letter(c.CD_OK) != u"N")
+    if (!holds(c.CD_OK, u'N'))
         return Red;
     const QStringView sta = letter(c.CD_STA);
-    if (sta == u"A")
+    if (isLetter(sta, u'A'))
         return Green;
-    if (sta == u"R")
+    if (isLetter(sta, u'R'))
         return DarkGreen;
-    if (sta == u"P" || sta == u"I")
+    if (isLetter(sta, u'P') || isLetter(sta, u'I'))
         return Blue;
     return Red;
 }
@@ -108,12 +136,16 @@ QString vehicleText(const Communication& c) {
     return c.CD_CAR;
 }
 
+QString numberText(const Communication& c) {
+    return Digits(c.CD_NUM).view().toString();
+}
+
 ListCell vehicleCell(const Communication& c) {
     return {vehicleText(c), vehicleColor(c)};
 }
 
 QString defectsText(const Communication& c, const DefectDescriptions& d) {
-    if (letter(c.CD_OK) != u"N")
+    if (!holds(c.CD_OK, u'N'))
         return QStringLiteral("Nenhum");
     // One line per defect reported, written into one text whose size is reckoned first.
     static constexpr QStringView Complement = u" - ", Told = u"...";
@@ -161,17 +193,17 @@ ListCell defectsCell(const Communication& c, const DefectDescriptions& d) {
 }
 
 QString actionsText(const Communication& c) {
-    if (letter(c.CD_OK) != u"N")
+    if (!holds(c.CD_OK, u'N'))
         return QStringLiteral("Ok");
     const QStringView sta = letter(c.CD_STA);
-    if (sta == u"A")
+    if (isLetter(sta, u'A'))
         return u"Em Andamento...\n" % c.CD_OS_OBS2;
-    if (sta == u"R")
+    if (isLetter(sta, u'R'))
         return u"Serviço Programado\n" % c.CD_OS_OBS2;
-    if (sta == u"P")
+    if (isLetter(sta, u'P'))
         return u"Solucionado em " % generic::texto_data(c.CD_OS_DAT) % u" O/S Nº " %
-               QString::number(c.CD_OS_NUM) % u'\n' % c.CD_OS_OBS2;
-    if (sta == u"I")
+               Digits(c.CD_OS_NUM).view() % u'\n' % c.CD_OS_OBS2;
+    if (isLetter(sta, u'I'))
         return u"Improcedente\n" % c.CD_OS_OBS2;
     return QString();
 }

@@ -85,7 +85,7 @@ int FollowUpModel::columnCount(const QModelIndex& parent) const {
 QString FollowUpModel::text(const Communication& c, int column) const {
     switch (column) {
     case 0:
-        return QString::number(c.CD_NUM);
+        return numberText(c);
     case 1:
         // The rows come by number, many a day: the day's text is made once.
         if (c.CD_DAT != shownDay_) {

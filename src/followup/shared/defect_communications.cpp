@@ -3,9 +3,10 @@
 #include "db/database.h"
 #include "db/query.h"
 
-#include <QSet>
-
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace followup {
 
@@ -24,34 +25,40 @@ QString communicationColumns() {
 
 namespace {
 
-// Whether the text read equals a kept one, compared here: the texts are a few characters long,
+// Whether a text read equals a kept one, compared here: the texts are a few characters long,
 // which costs less than setting out a library call.
-bool sameText(const QString& a, const QString& b) {
-    const qsizetype n = a.size();
-    if (n != b.size())
+bool sameText(const QString& kept, QStringView read) {
+    const qsizetype n = kept.size();
+    if (n != read.size())
         return false;
-    const QChar* x = a.constData();
-    const QChar* y = b.constData();
+    const QChar* x = kept.constData();
+    const QChar* y = read.data();
     for (qsizetype i = 0; i < n; ++i)
         if (x[i] != y[i])
             return false;
     return true;
 }
 
-// A value read as text() reads it, into a text kept for reading: NULL as a null text, an empty
-// value as an empty one.
-class ReadText {
+// The texts of a row read one after another into one text kept for reading, emptied once a row:
+// each value is compared where it was read, and made only when no equal text is kept.
+class RowTexts {
 public:
-    // True when there is a value to look up in `text()`; otherwise `empty` holds what it is.
-    bool read(const db::Query& q, int column, QString& empty) {
-        read_.truncate(0);
-        q.appendText(column, read_);
+    void startRow() {
         if (!read_.isEmpty())
+            read_.truncate(0);
+    }
+    // The column's text in place; when it is empty, false with `empty` as text() reads it: NULL
+    // as a null text, an empty value as an empty one.
+    bool read(const db::Query& q, int column, QStringView& text, QString& empty) {
+        const qsizetype at = read_.size();
+        q.appendText(column, read_);
+        if (read_.size() > at) {
+            text = QStringView(read_).sliced(at);
             return true;
+        }
         empty = q.isNull(column) ? QString() : QStringLiteral("");
         return false;
     }
-    const QString& text() const { return read_; }
 
 private:
     QString read_;
@@ -59,48 +66,75 @@ private:
 
 // The texts of a column that takes a few values row after row (the company, the letters, the
 // defect codes): a row takes the copy kept of an equal text, so that a year's list holds a few
-// copies of each rather than one a row. The value is read into a text kept for it and compared
-// there: a text equal to a kept one is never made.
+// copies of each rather than one a row.
 class RepeatedTexts {
 public:
-    QString operator()(const db::Query& q, int column) {
+    QString operator()(RowTexts& row, const db::Query& q, int column) {
+        QStringView read;
         QString empty;
-        if (!reader_.read(q, column, empty))
+        if (!row.read(q, column, read, empty))
             return empty;
-        const QString& read = reader_.text();
         for (const QString& v : seen_)
             if (sameText(v, read))
                 return v;
-        const QString made(read.constData(), read.size());
+        const QString made = read.toString();
         seen_[next_++ % seen_.size()] = made;
         return made;
     }
 
 private:
-    ReadText reader_;
     std::array<QString, 8> seen_;
     unsigned next_ = 0;
 };
 
 // The texts of a column that takes many values, each again and again over a period (the
-// drivers, the vehicles, the times of day): the same, every text made once a list.
+// drivers, the vehicles): the same, every text made once a list. Kept in a table of their own
+// hash, open from slot to slot: looked up by the text read, without making it.
 class KnownTexts {
 public:
-    QString operator()(const db::Query& q, int column) {
+    QString operator()(RowTexts& row, const db::Query& q, int column) {
+        QStringView read;
         QString empty;
-        if (!reader_.read(q, column, empty))
+        if (!row.read(q, column, read, empty))
             return empty;
-        const auto it = known_.constFind(reader_.text());
-        if (it != known_.cend())
-            return *it;
-        const QString made(reader_.text().constData(), reader_.text().size());
-        known_.insert(made);
-        return made;
+        if (2 * (count_ + 1) > slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hashOf(read) & mask;; i = (i + 1) & mask) {
+            QString& slot = slots_[i];
+            if (slot.isNull()) {
+                slot = read.toString();
+                ++count_;
+                return slot;
+            }
+            if (sameText(slot, read))
+                return slot;
+        }
     }
 
 private:
-    ReadText reader_;
-    QSet<QString> known_;
+    static size_t hashOf(QStringView text) {
+        size_t h = 14695981039346656037ULL;
+        for (const QChar ch : text)
+            h = (h ^ ch.unicode()) * 1099511628211ULL;
+        return h;
+    }
+    void grow() {
+        std::vector<QString> old =
+            std::exchange(slots_, std::vector<QString>(std::max<size_t>(64, 2 * slots_.size())));
+        const size_t mask = slots_.size() - 1;
+        for (QString& text : old) {
+            if (text.isNull())
+                continue;
+            size_t i = hashOf(text) & mask;
+            while (!slots_[i].isNull())
+                i = (i + 1) & mask;
+            slots_[i] = std::move(text);
+        }
+    }
+
+    std::vector<QString> slots_; // a power of two, at most half full; a null slot is free
+    size_t count_ = 0;
 };
 
 } // namespace
@@ -112,33 +146,36 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
     out.reserve(expected);
     RepeatedTexts company, vago, ok, sta, obs, terminal;
     std::array<RepeatedTexts, 4> defect, complement;
-    KnownTexts time, driver, vehicle;
+    KnownTexts driver, vehicle;
+    RowTexts row;
     while (q.next()) {
+        row.startRow();
         Communication& c = out.emplaceBack();
-        c.CD_EMP = company(q, 0);
+        c.CD_EMP = company(row, q, 0);
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
-        c.CD_HOR = time(q, 3);
-        c.CD_MOT = driver(q, 4);
-        c.CD_CAR = vehicle(q, 5);
-        c.CD_VAGO = vago(q, 6);
-        c.CD_OK = ok(q, 7);
-        c.CD_STA = sta(q, 8);
+        c.CD_HOR = q.text(3);
+        c.CD_MOT = driver(row, q, 4);
+        c.CD_CAR = vehicle(row, q, 5);
+        c.CD_VAGO = vago(row, q, 6);
+        c.CD_OK = ok(row, q, 7);
+        c.CD_STA = sta(row, q, 8);
         for (int i = 0; i < 4; ++i) {
-            c.CD_DE[i] = defect[i](q, 9 + i);
-            c.CD_COMP[i] = complement[i](q, 13 + i);
+            c.CD_DE[i] = defect[i](row, q, 9 + i);
+            c.CD_COMP[i] = complement[i](row, q, 13 + i);
             c.CD_TEXTO[i] = q.text(17 + i);
         }
         c.CD_OS_NUM = q.integer(21);
         c.CD_OS_DAT = q.date(22);
-        c.CD_OS_OBS2 = obs(q, 23);
-        c.CD_TERMINAL = terminal(q, 24);
+        c.CD_OS_OBS2 = obs(row, q, 23);
+        c.CD_TERMINAL = terminal(row, q, 24);
     }
     return out;
 }
 
 void DefectDescriptions::load(db::Database& db) {
     byCode_.clear();
+    recent_ = {};
     db::Query q(db);
     q.exec(QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"));
     while (q.next()) {
@@ -150,17 +187,29 @@ void DefectDescriptions::load(db::Database& db) {
     }
 }
 
-QString DefectDescriptions::description(const QString& code, int width) const {
+const DefectDescriptions::Entry* DefectDescriptions::find(const QString& code) const {
+    for (const Recent& r : recent_)
+        if (r.code.constData() == code.constData() && r.code.size() == code.size())
+            return r.entry;
     // Codes are read without their blanks: mostly there is nothing to trim, which its two ends
     // tell.
-    const bool padded = !code.isEmpty() && (code.front().isSpace() || code.back().isSpace());
-    const QString c = padded ? code.trimmed() : code;
-    if (c.isEmpty())
+    const bool padded = code.front().isSpace() || code.back().isSpace();
+    const QString key = padded ? code.trimmed() : code;
+    const Entry* entry = nullptr;
+    if (!key.isEmpty())
+        if (const auto it = byCode_.constFind(key); it != byCode_.cend())
+            entry = &*it;
+    recent_[nextRecent_++ % recent_.size()] = {code, entry};
+    return entry;
+}
+
+QString DefectDescriptions::description(const QString& code, int width) const {
+    if (code.isEmpty())
         return {};
-    const auto it = byCode_.constFind(c);
-    if (it == byCode_.cend())
+    const Entry* entry = find(code);
+    if (!entry)
         return {};
-    return width == ListWidth ? it->cut : it->whole.left(width).trimmed();
+    return width == ListWidth ? entry->cut : entry->whole.left(width).trimmed();
 }
 
 std::optional<Communication> readCommunication(db::Database& db, const QString& company,

@@ -57,6 +57,16 @@ private:
     };
     // The description of the first entry of each code: the list looks one up per defect shown.
     QHash<QString, Entry> byCode_;
+    // The codes looked up last with their entry (none for an unknown code), known by the place
+    // of their text: a list's codes are shared copies (readCommunications), so a code comes
+    // again as the same text. Each kept code holds its text, whose place no other text takes.
+    struct Recent {
+        QString code;
+        const Entry* entry = nullptr;
+    };
+    mutable std::array<Recent, 8> recent_;
+    mutable unsigned nextRecent_ = 0;
+    const Entry* find(const QString& code) const;
 };
 
 // The select list that readCommunications reads, in its order; room is made for `expected` rows
