@@ -65,7 +65,7 @@ private:
 };
 
 // The texts of a column that takes a few values row after row (the company, the letters, the
-// defect codes): a row takes the copy kept of an equal text, so that a year's list holds a few
+// complements): a row takes the copy kept of an equal text, so that a year's list holds a few
 // copies of each rather than one a row.
 class RepeatedTexts {
 public:
@@ -88,8 +88,8 @@ private:
 };
 
 // The texts of a column that takes many values, each again and again over a period (the
-// drivers, the vehicles): the same, every text made once a list. Kept in a table of their own
-// hash, open from slot to slot: looked up by the text read, without making it.
+// drivers, the vehicles, the defect codes): the same, every text made once a list. Kept in a table
+// of their own hash, open from slot to slot: looked up by the text read, without making it.
 class KnownTexts {
 public:
     QString operator()(RowTexts& row, const db::Query& q, int column) {
@@ -145,8 +145,9 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
     // again and touch fresh memory each time.
     out.reserve(expected);
     RepeatedTexts company, vago, ok, sta, obs, terminal;
-    std::array<RepeatedTexts, 4> defect, complement;
-    KnownTexts driver, vehicle;
+    std::array<RepeatedTexts, 4> complement;
+    // A code is the same text in whichever of the four columns it comes.
+    KnownTexts driver, vehicle, defect;
     RowTexts row;
     while (q.next()) {
         row.startRow();
@@ -161,7 +162,7 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
         c.CD_OK = ok(row, q, 7);
         c.CD_STA = sta(row, q, 8);
         for (int i = 0; i < 4; ++i) {
-            c.CD_DE[i] = defect[i](row, q, 9 + i);
+            c.CD_DE[i] = defect(row, q, 9 + i);
             c.CD_COMP[i] = complement[i](row, q, 13 + i);
             c.CD_TEXTO[i] = q.text(17 + i);
         }
@@ -188,9 +189,9 @@ void DefectDescriptions::load(db::Database& db) {
 }
 
 const DefectDescriptions::Entry* DefectDescriptions::find(const QString& code) const {
-    for (const Recent& r : recent_)
-        if (r.code.constData() == code.constData() && r.code.size() == code.size())
-            return r.entry;
+    Recent& recent = recent_[(quintptr(code.constData()) / sizeof(QChar)) % recent_.size()];
+    if (recent.code.constData() == code.constData() && recent.code.size() == code.size())
+        return recent.entry;
     // Codes are read without their blanks: mostly there is nothing to trim, which its two ends
     // tell.
     const bool padded = code.front().isSpace() || code.back().isSpace();
@@ -199,7 +200,7 @@ const DefectDescriptions::Entry* DefectDescriptions::find(const QString& code) c
     if (!key.isEmpty())
         if (const auto it = byCode_.constFind(key); it != byCode_.cend())
             entry = &*it;
-    recent_[nextRecent_++ % recent_.size()] = {code, entry};
+    recent = {code, entry};
     return entry;
 }
 

@@ -57,15 +57,14 @@ private:
     };
     // The description of the first entry of each code: the list looks one up per defect shown.
     QHash<QString, Entry> byCode_;
-    // The codes looked up last with their entry (none for an unknown code), known by the place
-    // of their text: a list's codes are shared copies (readCommunications), so a code comes
+    // Codes looked up with their entry (none for an unknown code), each in the slot of the
+    // place of its text: a list's codes are shared copies (readCommunications), so a code comes
     // again as the same text. Each kept code holds its text, whose place no other text takes.
     struct Recent {
         QString code;
         const Entry* entry = nullptr;
     };
-    mutable std::array<Recent, 8> recent_;
-    mutable unsigned nextRecent_ = 0;
+    mutable std::array<Recent, 64> recent_;
     const Entry* find(const QString& code) const;
 };
 
