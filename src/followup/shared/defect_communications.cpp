@@ -88,7 +88,8 @@ private:
 };
 
 // The texts of a column that takes many values, each again and again over a period (the
-// drivers, the vehicles, the defect codes): the same, every text made once a list. Kept in a table
+// times of day, the drivers, the vehicles, the defect codes): the same, every text made once a
+// list. Kept in a table
 // of their own hash, open from slot to slot: looked up by the text read, without making it.
 class KnownTexts {
 public:
@@ -147,7 +148,7 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
     RepeatedTexts company, vago, ok, sta, obs, terminal;
     std::array<RepeatedTexts, 4> complement;
     // A code is the same text in whichever of the four columns it comes.
-    KnownTexts driver, vehicle, defect;
+    KnownTexts time, driver, vehicle, defect;
     RowTexts row;
     while (q.next()) {
         row.startRow();
@@ -155,7 +156,7 @@ QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
         c.CD_EMP = company(row, q, 0);
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
-        c.CD_HOR = q.text(3);
+        c.CD_HOR = time(row, q, 3);
         c.CD_MOT = driver(row, q, 4);
         c.CD_CAR = vehicle(row, q, 5);
         c.CD_VAGO = vago(row, q, 6);
@@ -189,7 +190,9 @@ void DefectDescriptions::load(db::Database& db) {
 }
 
 const DefectDescriptions::Entry* DefectDescriptions::find(const QString& code) const {
-    Recent& recent = recent_[(quintptr(code.constData()) / sizeof(QChar)) % recent_.size()];
+    // The place's bits mixed, so that texts of alike places spread over the slots.
+    const quint64 place = quintptr(code.constData()) >> 4;
+    Recent& recent = recent_[(place * 0x9E3779B97F4A7C15ULL) >> 58];
     if (recent.code.constData() == code.constData() && recent.code.size() == code.size())
         return recent.entry;
     // Codes are read without their blanks: mostly there is nothing to trim, which its two ends

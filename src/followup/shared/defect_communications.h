@@ -64,7 +64,7 @@ private:
         QString code;
         const Entry* entry = nullptr;
     };
-    mutable std::array<Recent, 64> recent_;
+    mutable std::array<Recent, 64> recent_; // 64: the slot is a place's top six bits mixed
     const Entry* find(const QString& code) const;
 };
 
