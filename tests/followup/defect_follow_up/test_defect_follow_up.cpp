@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <array>
+
 namespace test_defect_follow_up {
 
 using namespace followup;
@@ -140,6 +142,143 @@ private slots:
             QCOMPARE(model.data(model.index(0, col), Qt::ForegroundRole).value<QColor>(),
                      cells[col - 4].color);
         }
+    }
+
+    // A period's list holds every value as stored, whether a value comes again row after row or
+    // once: many drivers, vehicles, times and codes, more complements than a few, a blank
+    // complement apart from a missing one, a text beyond ASCII; the defects' cells as made one by
+    // one.
+    void listaLidaComoGravada() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        for (int code = 100; code < 135; ++code)
+            fixture::breakdownType(db, QString::number(code),
+                                   QStringLiteral("DEFEITO %1").arg(code));
+        const QVariant missing(QMetaType(QMetaType::QString));
+        const QList<QVariant> complements{missing,
+                                          QStringLiteral(""),
+                                          QStringLiteral("LADO ESQUERDO"),
+                                          QStringLiteral("LADO DIREITO"),
+                                          QStringLiteral("DIANTEIRO"),
+                                          QStringLiteral("TRASEIRO"),
+                                          QStringLiteral("TETO"),
+                                          QStringLiteral("PISO"),
+                                          QStringLiteral("JANELA 1"),
+                                          QStringLiteral("JANELA 2"),
+                                          QStringLiteral("PORTA DE AÇÃO"),
+                                          QStringLiteral("CATRACA")};
+        const QStringList statuses{"0", "A", "R", "P", "I"};
+        struct Stored {
+            QString hor, mot, car, vago, ok, sta, terminal;
+            std::array<QVariant, 4> de, comp;
+            std::array<QString, 4> texto;
+            QString obs;
+        };
+        QList<Stored> stored;
+        for (int k = 0; k < 150; ++k) {
+            Stored r;
+            r.de.fill(missing);
+            r.comp.fill(missing);
+            r.hor = QStringLiteral("%1:%2:00")
+                        .arg(4 + k / 60, 2, 10, QChar(u'0'))
+                        .arg(k % 60, 2, 10, QChar(u'0'));
+            r.mot = QStringLiteral("D%1").arg(k % 70, 5, 10, QChar(u'0'));
+            r.car = QStringLiteral("V%1").arg(k % 45);
+            r.vago = QString::number(k % 5 + 1);
+            r.ok = k % 7 == 0 ? "S" : "N";
+            r.sta = r.ok == "S" ? "0" : statuses.at(k % 5);
+            r.terminal = k % 2 ? "G01" : "G02";
+            r.obs = r.sta == "0" ? QString() : QStringLiteral("ANA");
+            for (int j = 0; r.ok == "N" && j < 1 + k % 4; ++j) {
+                r.de[j] = QString::number(100 + (k * 3 + j * 7) % 40);
+                r.comp[j] = complements.at((k + j) % complements.size());
+                if (k % 3 == 0)
+                    r.texto[j] = QStringLiteral("RELATO");
+            }
+            fixture::run(db,
+                         "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_HOR, CD_MOT, "
+                         "CD_CAR, CD_VAGO, CD_OK, CD_STA, CD_DE1, CD_DE2, CD_DE3, CD_DE4, "
+                         "CD_COMP1, CD_COMP2, CD_COMP3, CD_COMP4, CD_TEXTO1, CD_TEXTO2, "
+                         "CD_TEXTO3, CD_TEXTO4, CD_OS_NUM, CD_OS_DAT, CD_OS_OBS2, CD_TERMINAL) "
+                         "VALUES ('001', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, ?, ?, ?)",
+                         {k + 1,
+                          Dia,
+                          r.hor,
+                          r.mot,
+                          r.car,
+                          r.vago,
+                          r.ok,
+                          r.sta,
+                          r.de[0],
+                          r.de[1],
+                          r.de[2],
+                          r.de[3],
+                          r.comp[0],
+                          r.comp[1],
+                          r.comp[2],
+                          r.comp[3],
+                          r.texto[0].isEmpty() ? missing : r.texto[0],
+                          r.texto[1].isEmpty() ? missing : r.texto[1],
+                          r.texto[2].isEmpty() ? missing : r.texto[2],
+                          r.texto[3].isEmpty() ? missing : r.texto[3],
+                          k * 11,
+                          Dia,
+                          r.obs.isNull() ? missing : r.obs,
+                          r.terminal});
+            stored << r;
+        }
+        DefectDescriptions d;
+        d.load(db);
+        FollowUpFilter todas{Dia, Dia};
+        todas.withDefects = false;
+        const QList<Communication> lista = Montar_Lista(db, "001", todas);
+        QCOMPARE(lista.size(), stored.size());
+        for (int k = 0; k < lista.size(); ++k) {
+            const Communication& c = lista.at(k);
+            const Stored& r = stored.at(k);
+            const QString at = QStringLiteral("row %1").arg(k);
+            QVERIFY2(c.CD_NUM == k + 1, qPrintable(at));
+            QCOMPARE((QStringList{c.CD_HOR, c.CD_MOT, c.CD_CAR, c.CD_VAGO, c.CD_OK, c.CD_STA,
+                                  c.CD_TERMINAL, c.CD_OS_OBS2}),
+                     (QStringList{r.hor, r.mot, r.car, r.vago, r.ok, r.sta, r.terminal, r.obs}));
+            QCOMPARE(c.CD_OS_OBS2.isNull(), r.obs.isNull());
+            QString defeitos;
+            for (int j = 0; j < 4; ++j) {
+                QCOMPARE(c.CD_DE[j], r.de[j].toString());
+                QCOMPARE(c.CD_COMP[j], r.comp[j].toString());
+                // A blank complement stays apart from a missing one.
+                QCOMPARE(c.CD_COMP[j].isNull(), r.comp[j].isNull());
+                QCOMPARE(c.CD_TEXTO[j], r.texto[j]);
+                if (r.de[j].isNull())
+                    continue;
+                const int code = r.de[j].toInt();
+                defeitos +=
+                    (defeitos.isEmpty() ? QString() : QStringLiteral("\n")) + r.de[j].toString() +
+                    u' ' + (code < 135 ? QStringLiteral("DEFEITO %1").arg(code) : QString()) +
+                    (r.comp[j].toString().isEmpty() ? QString() : " - " + r.comp[j].toString()) +
+                    (r.texto[j].isEmpty() ? QString() : QStringLiteral("..."));
+            }
+            if (r.ok == "N")
+                QCOMPARE(defectsText(c, d), defeitos);
+        }
+    }
+
+    // The descriptions read again show what is stored now, for a code looked up before.
+    void descricoesLidasDeNovo() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::breakdownType(db, "101", "FREIO");
+        const QString code = QStringLiteral("101"), padded = QStringLiteral(" 101 ");
+        DefectDescriptions d;
+        d.load(db);
+        QCOMPARE(d.description(code), QStringLiteral("FREIO"));
+        QCOMPARE(d.description(padded), QStringLiteral("FREIO"));
+        fixture::run(db, "UPDATE MANPANE SET P_DE = 'FREIO DE MAO' WHERE P_CO = '101'", {});
+        d.load(db);
+        QCOMPARE(d.description(code), QStringLiteral("FREIO DE MAO"));
+        QCOMPARE(d.description(padded), QStringLiteral("FREIO DE MAO"));
+        QCOMPARE(d.description(QStringLiteral("   ")), QString());
     }
 
     // The counters cover the whole period whatever the filters; the list follows them and the
