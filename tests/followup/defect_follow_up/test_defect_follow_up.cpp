@@ -275,9 +275,15 @@ private slots:
         QCOMPARE(d.description(code), QStringLiteral("FREIO"));
         QCOMPARE(d.description(padded), QStringLiteral("FREIO"));
         fixture::run(db, "UPDATE MANPANE SET P_DE = 'FREIO DE MAO' WHERE P_CO = '101'", {});
+        fixture::breakdownType(db, "102", "PORTA");
         d.load(db);
         QCOMPARE(d.description(code), QStringLiteral("FREIO DE MAO"));
         QCOMPARE(d.description(padded), QStringLiteral("FREIO DE MAO"));
+        fixture::run(db, "DELETE FROM MANPANE WHERE P_CO = '101'", {});
+        d.load(db);
+        QCOMPARE(d.description(code), QString());
+        QCOMPARE(d.description(padded), QString());
+        QCOMPARE(d.description(QStringLiteral("102")), QStringLiteral("PORTA"));
         QCOMPARE(d.description(QStringLiteral("   ")), QString());
     }
 
