@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 namespace printing::report {
 
@@ -87,7 +88,26 @@ private:
         // back to one of a few.
         std::vector<QList<int>> seen;
         std::vector<qsizetype> fieldAt; // where the item's field was in the last row's fields
+        // The band as last placed whole (PageStore::addStamped): each item as it stood then, and
+        // the store's stamp (-1: none). A row whose items stand as they did is written as the
+        // stamp's place and the texts that vary.
+        struct Mark {
+            QRectF rect;
+            QString text; // a caption's text, held apart from a text the hook may write over
+            ItemKind kind = ItemKind::Label;
+            bool visible = false;
+            bool varies = false;
+        };
+        std::vector<Mark> marks;
+        std::vector<qsizetype> varying; // the visible items whose texts vary, in band order
+        int stamp = -1;
+        int stamps = 0; // made for the band; past a few, items change too often to stamp
+        bool stampable = true;
     };
+    // Whether the band's items stand as they stood when its stamp was made.
+    static bool asStamped(const Item* items, qsizetype n, const BandCache& cache);
+    // A new stamp of the band as it stands; placed once by place(), which resolved the styles.
+    void makeStamp(const Band& band, BandCache& cache, bool kept);
     // The item's text: a caption as the item holds it, any other made into `made`.
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The place in the store's table of the style of the band's item as it stands: the one it
@@ -369,6 +389,8 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         cache.style.assign(size_t(n), -1);
         cache.seen.assign(size_t(n), {});
         cache.fieldAt.assign(size_t(n), -1);
+        cache.marks.clear();
+        cache.stamp = -1;
     }
     QString made;
     // Nothing is drawn below the band nor past the printable foot of the page.
@@ -382,6 +404,18 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
     // Without stretching items every item is as tall as it was made.
     const double* const heights = itemHeights.isEmpty() ? nullptr : itemHeights.constData();
     const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
+    // A band placed row after row whose items stand as before: its place and the texts that vary.
+    const bool stamps = stylesKept && !heights && cache.stampable;
+    if (stamps && cache.stamp >= 0 && asStamped(items, n, cache)) {
+        store_->beginStamped(cache.stamp, left, top, foot);
+        for (const qsizetype i : std::as_const(cache.varying)) {
+            const Item& item = items[i];
+            store_->addStampText(item.kind == ItemKind::Label
+                                     ? item.text
+                                     : resolve(item, pageIndex, fieldAt[i], made));
+        }
+        return;
+    }
     for (qsizetype i = 0; i < n; ++i) {
         const Item& item = items[i];
         if (!item.visible)
@@ -407,6 +441,91 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         else
             store_->addItem(rect, style, resolve(item, pageIndex, fieldAt[i], made));
     }
+    if (stamps)
+        makeStamp(band, cache, stylesKept);
+}
+
+namespace {
+
+// The same text to the character: a text shared with the one kept is the same at once.
+bool sameText(const QString& held, const QString& kept) {
+    return held.size() == kept.size() && (held.constData() == kept.constData() ||
+                                          std::memcmp(held.constData(), kept.constData(),
+                                                      size_t(held.size()) * sizeof(QChar)) == 0);
+}
+
+// An item whose text is its own, the same row after row unless a hook changes it.
+bool captionKind(ItemKind kind) {
+    return kind == ItemKind::Label || kind == ItemKind::Rectangle || kind == ItemKind::Line ||
+           kind == ItemKind::Picture;
+}
+
+} // namespace
+
+bool Layouter::asStamped(const Item* items, qsizetype n, const BandCache& cache) {
+    const BandCache::Mark* const marks = cache.marks.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const Item& item = items[i];
+        const BandCache::Mark& m = marks[i];
+        if (item.visible != m.visible || item.kind != m.kind || item.rect.x() != m.rect.x() ||
+            item.rect.y() != m.rect.y() || item.rect.width() != m.rect.width() ||
+            item.rect.height() != m.rect.height())
+            return false;
+        if (m.visible && !m.varies && !sameText(item.text, m.text))
+            return false;
+    }
+    return true;
+}
+
+void Layouter::makeStamp(const Band& band, BandCache& cache, bool kept) {
+    // A hook that moves, hides or rewrites captions row by row: its band is placed item by item.
+    constexpr int MostStamps = 16;
+    if (++cache.stamps > MostStamps) {
+        cache.stampable = false;
+        cache.stamp = -1;
+        return;
+    }
+    const qsizetype n = band.items.size();
+    std::vector<BandCache::Mark> marks(static_cast<size_t>(n));
+    std::vector<StampItem> stamped;
+    std::vector<qsizetype> varying;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Item& item = band.items.at(i);
+        BandCache::Mark& m = marks[size_t(i)];
+        m.rect = item.rect;
+        m.kind = item.kind;
+        m.visible = item.visible;
+        if (!item.visible)
+            continue;
+        // The page count's text waits for the last page: such a band goes item by item.
+        if (item.kind == ItemKind::System &&
+            (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages)) {
+            cache.stampable = false;
+            cache.stamp = -1;
+            return;
+        }
+        // A caption that changed since the last stamp varies from now on.
+        const BandCache::Mark* before = cache.stamp >= 0 && qsizetype(cache.marks.size()) == n
+                                            ? &cache.marks[size_t(i)]
+                                            : nullptr;
+        m.varies =
+            !captionKind(item.kind) ||
+            (before && before->visible && (before->varies || !sameText(item.text, before->text)));
+        if (!m.varies && item.kind == ItemKind::Label)
+            // Its own copy: a text made from another's characters may be written over in place.
+            m.text = item.text.data_ptr().isMutable()
+                         ? item.text
+                         : QString(item.text.constData(), item.text.size());
+        int& style = cache.style[size_t(i)];
+        if (style < 0)
+            style = styleOf(band, i, cache, kept);
+        stamped.push_back({style, item.rect, m.varies ? QString() : m.text, m.varies});
+        if (m.varies)
+            varying.push_back(i);
+    }
+    cache.marks = std::move(marks);
+    cache.varying = std::move(varying);
+    cache.stamp = store_->addStamp(std::move(stamped));
 }
 
 int Layouter::styleOf(const Band& band, qsizetype index, BandCache& cache, bool kept) {

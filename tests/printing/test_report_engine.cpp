@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 namespace test_report_engine {
 
@@ -682,6 +683,18 @@ private slots:
         QTest::newRow("an item moved row by row") << 60 << QStringLiteral("move") << usual;
         QTest::newRow("the page count in the band") << 60 << QStringLiteral("count") << usual;
         QTest::newRow("a memo that grows row by row") << 60 << QStringLiteral("memo") << usual;
+        // Rows whose items stand as the row before's are written as the band's place and the
+        // texts that vary: their pages are those placed item by item all the same.
+        QTest::newRow("items that stand still") << 400 << QStringLiteral("still") << usual;
+        QTest::newRow("items that stand still, in a file")
+            << 400 << QStringLiteral("still") << qint64(1024);
+        QTest::newRow("a caption written over where it is held")
+            << 60 << QStringLiteral("still, written over") << usual;
+        QTest::newRow("a caption changed once") << 60 << QStringLiteral("still, once") << usual;
+        QTest::newRow("a memo shown every other row")
+            << 60 << QStringLiteral("still, memo every other row") << usual;
+        QTest::newRow("an item cut at its band's foot, standing still")
+            << 60 << QStringLiteral("still, cut") << usual;
     }
     void hooksKeepingStyles() {
         QFETCH(int, rows);
@@ -690,21 +703,38 @@ private slots:
         const qint64 usual = PageStore::memoryBudget();
         PageStore::setMemoryBudget(budget);
         const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
-        const auto hooked = [&also](bool keep) {
+        const bool still = also.startsWith(u"still");
+        const auto hooked = [&also, still](bool keep) {
             Report r = fleetReport(false);
             r.detail.add(Item::label(QStringLiteral("aviso"), {120, 0, 30, 5}, {}));
-            if (also == u"cut")
+            r.detail.add(
+                Item::label(QStringLiteral("legenda"), {0, 6, 30, 2}, QStringLiteral("Veículo")));
+            // A caption whose characters are held elsewhere and written over row by row.
+            auto held = std::make_shared<std::array<char16_t, 3>>();
+            if (also.contains(u"cut"))
                 r.detail.add(Item::label(QStringLiteral("alto"), {160, 1, 20, 12}, {}));
             if (also == u"count")
                 r.detail.add(Item::systemField(QStringLiteral("folhas"), {160, 0, 30, 5},
                                                SystemValue::PageOfPages));
-            if (also == u"memo")
+            if (also == u"memo" || also.endsWith(u"memo every other row"))
                 r.detail.add(Item::memo(QStringLiteral("nota"), {160, 0, 30, 5}));
             r.detail.hooksKeepStyles = keep;
-            r.detail.beforePrint = [&also](BandEvent& e) {
+            r.detail.beforePrint = [&also, still, held](BandEvent& e) {
                 const int code = e.value(QStringLiteral("C_COD")).toInt();
                 e.setText(QStringLiteral("aviso"), QString::number(code * 7));
-                e.setVisible(QStringLiteral("data"), code % 3 != 0);
+                if (!still)
+                    e.setVisible(QStringLiteral("data"), code % 3 != 0);
+                if (also.endsWith(u"written over")) {
+                    *held = {u'N', char16_t(u'0' + code / 10 % 10), char16_t(u'0' + code % 10)};
+                    e.item(QStringLiteral("legenda")).text =
+                        QString::fromRawData(reinterpret_cast<const QChar*>(held->data()), 3);
+                }
+                if (also.endsWith(u"once") && code == 5)
+                    e.setText(QStringLiteral("legenda"), QStringLiteral("Carro"));
+                if (also.endsWith(u"memo every other row")) {
+                    e.setVisible(QStringLiteral("nota"), code % 2 == 0);
+                    e.setText(QStringLiteral("nota"), QStringLiteral("A\nB\nC"));
+                }
                 e.band.height = code % 2 ? 6 : 9;
                 if (also == u"move")
                     e.item(QStringLiteral("aviso")).rect.moveLeft(120 + code % 20 * 0.1);
@@ -737,8 +767,12 @@ private slots:
                 QCOMPARE(x.at(i).color(), y.at(i).color());
             }
         }
-        if (also == u"cut")
+        if (also.contains(u"cut"))
             QCOMPARE(a.pages.at(0).find(QStringLiteral("alto"))->rect.height(), 5.0);
+        if (also.endsWith(u"written over"))
+            QCOMPARE(a.texts(1, "legenda").mid(0, 3), (QStringList{"N01", "N02", "N03"}));
+        if (also.endsWith(u"once"))
+            QCOMPARE(allTexts(a, "legenda").mid(3, 3), (QStringList{"Veículo", "Carro", "Carro"}));
         if (also == u"memo") {
             // The third row's memo of four lines is taller than the fourth's of one.
             const QList<PageItem> x = a.pages.at(0).items;
