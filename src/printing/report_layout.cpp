@@ -76,7 +76,7 @@ private:
     // has a few hundred items); none when every item keeps the height it was made with.
     using Heights = QVarLengthArray<double, 256>;
     double measure(const Band& band, Heights* itemHeights) const;
-    void place(const Band& band, const Heights& itemHeights, double height);
+    void place(Band& band, const Heights& itemHeights, double height);
     // Moves on to the next column, or to a new page after the last one.
     void nextColumnOrPage();
     double columnOffset(const Band& band) const;
@@ -93,7 +93,11 @@ private:
         // stamp's place and the texts that vary.
         struct Mark {
             QRectF rect;
-            QString text; // a caption's text, held apart from a text the hook may write over
+            // A caption's text or a system field's prefix, held apart from a text the hook may
+            // write over; the system field's mask and value.
+            QString text;
+            QString mask;
+            SystemValue system = SystemValue::Date;
             ItemKind kind = ItemKind::Label;
             bool visible = false;
             bool varies = false;
@@ -107,7 +111,7 @@ private:
     // Whether the band's items stand as they stood when its stamp was made.
     static bool asStamped(const Item* items, qsizetype n, const BandCache& cache);
     // A new stamp of the band as it stands; placed once by place(), which resolved the styles.
-    void makeStamp(const Band& band, BandCache& cache, bool kept);
+    void makeStamp(Band& band, BandCache& cache, bool kept);
     // The item's text: a caption as the item holds it, any other made into `made`.
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The place in the store's table of the style of the band's item as it stands: the one it
@@ -377,7 +381,7 @@ double Layouter::measure(const Band& band, Heights* itemHeights) const {
     return band.height + growth;
 }
 
-void Layouter::place(const Band& band, const Heights& itemHeights, double height) {
+void Layouter::place(Band& band, const Heights& itemHeights, double height) {
     const qsizetype n = band.items.size();
     if (n == 0)
         return;
@@ -454,10 +458,37 @@ bool sameText(const QString& held, const QString& kept) {
                                                       size_t(held.size()) * sizeof(QChar)) == 0);
 }
 
-// An item whose text is its own, the same row after row unless a hook changes it.
-bool captionKind(ItemKind kind) {
-    return kind == ItemKind::Label || kind == ItemKind::Rectangle || kind == ItemKind::Line ||
-           kind == ItemKind::Picture;
+// Compared to the bit: a place written as a stamp is the one the layout would write.
+bool samePlace(const QRectF& a, const QRectF& b) {
+    quint64 x[4], y[4];
+    static_assert(sizeof x == sizeof(QRectF));
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+// An item whose text is the same row after row unless a hook changes it: its own, or the moment
+// of the run (read once a run).
+bool fixedKind(const Item& item) {
+    switch (item.kind) {
+    case ItemKind::Label:
+    case ItemKind::Rectangle:
+    case ItemKind::Line:
+    case ItemKind::Picture:
+        return true;
+    case ItemKind::System:
+        return item.system == SystemValue::Date || item.system == SystemValue::Time ||
+               item.system == SystemValue::DateTime;
+    case ItemKind::Field:
+    case ItemKind::Memo:
+        break;
+    }
+    return false;
+}
+
+// Its own copy: a text made from another's characters may be written over in place.
+QString heldApart(const QString& text) {
+    return text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
 }
 
 } // namespace
@@ -467,17 +498,21 @@ bool Layouter::asStamped(const Item* items, qsizetype n, const BandCache& cache)
     for (qsizetype i = 0; i < n; ++i) {
         const Item& item = items[i];
         const BandCache::Mark& m = marks[i];
-        if (item.visible != m.visible || item.kind != m.kind || item.rect.x() != m.rect.x() ||
-            item.rect.y() != m.rect.y() || item.rect.width() != m.rect.width() ||
-            item.rect.height() != m.rect.height())
+        if (item.visible != m.visible || item.kind != m.kind || !samePlace(item.rect, m.rect))
             return false;
-        if (m.visible && !m.varies && !sameText(item.text, m.text))
+        if (!m.visible || m.varies)
+            continue;
+        // Mostly the very text kept (makeStamp), compared here without a call.
+        if ((item.text.constData() != m.text.constData() || item.text.size() != m.text.size()) &&
+            !sameText(item.text, m.text))
+            return false;
+        if (m.kind == ItemKind::System && (item.system != m.system || !sameText(item.mask, m.mask)))
             return false;
     }
     return true;
 }
 
-void Layouter::makeStamp(const Band& band, BandCache& cache, bool kept) {
+void Layouter::makeStamp(Band& band, BandCache& cache, bool kept) {
     // A hook that moves, hides or rewrites captions row by row: its band is placed item by item.
     constexpr int MostStamps = 16;
     if (++cache.stamps > MostStamps) {
@@ -486,11 +521,12 @@ void Layouter::makeStamp(const Band& band, BandCache& cache, bool kept) {
         return;
     }
     const qsizetype n = band.items.size();
+    Item* const items = band.items.data();
     std::vector<BandCache::Mark> marks(static_cast<size_t>(n));
     std::vector<StampItem> stamped;
     std::vector<qsizetype> varying;
     for (qsizetype i = 0; i < n; ++i) {
-        const Item& item = band.items.at(i);
+        Item& item = items[i];
         BandCache::Mark& m = marks[size_t(i)];
         m.rect = item.rect;
         m.kind = item.kind;
@@ -508,18 +544,26 @@ void Layouter::makeStamp(const Band& band, BandCache& cache, bool kept) {
         const BandCache::Mark* before = cache.stamp >= 0 && qsizetype(cache.marks.size()) == n
                                             ? &cache.marks[size_t(i)]
                                             : nullptr;
-        m.varies =
-            !captionKind(item.kind) ||
-            (before && before->visible && (before->varies || !sameText(item.text, before->text)));
-        if (!m.varies && item.kind == ItemKind::Label)
-            // Its own copy: a text made from another's characters may be written over in place.
-            m.text = item.text.data_ptr().isMutable()
-                         ? item.text
-                         : QString(item.text.constData(), item.text.size());
+        m.varies = !fixedKind(item) || (before && before->visible &&
+                                        (before->varies || !sameText(item.text, before->text)));
+        QString text;
+        if (!m.varies) {
+            m.text = heldApart(item.text);
+            // The item shows the copy from now on: its text is then known at a glance.
+            if (m.text.constData() != item.text.constData())
+                item.text = m.text;
+            if (item.kind == ItemKind::System) {
+                m.mask = heldApart(item.mask);
+                m.system = item.system;
+            }
+            qsizetype unused = -1;
+            QString made;
+            text = item.kind == ItemKind::Label ? m.text : resolve(item, 0, unused, made);
+        }
         int& style = cache.style[size_t(i)];
         if (style < 0)
             style = styleOf(band, i, cache, kept);
-        stamped.push_back({style, item.rect, m.varies ? QString() : m.text, m.varies});
+        stamped.push_back({style, item.rect, text, m.varies});
         if (m.varies)
             varying.push_back(i);
     }

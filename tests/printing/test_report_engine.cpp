@@ -709,6 +709,9 @@ private slots:
             r.detail.add(Item::label(QStringLiteral("aviso"), {120, 0, 30, 5}, {}));
             r.detail.add(
                 Item::label(QStringLiteral("legenda"), {0, 6, 30, 2}, QStringLiteral("Veículo")));
+            if (still)
+                r.detail.add(Item::systemField(QStringLiteral("quando"), {100, 6, 30, 2},
+                                               SystemValue::DateTime, QStringLiteral("Em ")));
             // A caption whose characters are held elsewhere and written over row by row.
             auto held = std::make_shared<std::array<char16_t, 3>>();
             if (also.contains(u"cut"))
@@ -729,8 +732,10 @@ private slots:
                     e.item(QStringLiteral("legenda")).text =
                         QString::fromRawData(reinterpret_cast<const QChar*>(held->data()), 3);
                 }
-                if (also.endsWith(u"once") && code == 5)
+                if (also.endsWith(u"once") && code == 5) {
                     e.setText(QStringLiteral("legenda"), QStringLiteral("Carro"));
+                    e.item(QStringLiteral("quando")).mask = QStringLiteral("dd/mm/yyyy");
+                }
                 if (also.endsWith(u"memo every other row")) {
                     e.setVisible(QStringLiteral("nota"), code % 2 == 0);
                     e.setText(QStringLiteral("nota"), QStringLiteral("A\nB\nC"));
@@ -771,8 +776,11 @@ private slots:
             QCOMPARE(a.pages.at(0).find(QStringLiteral("alto"))->rect.height(), 5.0);
         if (also.endsWith(u"written over"))
             QCOMPARE(a.texts(1, "legenda").mid(0, 3), (QStringList{"N01", "N02", "N03"}));
-        if (also.endsWith(u"once"))
+        if (also.endsWith(u"once")) {
             QCOMPARE(allTexts(a, "legenda").mid(3, 3), (QStringList{"Veículo", "Carro", "Carro"}));
+            QCOMPARE(allTexts(a, "quando").mid(3, 2),
+                     (QStringList{"Em 10/03/2024 08:30:00", "Em 10/03/2024"}));
+        }
         if (also == u"memo") {
             // The third row's memo of four lines is taller than the fourth's of one.
             const QList<PageItem> x = a.pages.at(0).items;
