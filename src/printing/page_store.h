@@ -45,7 +45,7 @@ public:
         std::memcpy(p_, &v, sizeof v);
         p_ += sizeof v;
     }
-    void text(const QString& text) {
+    void text(QStringView text) {
         varint(quint64(text.size()));
         const size_t n = size_t(text.size()) * sizeof(QChar);
         if (n > 0)
@@ -113,8 +113,9 @@ public:
     // its place and the texts that change.
     int addStamp(std::vector<StampItem> items);
     void beginStamped(int stamp, double left, double top, double foot);
-    void addStampText(const QString& text) {
-        PageWriter w(room(PageWriter::room(text)));
+    void addStampText(const QString& text) { addStampText(QStringView(text)); }
+    void addStampText(QStringView text) {
+        PageWriter w(room(PageWriter::MaxVarint + text.size() * qsizetype(sizeof(QChar))));
         w.text(text);
         at_ = w.end();
     }

@@ -104,6 +104,7 @@ private:
         };
         std::vector<Mark> marks;
         std::vector<qsizetype> varying; // the visible items whose texts vary, in band order
+        std::vector<qsizetype> cellAt;  // the item's cell in a row of the band's cells (-1: none)
         int stamp = -1;
         int stamps = 0; // made for the band; past a few, items change too often to stamp
         bool stampable = true;
@@ -112,6 +113,10 @@ private:
     static bool asStamped(const Item* items, qsizetype n, const BandCache& cache);
     // A new stamp of the band as it stands; placed once by place(), which resolved the styles.
     void makeStamp(Band& band, BandCache& cache, bool kept);
+    // Whether the band, which has no hooks, is placed as its stamp.
+    bool stamped(const Band& band) const;
+    // The texts of the band's cells on the row in hand put in its items.
+    void showCells(Band& band) const;
     // The item's text: a caption as the item holds it, any other made into `made`.
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The place in the store's table of the style of the band's item as it stands: the one it
@@ -300,9 +305,36 @@ void Layouter::newPage() {
     startPage();
 }
 
+bool Layouter::stamped(const Band& band) const {
+    if (band.beforePrint || band.afterPrint)
+        return false;
+    const auto it = bands_.constFind(&band);
+    return it != bands_.cend() && it->stamp >= 0;
+}
+
+void Layouter::showCells(Band& band) const {
+    const BandCells& cells = *band.cells;
+    if (!cells.texts)
+        return;
+    const qsizetype n = band.items.size();
+    Item* const items = band.items.data();
+    for (const auto& [item, cell] : cells.items) {
+        if (item < 0 || item >= n)
+            continue;
+        const QStringView text = cells.texts->cell(rowIndex_, cell);
+        items[item].text =
+            text.isEmpty() ? QString() : QString::fromRawData(text.data(), text.size());
+    }
+}
+
 bool Layouter::fixed(Band& band) {
     if (!band.enabled)
         return false;
+    // A band without hooks stands as it was made: once stamped, it is placed as its stamp, its
+    // cells' texts read where they are kept.
+    const bool asStamp = stamped(band);
+    if (band.cells && !asStamp)
+        showCells(band);
     BandEvent ev{band, current_, pageNumber()};
     ev.rowIndex = rowIndex_;
     if (band.beforePrint)
@@ -310,7 +342,7 @@ bool Layouter::fixed(Band& band) {
     if (!ev.print)
         return false;
     Heights heights;
-    const double h = measure(band, &heights);
+    const double h = asStamp ? band.height : measure(band, &heights);
     place(band, heights, h);
     y_ += h;
     return true;
@@ -319,6 +351,9 @@ bool Layouter::fixed(Band& band) {
 void Layouter::body(Band& band, bool forceNewPage) {
     if (!band.enabled)
         return;
+    const bool asStamp = stamped(band);
+    if (band.cells && !asStamp)
+        showCells(band);
     BandEvent ev{band, current_, pageNumber() + (breakPending_ && pageHasBody_ ? 1 : 0)};
     ev.rowIndex = rowIndex_;
     ev.newPageBefore = band.newPageBefore || forceNewPage;
@@ -327,7 +362,7 @@ void Layouter::body(Band& band, bool forceNewPage) {
     if (!ev.print)
         return;
     Heights heights;
-    const double h = measure(band, &heights);
+    const double h = asStamp ? band.height : measure(band, &heights);
     // An empty band (a group header of height 0) still starts the page it asks for, but neither
     // takes a pending break nor overflows.
     const bool empty = h <= 0 && std::none_of(band.items.begin(), band.items.end(),
@@ -409,14 +444,22 @@ void Layouter::place(Band& band, const Heights& itemHeights, double height) {
     const double* const heights = itemHeights.isEmpty() ? nullptr : itemHeights.constData();
     const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
     // A band placed row after row whose items stand as before: its place and the texts that vary.
+    // A band without hooks is as its stamp was made, but for the texts of its cells, read where
+    // they are kept.
+    const bool still = !band.beforePrint && !band.afterPrint;
     const bool stamps = stylesKept && !heights && cache.stampable;
-    if (stamps && cache.stamp >= 0 && asStamped(items, n, cache)) {
+    if (stamps && cache.stamp >= 0 && (still || asStamped(items, n, cache))) {
         store_->beginStamped(cache.stamp, left, top, foot);
+        const CellTexts* const cells = still && band.cells ? band.cells->texts.get() : nullptr;
+        const qsizetype* const cellAt = cache.cellAt.data();
         for (const qsizetype i : std::as_const(cache.varying)) {
             const Item& item = items[i];
-            store_->addStampText(item.kind == ItemKind::Label
-                                     ? item.text
-                                     : resolve(item, pageIndex, fieldAt[i], made));
+            if (cells && cellAt[i] >= 0)
+                store_->addStampText(cells->cell(rowIndex_, cellAt[i]));
+            else
+                store_->addStampText(item.kind == ItemKind::Label
+                                         ? item.text
+                                         : resolve(item, pageIndex, fieldAt[i], made));
         }
         return;
     }
@@ -522,6 +565,11 @@ void Layouter::makeStamp(Band& band, BandCache& cache, bool kept) {
     }
     const qsizetype n = band.items.size();
     Item* const items = band.items.data();
+    cache.cellAt.assign(size_t(n), -1);
+    if (band.cells)
+        for (const auto& [item, cell] : band.cells->items)
+            if (item >= 0 && item < n)
+                cache.cellAt[size_t(item)] = cell;
     std::vector<BandCache::Mark> marks(static_cast<size_t>(n));
     std::vector<StampItem> stamped;
     std::vector<qsizetype> varying;
@@ -544,8 +592,9 @@ void Layouter::makeStamp(Band& band, BandCache& cache, bool kept) {
         const BandCache::Mark* before = cache.stamp >= 0 && qsizetype(cache.marks.size()) == n
                                             ? &cache.marks[size_t(i)]
                                             : nullptr;
-        m.varies = !fixedKind(item) || (before && before->visible &&
-                                        (before->varies || !sameText(item.text, before->text)));
+        m.varies =
+            !fixedKind(item) || cache.cellAt[size_t(i)] >= 0 ||
+            (before && before->visible && (before->varies || !sameText(item.text, before->text)));
         QString text;
         if (!m.varies) {
             m.text = heldApart(item.text);

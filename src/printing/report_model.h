@@ -14,6 +14,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Query;
@@ -176,6 +178,37 @@ struct BandEvent {
 
 using BandHook = std::function<void(BandEvent&)>;
 
+// The texts of a layout's rows, made as the rows are read: one after the other in one buffer,
+// where each ends in `ends`, `columns` a row.
+struct CellTexts {
+    QString texts;
+    std::vector<qsizetype> ends;
+    qsizetype columns = 0;
+    qsizetype rows = 0;
+
+    void add(const QString& text) {
+        texts += text;
+        endCell();
+    }
+    // Ends the cell whose text was put at the end of `texts`.
+    void endCell() { ends.push_back(texts.size()); }
+    // The characters of a row's cell; none past the cells made.
+    QStringView cell(qsizetype row, qsizetype column) const {
+        const qsizetype at = row * columns + column;
+        if (row < 0 || column < 0 || column >= columns || at >= qsizetype(ends.size()))
+            return {};
+        const qsizetype from = at > 0 ? ends[size_t(at - 1)] : 0;
+        return QStringView(texts).mid(from, ends[size_t(at)] - from);
+    }
+};
+
+// Items of a band that show the cells of the row it prints (the row's place among the run's rows,
+// BandEvent::rowIndex): each pair, an item's place in the band and its cell in the row.
+struct BandCells {
+    std::shared_ptr<const CellTexts> texts;
+    QList<std::pair<qsizetype, qsizetype>> items;
+};
+
 struct Band {
     QString name;
     BandKind kind = BandKind::Detail;
@@ -189,6 +222,9 @@ struct Band {
     // only texts, places, heights and visibility: the items' styles are then not compared again
     // on every row.
     bool hooksKeepStyles = false;
+    // Texts its items show row by row, put there before its hooks run; the buffer is shared, not
+    // copied, and stays as made, so that the run can be laid out again (print after preview).
+    std::shared_ptr<const BandCells> cells;
 
     Band() = default;
     Band(const QString& n, BandKind k, double h)

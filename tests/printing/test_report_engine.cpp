@@ -793,6 +793,105 @@ private slots:
         }
     }
 
+    // Items that show a row's cells kept apart from the band (Band::cells) give the pages of a
+    // hook that puts the same texts in them row by row, to the bit: a band without hooks is
+    // written as its place and its cells' texts, read where they are kept.
+    void cellsKeptApart_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("also");
+        QTest::addColumn<qint64>("budget");
+        const qint64 usual = PageStore::memoryBudget();
+        QTest::newRow("one page") << 5 << QString() << usual;
+        QTest::newRow("many pages") << 400 << QString() << usual;
+        QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
+        QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+        QTest::newRow("a hook that hides an item") << 60 << QStringLiteral("hook") << usual;
+        QTest::newRow("a memo cell that grows") << 60 << QStringLiteral("memo") << usual;
+        QTest::newRow("rows past the cells made") << 60 << QStringLiteral("short") << usual;
+    }
+    void cellsKeptApart() {
+        QFETCH(int, rows);
+        QFETCH(QString, also);
+        QFETCH(qint64, budget);
+        const qint64 usual = PageStore::memoryBudget();
+        PageStore::setMemoryBudget(budget);
+        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        // Three cells a row; an empty one every fifth row; a caption and a line that never change.
+        auto texts = std::make_shared<CellTexts>();
+        texts->columns = 3;
+        const int made = also == u"short" ? rows / 2 : rows;
+        for (int row = 0; row < made; ++row) {
+            texts->add(QStringLiteral("V%1").arg(row));
+            texts->add(row % 5 == 0 ? QString() : QString::number(row * 1.5, 'f', 1));
+            texts->add(also == u"memo" ? QStringList(row % 4 + 1, QStringLiteral("L")).join(u'\n')
+                                       : QStringLiteral("Garagem %1").arg(row % 3));
+            ++texts->rows;
+        }
+        const QList<std::pair<qsizetype, qsizetype>> cells = {{0, 0}, {2, 1}, {3, 2}};
+        const auto report = [&](bool apart) {
+            Report r;
+            r.pageHeader.height = 10;
+            r.pageHeader.add(
+                Item::label(QStringLiteral("cab"), {0, 0, 60, 5}, QStringLiteral("Frota")));
+            r.detail.height = 6;
+            r.detail.add(Item::label(QStringLiteral("cod"), {0, 0, 30, 5}, {}))
+                .add(Item::label(QStringLiteral("rotulo"), {32, 0, 12, 5}, QStringLiteral("Km:")))
+                .add(Item::label(QStringLiteral("km"), {45, 0, 30, 5}, {}))
+                .add(also == u"memo" ? Item::memo(QStringLiteral("gar"), {80, 0, 40, 5})
+                                     : Item::label(QStringLiteral("gar"), {80, 0, 40, 5}, {}))
+                .add(Item::hline(QStringLiteral("linha"), 0, 5.8, 120));
+            if (also == u"cut")
+                r.detail.add(
+                    Item::label(QStringLiteral("alto"), {130, 1, 20, 12}, QStringLiteral("Alto")));
+            const bool hides = also == u"hook";
+            if (apart) {
+                r.detail.cells = std::make_shared<const BandCells>(BandCells{texts, cells});
+                if (hides) {
+                    r.detail.hooksKeepStyles = true;
+                    r.detail.beforePrint = [](BandEvent& e) {
+                        e.setVisible(QStringLiteral("rotulo"), e.rowIndex % 3 != 0);
+                    };
+                }
+            } else
+                r.detail.beforePrint = [&texts, &cells, hides](BandEvent& e) {
+                    for (const auto& [item, cell] : cells)
+                        e.band.items[item].text = texts->cell(e.rowIndex, cell).toString();
+                    if (hides)
+                        e.setVisible(QStringLiteral("rotulo"), e.rowIndex % 3 != 0);
+                };
+            return r;
+        };
+        QList<Row> data;
+        for (int i = 0; i < rows; ++i)
+            data.append(Row());
+        const Report apart = report(true);
+        const Report hooked = report(false);
+        const PageModel a = layout(apart, rowsOf(data));
+        const PageModel b = layout(hooked, rowsOf(data));
+        QCOMPARE(a.pageCount(), b.pageCount());
+        QCOMPARE(a.texts(1, "cod").mid(0, 3), (QStringList{"V0", "V1", "V2"}));
+        QCOMPARE(a.texts(1, "km").mid(0, 3), (QStringList{"", "1.5", "3.0"}));
+        const auto bits = [](const QRectF& r) {
+            return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+        };
+        // Each page read on its own, last first.
+        for (int page = a.pageCount() - 1; page >= 0; --page) {
+            const QList<PageItem> x = a.pages.at(page).items;
+            const QList<PageItem> y = b.pages.at(page).items;
+            QCOMPARE(x.size(), y.size());
+            for (qsizetype i = 0; i < x.size(); ++i) {
+                QCOMPARE(x.at(i).name(), y.at(i).name());
+                QCOMPARE(x.at(i).text, y.at(i).text);
+                QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
+            }
+        }
+        if (also == u"short")
+            QCOMPARE(allTexts(a, "cod").at(rows - 1), QString());
+        // Laid out again from the same report: the same pages (print after preview).
+        const PageModel again = layout(apart, rowsOf(data));
+        QCOMPARE(allTexts(again, "km"), allTexts(a, "km"));
+    }
+
     // Each placed item keeps its own style when a page holds many styles, more than the store
     // remembers by address, and when pages repeat them.
     void manyStylesOnAPage_data() {

@@ -161,7 +161,7 @@ Frame frame(const Params& p) {
         f.headings[size_t(i)] = at(HeadingNames[i]);
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
     g.cells(r.detail, 0, 4);
-    // The cells show the texts of their line, put there by the detail's hook: EMP, type, the
+    // The cells show the texts of their line, kept apart (showCells): EMP, type, the
     // columns, total and average, in the grid's order.
     for (qsizetype i = 0; i < r.detail.items.size(); ++i) {
         rpt::Item& item = r.detail.items[i];
@@ -171,7 +171,6 @@ Frame frame(const Params& p) {
         item.kind = rpt::ItemKind::Label;
         item.field.clear();
     }
-    r.detail.hooksKeepStyles = true;
     return f;
 }
 
@@ -318,7 +317,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         ++texts->rows;
     }
     run.rows = rowPlaces(texts->rows);
-    r.detail.beforePrint = fillCells(std::move(texts), f.filled);
+    showCells(r.detail, std::move(texts), f.filled);
     return run;
 }
 

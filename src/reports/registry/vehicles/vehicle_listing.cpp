@@ -521,8 +521,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     for (qsizetype i = 0; i < placed.size(); ++i)
         items.append({i, i});
     run.rows = rowPlaces(cells->rows);
-    r.detail.beforePrint = fillCells(std::move(cells), std::move(items));
-    r.detail.hooksKeepStyles = true;
+    showCells(r.detail, std::move(cells), std::move(items));
     return run;
 }
 
@@ -970,7 +969,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         }
         ++texts->rows;
     }
-    // Each field of the detail shows its value's text, put there by the detail's hook.
+    // Each field of the detail shows its value's text, kept apart (showCells).
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < d.items.size(); ++i) {
         rpt::Item& item = d.items[i];
@@ -981,8 +980,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         item.field.clear();
     }
     run.rows = rowPlaces(texts->rows);
-    d.beforePrint = fillCells(std::move(texts), std::move(items));
-    d.hooksKeepStyles = true;
+    showCells(d, std::move(texts), std::move(items));
     return run;
 }
 
