@@ -259,6 +259,60 @@ bool garageIs(const QVariant& garage, int garagem) {
     return number(garage) == Fixed::fromInt(garagem);
 }
 
+// The garage and final-digit filters on the row in hand. A value is read only for a filter that
+// looks at it (garageIs and plateEndsIn pass every vehicle otherwise).
+class RowFilter {
+public:
+    RowFilter(const Selection& s, int garagem, const QString& final)
+        : garagem_(garagem)
+        , final_(final)
+        , garageAt_(int(s.columns->value(QStringLiteral("C_GARAGEM"))))
+        , plateAt_(int(s.columns->value(QStringLiteral("C_PLA"))))
+        , garageType_(s.types.at(garageAt_))
+        , plateType_(s.types.at(plateAt_))
+        , byGarage_(garagem == 0 || garagem == 1)
+        , byFinal_(!final.trimmed().isEmpty()) {}
+
+    bool passes(const db::Query& q) const {
+        return (!byGarage_ || garageIs(kept(q.value(garageAt_), garageType_), garagem_)) &&
+               (!byFinal_ || plateEndsIn(kept(q.value(plateAt_), plateType_), final_));
+    }
+
+private:
+    int garagem_;
+    QString final_;
+    int garageAt_, plateAt_;
+    QChar garageType_, plateType_;
+    bool byGarage_, byFinal_;
+};
+
+// A whole number's digits put at the end of `out`, widened where they go.
+void appendDigits(QString& out, qint64 n) {
+    char digits[20];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const qsizetype at = out.size();
+    out.resize(at + (end - digits));
+    std::copy(digits, end, reinterpret_cast<char16_t*>(out.data()) + at);
+}
+
+// A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
+// date has four digits of year; false for anything else.
+bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
+    int y = 0, m = 0, d = 0;
+    if (!usualDates || !date.isValid())
+        return false;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return false;
+    const char16_t text[10] = {
+        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
+        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
+        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+        char16_t(u'0' + y % 10)};
+    out.append(reinterpret_cast<const QChar*>(text), 10);
+    return true;
+}
+
 } // namespace
 
 bool finalMatches(const VehicleValues& v, const QString& final) {
@@ -392,6 +446,31 @@ void appendColumnText(QString& out, const QVariant& value, const ListingColumn& 
         mask.appendTo(out, number(value));
 }
 
+// What a column shows in the graphic listing put at the end of `out`, read in place from the row
+// in hand as appendColumnText shows the value as kept (`kept` the catalogue's type): a tick or a
+// number that the data layer reads in place, a text, a usual date. False, with nothing put, for a
+// value to be read and kept first.
+bool appendListed(QString& out, const ListingColumn& c, QChar kept, bool tick,
+                  const controls::NumberMask& mask, const db::Query& q, int at, bool usualDates) {
+    if (tick || c.type == u'N') {
+        const std::optional<Fixed> f = q.number(at);
+        if (!f)
+            return false;
+        if (tick)
+            out += *f == Fixed() ? QStringLiteral("Sim") : QStringLiteral("Nao");
+        else if (c.decimals < 1)
+            appendDigits(out, whole(*f));
+        else
+            mask.appendTo(out, *f);
+        return true;
+    }
+    if (kept == u'C') {
+        q.appendText(at, out);
+        return true;
+    }
+    return kept == u'D' && appendUsualDate(out, q.date(at), usualDates);
+}
+
 // The widest value a column's type and width allow; text keeps the catalogue's width.
 QString widestValue(const ListingColumn& c, const controls::NumberMask& mask) {
     if (c.type == u'D')
@@ -496,26 +575,30 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    // What each listed vehicle shows, made as it is read; each value's place in the selection is
-    // found on the first vehicle.
+    // What each listed vehicle shows, made as it is read: read in place where the value allows,
+    // else from the value as kept.
+    Selection s = selection(db, p, Order::Graphic, fields);
+    QList<qsizetype> at;
+    for (const Placed& pl : placed)
+        at << s.columns->value(pl.attribute.field);
+    const RowFilter filter(s, p.garagem, p.orderIndex == 0 ? p.final : QString());
+    const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
     auto cells = std::make_shared<CellTexts>();
     cells->columns = placed.size();
-    QList<qsizetype> at;
-    eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
-        if (!garageMatches(v, p.garagem))
-            return;
-        if (p.orderIndex == 0 && !finalMatches(v, p.final))
-            return;
-        if (at.isEmpty())
-            for (const Placed& pl : placed)
-                at << v.indexOf(pl.attribute.field);
+    while (s.q.next()) {
+        if (!filter.passes(s.q))
+            continue;
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            appendColumnText(cells->texts, v.at(at.at(i)), pl.column, pl.tick, pl.mask);
+            const int column = int(at.at(i));
+            if (!appendListed(cells->texts, pl.column, pl.attribute.type, pl.tick, pl.mask, s.q,
+                              column, usualDates))
+                appendColumnText(cells->texts, kept(s.q.value(column), s.types.at(column)),
+                                 pl.column, pl.tick, pl.mask);
             cells->endCell();
         }
         ++cells->rows;
-    });
+    }
     // The detail's items are the placed cells, in order.
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < placed.size(); ++i)
@@ -632,33 +715,6 @@ bool smallWhole(const QVariant& value, qint64* n) {
     } else
         return false;
     return *n > -1000000000 && *n < 1000000000;
-}
-
-// A whole number's digits put at the end of `out`, widened where they go.
-void appendDigits(QString& out, qint64 n) {
-    char digits[20];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const qsizetype at = out.size();
-    out.resize(at + (end - digits));
-    std::copy(digits, end, reinterpret_cast<char16_t*>(out.data()) + at);
-}
-
-// A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
-// date has four digits of year; false for anything else.
-bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
-    int y = 0, m = 0, d = 0;
-    if (!usualDates || !date.isValid())
-        return false;
-    date.getDate(&y, &m, &d);
-    if (y < 1 || y > 9999)
-        return false;
-    const char16_t text[10] = {
-        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
-        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
-        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-        char16_t(u'0' + y % 10)};
-    out.append(reinterpret_cast<const QChar*>(text), 10);
-    return true;
 }
 
 // The cell of a whole number put at the end of `out`: its word or its tick.
@@ -949,20 +1005,13 @@ LayoutRun sheet(db::Database& db, const Params& p) {
                       mask != masks.cend() ? &*mask : &plainMask, at, s.types.at(at),
                       mask == masks.cend()});
     }
-    const qsizetype plateAt = s.columns->value(QStringLiteral("C_PLA"));
-    const qsizetype garageAt = s.columns->value(QStringLiteral("C_GARAGEM"));
+    const RowFilter filter(s, p.garagem, p.final);
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
     auto texts = std::make_shared<CellTexts>();
     texts->columns = names.size();
     QString code;
-    // The garage and the plate are read only for a filter that looks at them (garageIs and
-    // plateEndsIn pass every vehicle otherwise).
-    const bool byGarage = p.garagem == 0 || p.garagem == 1;
-    const bool byFinal = !p.final.trimmed().isEmpty();
     while (s.q.next()) {
-        if ((byGarage &&
-             !garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem)) ||
-            (byFinal && !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final)))
+        if (!filter.passes(s.q))
             continue;
         for (const SheetCell& c : cells) {
             appendCell(texts->texts, c, s.q, usualDates, code);
