@@ -287,30 +287,79 @@ private:
 };
 
 // A whole number's digits put at the end of `out`, widened where they go.
-void appendDigits(QString& out, qint64 n) {
+void appendDigits(CellTexts& out, qint64 n) {
     char digits[20];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const qsizetype at = out.size();
-    out.resize(at + (end - digits));
-    std::copy(digits, end, reinterpret_cast<char16_t*>(out.data()) + at);
+    std::copy(digits, end, out.room(end - digits));
+    out.wrote(end - digits);
 }
 
-// A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
-// date has four digits of year; false for anything else.
-bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
-    int y = 0, m = 0, d = 0;
-    if (!usualDates || !date.isValid())
-        return false;
-    date.getDate(&y, &m, &d);
-    if (y < 1 || y > 9999)
-        return false;
+// The ten characters of dd/MM/yyyy put in the cell.
+void appendUsualDate(CellTexts& out, int y, int m, int d) {
     const char16_t text[10] = {
         char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
         char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
         char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
         char16_t(u'0' + y % 10)};
-    out.append(reinterpret_cast<const QChar*>(text), 10);
+    std::copy_n(text, 10, out.room(10));
+    out.wrote(10);
+}
+
+// A date of the row in hand put in the cell as dd/MM/yyyy, when that is the program's date format
+// and the date has four digits of year: the usual "yyyy-mm-dd" of a streamed row rearranged where
+// it is, anything else read as a date; nothing for NULL. False, with nothing put, for anything
+// else.
+bool appendUsualDate(CellTexts& out, const db::Query& q, int at, bool usualDates) {
+    if (!usualDates)
+        return false;
+    if (const std::optional<QByteArrayView> iso = q.isoDateText(at)) {
+        if (iso->isEmpty())
+            return true;
+        const char* t = iso->data();
+        char16_t* to = out.room(10);
+        for (const int i : {8, 9, -1, 5, 6, -1, 0, 1, 2, 3})
+            *to++ = i < 0 ? u'/' : char16_t(t[i]);
+        out.wrote(10);
+        return true;
+    }
+    const QDate date = q.date(at);
+    int y = 0, m = 0, d = 0;
+    if (!date.isValid())
+        return false;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return false;
+    appendUsualDate(out, y, m, d);
     return true;
+}
+
+// A text value of the row in hand put in the cell as the data layer reads it: a streamed row's
+// ASCII widened where it goes.
+void appendText(CellTexts& out, const db::Query& q, int at) {
+    const std::optional<QByteArrayView> bytes = q.textBytes(at);
+    if (!bytes) {
+        QString& text = out.scratch();
+        q.appendText(at, text);
+        out.append(text);
+        return;
+    }
+    const qsizetype n = bytes->size();
+    char16_t* to = out.room(n);
+    for (qsizetype j = 0; j < n; ++j) {
+        const auto byte = uchar(bytes->at(j));
+        if (byte >= 0x80) {
+            out.append(QString::fromUtf8(*bytes));
+            return;
+        }
+        to[j] = byte;
+    }
+    out.wrote(n);
+}
+
+void appendMasked(CellTexts& out, const controls::NumberMask& mask, Fixed f) {
+    QString& text = out.scratch();
+    mask.appendTo(text, f);
+    out.append(text);
 }
 
 } // namespace
@@ -450,25 +499,25 @@ void appendColumnText(QString& out, const QVariant& value, const ListingColumn& 
 // in hand as appendColumnText shows the value as kept (`kept` the catalogue's type): a tick or a
 // number that the data layer reads in place, a text, a usual date. False, with nothing put, for a
 // value to be read and kept first.
-bool appendListed(QString& out, const ListingColumn& c, QChar kept, bool tick,
+bool appendListed(CellTexts& out, const ListingColumn& c, QChar kept, bool tick,
                   const controls::NumberMask& mask, const db::Query& q, int at, bool usualDates) {
     if (tick || c.type == u'N') {
         const std::optional<Fixed> f = q.number(at);
         if (!f)
             return false;
         if (tick)
-            out += *f == Fixed() ? QStringLiteral("Sim") : QStringLiteral("Nao");
+            out.append(*f == Fixed() ? u"Sim" : u"Nao");
         else if (c.decimals < 1)
             appendDigits(out, whole(*f));
         else
-            mask.appendTo(out, *f);
+            appendMasked(out, mask, *f);
         return true;
     }
     if (kept == u'C') {
-        q.appendText(at, out);
+        appendText(out, q, at);
         return true;
     }
-    return kept == u'D' && appendUsualDate(out, q.date(at), usualDates);
+    return kept == u'D' && appendUsualDate(out, q, at, usualDates);
 }
 
 // The widest value a column's type and width allow; text keeps the catalogue's width.
@@ -583,27 +632,29 @@ LayoutRun layout(db::Database& db, const Params& p) {
         at << s.columns->value(pl.attribute.field);
     const RowFilter filter(s, p.garagem, p.orderIndex == 0 ? p.final : QString());
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
-    auto cells = std::make_shared<CellTexts>();
-    cells->columns = placed.size();
+    auto cells = std::make_shared<CellTexts>(placed.size());
     while (s.q.next()) {
         if (!filter.passes(s.q))
             continue;
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
             const int column = int(at.at(i));
-            if (!appendListed(cells->texts, pl.column, pl.attribute.type, pl.tick, pl.mask, s.q,
-                              column, usualDates))
-                appendColumnText(cells->texts, kept(s.q.value(column), s.types.at(column)),
-                                 pl.column, pl.tick, pl.mask);
+            if (!appendListed(*cells, pl.column, pl.attribute.type, pl.tick, pl.mask, s.q, column,
+                              usualDates)) {
+                QString& text = cells->scratch();
+                appendColumnText(text, kept(s.q.value(column), s.types.at(column)), pl.column,
+                                 pl.tick, pl.mask);
+                cells->append(text);
+            }
             cells->endCell();
         }
-        ++cells->rows;
+        cells->endRow();
     }
     // The detail's items are the placed cells, in order.
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < placed.size(); ++i)
         items.append({i, i});
-    run.rows = rowPlaces(cells->rows);
+    run.rows = rowPlaces(cells->rows());
     r.detail.beforePrint = fillCells(std::move(cells), std::move(items));
     r.detail.hooksKeepStyles = true;
     return run;
@@ -718,22 +769,22 @@ bool smallWhole(const QVariant& value, qint64* n) {
 }
 
 // The cell of a whole number put at the end of `out`: its word or its tick.
-void appendWord(QString& out, const Derived& derived, qint64 n) {
+void appendWord(CellTexts& out, const Derived& derived, qint64 n) {
     if (derived.tick)
-        out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
+        out.append(n == 0 ? u"sim" : u"não");
     else if (n - derived.first >= 0 && n - derived.first < derived.words.size())
-        out += derived.words.at(n - derived.first);
+        out.append(derived.words.at(n - derived.first));
 }
 
 // The cell of a number put at the end of `out`: its digits or its mask, its word or its tick;
 // false, with nothing put, for a number that no word names.
-bool appendNumber(QString& out, const SheetCell& c, Fixed f) {
+bool appendNumber(CellTexts& out, const SheetCell& c, Fixed f) {
     qint64 n = 0;
     if (!c.derived) {
         if (c.digits && smallWhole(f, &n))
             appendDigits(out, n);
         else
-            c.mask->appendTo(out, f);
+            appendMasked(out, *c.mask, f);
         return true;
     }
     if (!smallWhole(f, &n))
@@ -746,7 +797,7 @@ bool appendNumber(QString& out, const SheetCell& c, Fixed f) {
 // that appendCell does not read itself. The usual values (whole codes, numbers) are written
 // straight in, as the sheet has some sixty a vehicle; anything else is kept and shown as every
 // output shows it.
-void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
+void appendShown(CellTexts& out, const SheetCell& c, const QVariant& value) {
     const int typeId = value.typeId();
     const QString* const text =
         typeId == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
@@ -762,7 +813,7 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
             if (c.digits && (text ? smallWhole(f, &n) : smallWhole(value, &n)))
                 appendDigits(out, n);
             else
-                c.mask->appendTo(out, text ? f : number(value));
+                appendMasked(out, *c.mask, text ? f : number(value));
             return;
         }
     } else if (c.type == u'N' && !c.derived->labels) {
@@ -774,30 +825,30 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
             return;
         }
     }
-    out += shownAsKept(c, kept(value, c.type));
+    out.append(shownAsKept(c, kept(value, c.type)));
 }
 
 // The cell's text put at the end of `out`, from the row in hand: a text, a description's code, a
 // number or a usual date read as the data layer reads it (in place, when the rows stream), anything
 // else from the driver's value. `code` holds a description's code while it is looked up.
-void appendCell(QString& out, const SheetCell& c, const db::Query& q, bool usualDates,
+void appendCell(CellTexts& out, const SheetCell& c, const db::Query& q, bool usualDates,
                 QString& code) {
     const int at = int(c.at);
     if (c.type == u'C' && !c.derived) {
-        q.appendText(at, out);
+        appendText(out, q, at);
         return;
     }
     if (c.type == u'C' && c.derived->labels) {
         code.truncate(0);
         q.appendText(at, code);
         const QStringView key = QStringView(code).trimmed();
-        out += c.derived->labels->value(QString::fromRawData(key.data(), key.size()));
+        out.append(c.derived->labels->value(QString::fromRawData(key.data(), key.size())));
         return;
     }
     if (c.type == u'N' && !(c.derived && c.derived->labels))
         if (const std::optional<Fixed> f = q.number(at); f && appendNumber(out, c, *f))
             return;
-    if (c.derived || c.type != u'D' || !appendUsualDate(out, q.date(at), usualDates))
+    if (c.derived || c.type != u'D' || !appendUsualDate(out, q, at, usualDates))
         appendShown(out, c, q.value(at));
 }
 
@@ -1007,17 +1058,16 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     }
     const RowFilter filter(s, p.garagem, p.final);
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
-    auto texts = std::make_shared<CellTexts>();
-    texts->columns = names.size();
+    auto texts = std::make_shared<CellTexts>(names.size());
     QString code;
     while (s.q.next()) {
         if (!filter.passes(s.q))
             continue;
         for (const SheetCell& c : cells) {
-            appendCell(texts->texts, c, s.q, usualDates, code);
+            appendCell(*texts, c, s.q, usualDates, code);
             texts->endCell();
         }
-        ++texts->rows;
+        texts->endRow();
     }
     // Each field of the detail shows its value's text, put there by the detail's hook.
     QList<std::pair<qsizetype, qsizetype>> items;
@@ -1029,7 +1079,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         item.kind = rpt::ItemKind::Label;
         item.field.clear();
     }
-    run.rows = rowPlaces(texts->rows);
+    run.rows = rowPlaces(texts->rows());
     d.beforePrint = fillCells(std::move(texts), std::move(items));
     d.hooksKeepStyles = true;
     return run;
