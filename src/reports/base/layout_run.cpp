@@ -33,7 +33,8 @@ qsizetype rowPlace(const printing::report::BandEvent& e) {
 CellTexts::CellTexts(qsizetype columns)
     : columns_(std::max(columns, qsizetype(1)))
     , rowsPerChunk_(std::max(qsizetype(4096) / columns_, qsizetype(1))) {
-    endChunks_.push_back(std::make_unique<quint32[]>(size_t(rowsPerChunk_ * columns_)));
+    endChunks_.push_back(
+        std::make_unique_for_overwrite<quint32[]>(size_t(rowsPerChunk_ * columns_)));
     ends_ = endChunks_.back().get();
 }
 

@@ -151,8 +151,15 @@ Selection selection(db::Database& db, const Params& p, Order order, const QStrin
             names << a.field;
         names << Extra;
     }
+    // Each field found once among the catalogue's, by name.
+    QHash<QString, qsizetype> inCatalogue;
+    inCatalogue.reserve(cat.size());
+    for (qsizetype i = cat.size() - 1; i >= 0; --i)
+        inCatalogue.insert(cat.at(i).field, i); // the first of a name found
     for (const QString& name : names) {
-        const std::optional<Attribute> a = listing_designer::attribute(cat, name);
+        const qsizetype found = inCatalogue.value(name.trimmed(), -1);
+        const std::optional<Attribute> a =
+            found < 0 ? std::nullopt : std::optional<Attribute>(cat.at(found));
         const qsizetype extra = Extra.indexOf(name.trimmed());
         if (!a && extra < 0)
             throw std::invalid_argument(
@@ -317,8 +324,13 @@ bool appendUsualDate(CellTexts& out, const db::Query& q, int at, bool usualDates
             return true;
         const char* t = iso->data();
         char16_t* to = out.room(10);
-        for (const int i : {8, 9, -1, 5, 6, -1, 0, 1, 2, 3})
-            *to++ = i < 0 ? u'/' : char16_t(t[i]);
+        to[0] = char16_t(t[8]);
+        to[1] = char16_t(t[9]);
+        to[2] = u'/';
+        to[3] = char16_t(t[5]);
+        to[4] = char16_t(t[6]);
+        to[5] = u'/';
+        std::copy_n(t, 4, to + 6);
         out.wrote(10);
         return true;
     }
@@ -344,15 +356,15 @@ void appendText(CellTexts& out, const db::Query& q, int at) {
         return;
     }
     const qsizetype n = bytes->size();
-    char16_t* to = out.room(n);
-    for (qsizetype j = 0; j < n; ++j) {
-        const auto byte = uchar(bytes->at(j));
-        if (byte >= 0x80) {
-            out.append(QString::fromUtf8(*bytes));
-            return;
-        }
-        to[j] = byte;
+    const auto* from = reinterpret_cast<const uchar*>(bytes->data());
+    uchar high = 0;
+    for (qsizetype j = 0; j < n; ++j)
+        high |= from[j];
+    if (high >= 0x80) {
+        out.append(QString::fromUtf8(*bytes));
+        return;
     }
+    std::copy_n(from, n, out.room(n));
     out.wrote(n);
 }
 
@@ -893,6 +905,8 @@ LayoutRun sheet(db::Database& db, const Params& p) {
 
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, px(400));
     rpt::Band& d = r.detail;
+    // Some hundred and thirty items: room made once.
+    d.items.reserve(160);
     d.add(rpt::Item::vline(QStringLiteral("borda_e"), 0, 0, px(400)));
     d.add(rpt::Item::vline(QStringLiteral("borda_d"), width, 0, px(400)));
     d.add(rpt::Item::hline(QStringLiteral("borda_b"), 0, px(400) - 0.2, width));
