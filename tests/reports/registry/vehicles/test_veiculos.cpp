@@ -694,6 +694,66 @@ private slots:
         QCOMPARE(insured, (QStringList{"", shown}));
     }
 
+    // The column listing shows each kind of value as the sheet does: texts without their trailing
+    // blanks, dates in the program's format, numbers by the column's decimals, the air
+    // conditioning as a tick (0 is ticked).
+    void columnValues_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("dateFormat"); // empty: the program's usual one
+        const QVariant noText(QMetaType::fromType<QString>());
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        const QVariant noNumber(QMetaType::fromType<int>());
+        const auto row = [](const char* name, const char* column, const QVariant& value,
+                            const QString& shown, const QString& format = {}) {
+            QTest::newRow(name) << column << value << shown << format;
+        };
+        row("text, trailing blanks cut", "C_SEG", "SEGURADORA X   ", "SEGURADORA X");
+        row("text, leading blanks kept", "C_SEG", "  SEG", "  SEG");
+        row("text, accented", "C_SEG", "SEGURADORA SÃO JOÃO  ", "SEGURADORA SÃO JOÃO");
+        row("text, null", "C_SEG", noText, "");
+        row("date", "C_DEX", QDate(2024, 2, 29), "29/02/2024");
+        row("date before the year 1000", "C_DEX", QDate(999, 12, 31), "31/12/0999");
+        row("date, null", "C_DEX", noDate, "");
+        row("date in another format", "C_DEX", QDate(2024, 2, 29), "2024.02.29", "yyyy.MM.dd");
+        row("whole number", "C_BIL", 12345678, "12345678");
+        row("whole number, null", "C_BIL", noNumber, "");
+        row("decimals by the mask", "C_KM", 123456.7, "123,456.7");
+        row("decimals, null", "C_KM", noNumber, "");
+        row("tick 0 is ticked", "C_ARCOND", 0, "Sim");
+        row("any other tick is not", "C_ARCOND", 7, "Nao");
+        row("tick, null", "C_ARCOND", noNumber, "Nao");
+    }
+    void columnValues() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, dateFormat);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(),
+                    "UPDATE MANCARRO SET " + column + " = ? WHERE C_EMP = '001' AND C_COD = ?",
+                    {value, QStringLiteral("100").leftJustified(8)});
+        const QString usual = generic::formato_data;
+        const auto restore = qScopeGuard([&usual] { generic::formato_data = usual; });
+        if (!dateFormat.isEmpty())
+            generic::formato_data = dateFormat;
+        vehicle_listing::Params p = params({"C_COD", column});
+        p.garagem = 0;
+        p.orderIndex = 0;
+        p.orderItem = vehicle_listing::orderItems(p.rows).at(0);
+        p.final = "5";
+        const QList<listing_designer::Attribute> cat = listing_designer::catalogue(false);
+        qsizetype index = 0;
+        while (cat.at(index).field != column)
+            ++index;
+        const QString cell = u'z' + vehicle_listing::pairName(int(index)).mid(1);
+        const printing::report::PageModel m = layOut({vehicle_listing::layout(t.db(), p)});
+        QCOMPARE(m.texts(1, "z2"), QStringList{"100"});
+        QCOMPARE(m.texts(1, cell), QStringList{shown});
+    }
+
     // A listing of many pages: each vehicle's cells stay together on their line and in code
     // order across the pages, whether the pages are laid out at once or as they are read, and
     // again on a second layout of the same run.
@@ -871,6 +931,7 @@ private slots:
         };
         row("text, trailing blanks cut", "C_SEG", "SEGURADORA X   ", "C_SEG", "SEGURADORA X");
         row("text, leading blanks kept", "C_SEG", "  SEG", "C_SEG", "  SEG");
+        row("text, accented", "C_SEG", "SEGURADORA SÃO JOÃO  ", "C_SEG", "SEGURADORA SÃO JOÃO");
         row("text, empty", "C_SEG", "", "C_SEG", "");
         row("text, null", "C_SEG", noText, "C_SEG", "");
         row("date", "C_DEX", QDate(2024, 2, 29), "C_DEX", "29/02/2024");
