@@ -817,15 +817,14 @@ private slots:
         PageStore::setMemoryBudget(budget);
         const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
         // Three cells a row; an empty one every fifth row; a caption and a line that never change.
-        auto texts = std::make_shared<CellTexts>();
-        texts->columns = 3;
+        auto texts = std::make_shared<CellTexts>(3);
         const int made = also == u"short" ? rows / 2 : rows;
         for (int row = 0; row < made; ++row) {
             texts->add(QStringLiteral("V%1").arg(row));
             texts->add(row % 5 == 0 ? QString() : QString::number(row * 1.5, 'f', 1));
             texts->add(also == u"memo" ? QStringList(row % 4 + 1, QStringLiteral("L")).join(u'\n')
                                        : QStringLiteral("Garagem %1").arg(row % 3));
-            ++texts->rows;
+            texts->endRow();
         }
         const QList<std::pair<qsizetype, qsizetype>> cells = {{0, 0}, {2, 1}, {3, 2}};
         const auto report = [&](bool apart) {

@@ -2,6 +2,9 @@
 
 #include "printing/report_layout.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace reports {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "printing/report_model.h"
 
 #include <QList>
+#include <QString>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>

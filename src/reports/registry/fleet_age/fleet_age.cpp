@@ -296,8 +296,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
             },
             QString(), QString());
 
-    auto texts = std::make_shared<CellTexts>();
-    texts->columns = f.filled.size();
+    auto texts = std::make_shared<CellTexts>(f.filled.size());
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return a.emp != b.emp ? a.emp < b.emp : a.type < b.type;
     });
@@ -307,16 +306,18 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         texts->add(l.emp);
         texts->add(rowLabel(kind, l.type));
         for (int i = 0; i < MaxColumns; ++i) {
+            QString& cell = texts->scratch();
             if (l.cells[i] > 0)
-                appendMilhar(texts->texts, Fixed::fromInt(l.cells[i]));
-            texts->endCell();
+                appendMilhar(cell, Fixed::fromInt(l.cells[i]));
+            texts->add(cell);
         }
-        appendMilhar(texts->texts, Fixed::fromInt(l.ages.count));
-        texts->endCell();
+        QString& count = texts->scratch();
+        appendMilhar(count, Fixed::fromInt(l.ages.count));
+        texts->add(count);
         texts->add(l.ages.average());
-        ++texts->rows;
+        texts->endRow();
     }
-    run.rows = rowPlaces(texts->rows);
+    run.rows = rowPlaces(texts->rows());
     showCells(r.detail, std::move(texts), f.filled);
     return run;
 }
