@@ -272,6 +272,19 @@ public:
         return plainNumber(c);
     }
 
+    std::optional<QByteArrayView> numberText(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c))
+            return std::nullopt;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Integer &&
+            (kind != Kind::Numeric || numericalPrecisionPolicy() != QSql::HighPrecision))
+            return std::nullopt;
+        if (!c.text)
+            return QByteArrayView();
+        return QByteArrayView(c.text, c.size);
+    }
+
     bool appendText(int i, QString& out) const override {
         const std::optional<QByteArrayView> bytes = textBytes(i);
         if (!bytes)

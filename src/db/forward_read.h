@@ -53,6 +53,9 @@ public:
     // The "yyyy-mm-dd" of a date that date() reads in place (empty for NULL); nothing for
     // anything else.
     virtual std::optional<QByteArrayView> isoDateText(int column) const = 0;
+    // The server's text of a number that number() reads in place (empty for NULL); nothing for
+    // anything else.
+    virtual std::optional<QByteArrayView> numberText(int column) const = 0;
     // A whole or decimal number of at most four decimals, as Fixed reads it; nothing for NULL and
     // anything else.
     virtual std::optional<Fixed> number(int column) const = 0;

@@ -220,6 +220,10 @@ std::optional<QByteArrayView> Query::textBytes(int column) const {
     return streamed_ ? streamed_->textBytes(column) : std::nullopt;
 }
 
+std::optional<QByteArrayView> Query::numberText(int column) const {
+    return streamed_ ? streamed_->numberText(column) : std::nullopt;
+}
+
 std::optional<QByteArrayView> Query::isoDateText(int column) const {
     return streamed_ ? streamed_->isoDateText(column) : std::nullopt;
 }

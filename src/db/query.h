@@ -81,6 +81,8 @@ public:
     // nothing otherwise, the value is then to be read.
     std::optional<QByteArrayView> textBytes(int column) const;
     std::optional<QByteArrayView> isoDateText(int column) const;
+    // The text of a number that number() reads in place, as the server wrote it (empty for NULL).
+    std::optional<QByteArrayView> numberText(int column) const;
     bool isNull(int column) const { return q_->isNull(column); }
 
     // Qt's own query: whatever is done with it may run statements on the connection.

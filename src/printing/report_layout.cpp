@@ -451,11 +451,15 @@ void Layouter::place(Band& band, const Heights& itemHeights, double height) {
     if (stamps && cache.stamp >= 0 && (still || asStamped(items, n, cache))) {
         store_->beginStamped(cache.stamp, left, top, foot);
         const CellTexts* const cells = still && band.cells ? band.cells->texts.get() : nullptr;
+        // The row's cells, when the texts hold it: none past the rows made.
+        const bool rowMade = cells && rowIndex_ >= 0 && rowIndex_ < cells->rows();
+        const CellTexts::Row row = rowMade ? cells->row(rowIndex_) : CellTexts::Row{};
+        const qsizetype columns = rowMade ? cells->columns() : 0;
         const qsizetype* const cellAt = cache.cellAt.data();
         for (const qsizetype i : std::as_const(cache.varying)) {
             const Item& item = items[i];
             if (cells && cellAt[i] >= 0)
-                store_->addStampText(cells->cell(rowIndex_, cellAt[i]));
+                store_->addStampText(cellAt[i] < columns ? row.view(cellAt[i]) : QStringView());
             else
                 store_->addStampText(item.kind == ItemKind::Label
                                          ? item.text

@@ -219,8 +219,8 @@ public:
 
     // A row ended: its text and each cell's end from its start.
     struct Row {
-        const char16_t* text;
-        const quint32* ends;
+        const char16_t* text = nullptr;
+        const quint32* ends = nullptr;
         // The characters of a cell.
         QStringView view(qsizetype column) const {
             const quint32 from = column > 0 ? ends[column - 1] : 0, to = ends[column];

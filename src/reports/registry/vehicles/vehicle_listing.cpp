@@ -787,6 +787,33 @@ void appendWord(CellTexts& out, const Derived& derived, qint64 n) {
         out.append(derived.words.at(n - derived.first));
 }
 
+// A whole number of at most nine digits as the server writes it ("-12", "340.0000"), its digits
+// put in the cell as a small whole number's are; false, with nothing put, for anything else.
+bool appendWholeText(CellTexts& out, QByteArrayView text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* const first = p != end && *p == '-' ? p + 1 : p;
+    const char* digitsEnd = first;
+    while (digitsEnd != end && *digitsEnd >= '0' && *digitsEnd <= '9')
+        ++digitsEnd;
+    const qsizetype digits = digitsEnd - first;
+    // A leading zero only as the whole number zero, which shows without its sign.
+    if (digits < 1 || digits > 9 || (*first == '0' && digits > 1))
+        return false;
+    if (digitsEnd != end) {
+        // Zeros after the point, as many as Fixed keeps at most.
+        if (*digitsEnd != '.' || end - digitsEnd < 2 || end - digitsEnd > 1 + Fixed::Decimals)
+            return false;
+        for (const char* z = digitsEnd + 1; z != end; ++z)
+            if (*z != '0')
+                return false;
+    }
+    const char* const from = *first == '0' ? first : p;
+    std::copy(from, digitsEnd, out.room(digitsEnd - from));
+    out.wrote(digitsEnd - from);
+    return true;
+}
+
 // The cell of a number put at the end of `out`: its digits or its mask, its word or its tick;
 // false, with nothing put, for a number that no word names.
 bool appendNumber(CellTexts& out, const SheetCell& c, Fixed f) {
@@ -856,6 +883,10 @@ void appendCell(CellTexts& out, const SheetCell& c, const db::Query& q, bool usu
         out.append(c.derived->labels->value(QString::fromRawData(key.data(), key.size())));
         return;
     }
+    if (c.type == u'N' && !c.derived && c.digits)
+        if (const std::optional<QByteArrayView> text = q.numberText(at);
+            text && (text->isEmpty() || appendWholeText(out, *text)))
+            return;
     if (c.type == u'N' && !(c.derived && c.derived->labels))
         if (const std::optional<Fixed> f = q.number(at); f && appendNumber(out, c, *f))
             return;

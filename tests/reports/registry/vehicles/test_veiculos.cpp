@@ -910,6 +910,12 @@ private slots:
         row("two decimals", "C_TAN", 250.25, "C_TAN", "250.25");
         row("whole value of a column with decimals", "C_CVD", 380000, "C_CVD", "380000");
         row("negative decimals", "C_DIS", -0.5, "C_DIS", "-0.5");
+        // A whole number read as the server writes it, up to nine digits; beyond, as any number.
+        row("whole value, zeros after the point", "C_TAN", 250.0, "C_TAN", "250");
+        row("whole value, zero", "C_DIS", 0, "C_DIS", "0");
+        row("whole value, negative", "C_DIS", -7, "C_DIS", "-7");
+        row("whole value of nine digits", "C_CVD", 999999999, "C_CVD", "999999999");
+        row("whole value of ten digits", "C_CVD", 1234567890, "C_CVD", "1234567890");
         row("masked, negative", "C_MME", -1234.56, "C_MME", "-1,234.6");
         row("masked, zero", "C_MED", 0, "C_MED", "0.00");
         row("masked, null", "C_MED", noNumber, "C_MED", "");
