@@ -261,21 +261,17 @@ public:
     }
 
     std::optional<Fixed> number(int i) const override {
-        Cell c;
-        if (!streamedCell(i, &c) || !c.text)
+        const std::optional<QByteArrayView> text = numberText(i);
+        if (!text || text->isEmpty())
             return std::nullopt;
-        // A NUMERIC the driver would give as a double is read from it, as Fixed reads a double.
-        const Kind kind = kinds_[size_t(i)];
-        if (kind != Kind::Integer &&
-            (kind != Kind::Numeric || numericalPrecisionPolicy() != QSql::HighPrecision))
-            return std::nullopt;
-        return plainNumber(c);
+        return plainNumber(Cell{text->data(), int(text->size())});
     }
 
     std::optional<QByteArrayView> numberText(int i) const override {
         Cell c;
         if (!streamedCell(i, &c))
             return std::nullopt;
+        // A NUMERIC the driver would give as a double is read from it, as Fixed reads a double.
         const Kind kind = kinds_[size_t(i)];
         if (kind != Kind::Integer &&
             (kind != Kind::Numeric || numericalPrecisionPolicy() != QSql::HighPrecision))

@@ -17,7 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -104,6 +103,56 @@ QStringList allTexts(const PageModel& m, const QString& name) {
     for (int p = 1; p <= m.pageCount(); ++p)
         out += m.texts(p, name);
     return out;
+}
+
+// The store's memory budget for one test; the usual one back after it.
+class BudgetFor {
+public:
+    explicit BudgetFor(qint64 bytes)
+        : usual_(PageStore::memoryBudget()) {
+        PageStore::setMemoryBudget(bytes);
+    }
+    ~BudgetFor() { PageStore::setMemoryBudget(usual_); }
+    BudgetFor(const BudgetFor&) = delete;
+    BudgetFor& operator=(const BudgetFor&) = delete;
+
+private:
+    qint64 usual_;
+};
+
+// The rows of a report laid out two ways whose pages are compared: its rows, what else its band
+// holds or its hook does, and the store's memory budget. The usual budget is returned.
+qint64 pagesTwoWaysRows() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("also");
+    QTest::addColumn<qint64>("budget");
+    const qint64 usual = PageStore::memoryBudget();
+    QTest::newRow("one page") << 5 << QString() << usual;
+    QTest::newRow("many pages") << 400 << QString() << usual;
+    QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
+    QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+    return usual;
+}
+
+// The same pages, item by item, every place to the bit; each page read on its own, last first.
+void samePages(const PageModel& a, const PageModel& b) {
+    QCOMPARE(a.pageCount(), b.pageCount());
+    const auto bits = [](const QRectF& r) {
+        return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+    };
+    for (int page = a.pageCount() - 1; page >= 0; --page) {
+        const QList<PageItem> x = a.pages.at(page).items;
+        const QList<PageItem> y = b.pages.at(page).items;
+        QCOMPARE(x.size(), y.size());
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            QCOMPARE(x.at(i).name(), y.at(i).name());
+            QCOMPARE(x.at(i).band(), y.at(i).band());
+            QCOMPARE(x.at(i).text, y.at(i).text);
+            QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
+            QCOMPARE(x.at(i).font(), y.at(i).font());
+            QCOMPARE(x.at(i).color(), y.at(i).color());
+        }
+    }
 }
 
 } // namespace
@@ -562,9 +611,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, noteLength);
         QFETCH(qint64, budget);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const BudgetFor withBudget(budget);
         const auto report = [&] {
             Report r = fleetReport(false);
             countLines(r);
@@ -672,14 +719,7 @@ private slots:
     // are those of the same hook whose items' styles are compared on every row, every place to
     // the bit, whatever else the hook does with the band and wherever the pages are kept.
     void hooksKeepingStyles_data() {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<QString>("also"); // what else the band holds or the hook does
-        QTest::addColumn<qint64>("budget");
-        const qint64 usual = PageStore::memoryBudget();
-        QTest::newRow("one page") << 5 << QString() << usual;
-        QTest::newRow("many pages") << 400 << QString() << usual;
-        QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
-        QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+        const qint64 usual = pagesTwoWaysRows();
         QTest::newRow("an item moved row by row") << 60 << QStringLiteral("move") << usual;
         QTest::newRow("the page count in the band") << 60 << QStringLiteral("count") << usual;
         QTest::newRow("a memo that grows row by row") << 60 << QStringLiteral("memo") << usual;
@@ -700,9 +740,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, also);
         QFETCH(qint64, budget);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const BudgetFor withBudget(budget);
         const bool still = also.startsWith(u"still");
         const auto hooked = [&also, still](bool keep) {
             Report r = fleetReport(false);
@@ -756,22 +794,9 @@ private slots:
         QCOMPARE(a.pageCount(), b.pageCount());
         QCOMPARE(a.texts(1, "aviso").mid(0, 3), (QStringList{"7", "14", "21"}));
         QCOMPARE(a.texts(1, "data").size(), b.texts(1, "data").size());
-        const auto bits = [](const QRectF& r) {
-            return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-        };
-        for (int page = 0; page < a.pageCount(); ++page) {
-            const QList<PageItem> x = a.pages.at(page).items;
-            const QList<PageItem> y = b.pages.at(page).items;
-            QCOMPARE(x.size(), y.size());
-            for (qsizetype i = 0; i < x.size(); ++i) {
-                QCOMPARE(x.at(i).name(), y.at(i).name());
-                QCOMPARE(x.at(i).band(), y.at(i).band());
-                QCOMPARE(x.at(i).text, y.at(i).text);
-                QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
-                QCOMPARE(x.at(i).font(), y.at(i).font());
-                QCOMPARE(x.at(i).color(), y.at(i).color());
-            }
-        }
+        samePages(a, b);
+        if (QTest::currentTestFailed())
+            return;
         if (also.contains(u"cut"))
             QCOMPARE(a.pages.at(0).find(QStringLiteral("alto"))->rect.height(), 5.0);
         if (also.endsWith(u"written over"))
@@ -797,14 +822,7 @@ private slots:
     // hook that puts the same texts in them row by row, to the bit: a band without hooks is
     // written as its place and its cells' texts, read where they are kept.
     void cellsKeptApart_data() {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<QString>("also");
-        QTest::addColumn<qint64>("budget");
-        const qint64 usual = PageStore::memoryBudget();
-        QTest::newRow("one page") << 5 << QString() << usual;
-        QTest::newRow("many pages") << 400 << QString() << usual;
-        QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
-        QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+        const qint64 usual = pagesTwoWaysRows();
         QTest::newRow("a hook that hides an item") << 60 << QStringLiteral("hook") << usual;
         QTest::newRow("a memo cell that grows") << 60 << QStringLiteral("memo") << usual;
         QTest::newRow("rows past the cells made") << 60 << QStringLiteral("short") << usual;
@@ -813,9 +831,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, also);
         QFETCH(qint64, budget);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const BudgetFor withBudget(budget);
         // Three cells a row; an empty one every fifth row; a caption and a line that never change.
         auto texts = std::make_shared<CellTexts>(3);
         const int made = also == u"short" ? rows / 2 : rows;
@@ -870,20 +886,9 @@ private slots:
         QCOMPARE(a.pageCount(), b.pageCount());
         QCOMPARE(a.texts(1, "cod").mid(0, 3), (QStringList{"V0", "V1", "V2"}));
         QCOMPARE(a.texts(1, "km").mid(0, 3), (QStringList{"", "1.5", "3.0"}));
-        const auto bits = [](const QRectF& r) {
-            return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-        };
-        // Each page read on its own, last first.
-        for (int page = a.pageCount() - 1; page >= 0; --page) {
-            const QList<PageItem> x = a.pages.at(page).items;
-            const QList<PageItem> y = b.pages.at(page).items;
-            QCOMPARE(x.size(), y.size());
-            for (qsizetype i = 0; i < x.size(); ++i) {
-                QCOMPARE(x.at(i).name(), y.at(i).name());
-                QCOMPARE(x.at(i).text, y.at(i).text);
-                QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
-            }
-        }
+        samePages(a, b);
+        if (QTest::currentTestFailed())
+            return;
         if (also == u"short")
             QCOMPARE(allTexts(a, "cod").at(rows - 1), QString());
         // Laid out again from the same report: the same pages (print after preview).
@@ -947,9 +952,7 @@ private slots:
         QFETCH(bool, emptyPage);
         QFETCH(qint64, budget);
         QFETCH(int, textLength);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const BudgetFor withBudget(budget);
         const auto textOf = [textLength](int row) {
             const QString text = QStringLiteral("c%1").arg(row);
             return text +
