@@ -107,6 +107,7 @@ private:
         std::vector<qsizetype> cellAt;  // the item's cell in a row of the band's cells (-1: none)
         int stamp = -1;
         int stamps = 0; // made for the band; past a few, items change too often to stamp
+        int placed = 0; // item by item
         bool stampable = true;
     };
     // Whether the band's items stand as they stood when its stamp was made.
@@ -492,7 +493,9 @@ void Layouter::place(Band& band, const Heights& itemHeights, double height) {
         else
             store_->addItem(rect, style, resolve(item, pageIndex, fieldAt[i], made));
     }
-    if (stamps)
+    // A band placed once (a title, a summary) is not worth a stamp: one is made from its second
+    // placing on.
+    if (stamps && cache.placed++ > 0)
         makeStamp(band, cache, stylesKept);
 }
 
