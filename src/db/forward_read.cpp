@@ -235,6 +235,18 @@ public:
         return d;
     }
 
+    std::optional<QByteArrayView> isoDateText(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c) || kinds_[size_t(i)] != Kind::Date)
+            return std::nullopt;
+        if (!c.text)
+            return QByteArrayView();
+        // What date() reads in place, and nothing else.
+        if (c.size != 10 || !isIsoDate(QLatin1StringView(c.text, c.size)))
+            return std::nullopt;
+        return QByteArrayView(c.text, c.size);
+    }
+
     std::optional<qint64> integer(int i) const override {
         Cell c;
         if (!streamedCell(i, &c))
@@ -249,43 +261,60 @@ public:
     }
 
     std::optional<Fixed> number(int i) const override {
+        const std::optional<QByteArrayView> text = numberText(i);
+        if (!text || text->isEmpty())
+            return std::nullopt;
+        return plainNumber(Cell{text->data(), int(text->size())});
+    }
+
+    std::optional<QByteArrayView> numberText(int i) const override {
         Cell c;
-        if (!streamedCell(i, &c) || !c.text)
+        if (!streamedCell(i, &c))
             return std::nullopt;
         // A NUMERIC the driver would give as a double is read from it, as Fixed reads a double.
         const Kind kind = kinds_[size_t(i)];
         if (kind != Kind::Integer &&
             (kind != Kind::Numeric || numericalPrecisionPolicy() != QSql::HighPrecision))
             return std::nullopt;
-        return plainNumber(c);
+        if (!c.text)
+            return QByteArrayView();
+        return QByteArrayView(c.text, c.size);
     }
 
     bool appendText(int i, QString& out) const override {
-        Cell c;
-        if (!streamedCell(i, &c))
+        const std::optional<QByteArrayView> bytes = textBytes(i);
+        if (!bytes)
             return false;
-        const Kind kind = kinds_[size_t(i)];
-        if (kind != Kind::Text && kind != Kind::Integer)
-            return false;
-        if (!c.text)
-            return true;
-        // A whole number's text is its digits, as the driver's number reads.
-        const int n = kind == Kind::Text ? withoutTrailingBlanks(c) : c.size;
+        const qsizetype n = bytes->size();
         // Most texts are short and ASCII, whose bytes are their characters: widened where they go,
         // which costs less than setting out Qt's conversion; any other is converted.
         const qsizetype at = out.size();
         out.resize(at + n);
         char16_t* to = reinterpret_cast<char16_t*>(out.data()) + at;
-        for (int j = 0; j < n; ++j) {
-            const auto byte = uchar(c.text[j]);
+        for (qsizetype j = 0; j < n; ++j) {
+            const auto byte = uchar(bytes->at(j));
             if (byte >= 0x80) {
                 out.truncate(at);
-                out.append(QString::fromUtf8(c.text, n));
+                out.append(QString::fromUtf8(*bytes));
                 break;
             }
             to[j] = byte;
         }
         return true;
+    }
+
+    std::optional<QByteArrayView> textBytes(int i) const override {
+        Cell c;
+        if (!streamedCell(i, &c))
+            return std::nullopt;
+        const Kind kind = kinds_[size_t(i)];
+        if (kind != Kind::Text && kind != Kind::Integer)
+            return std::nullopt;
+        if (!c.text)
+            return QByteArrayView();
+        // A whole number's text is its digits, as the driver's number reads; trailing blanks are
+        // single bytes in UTF-8 as in the text made of it.
+        return QByteArrayView(c.text, kind == Kind::Text ? withoutTrailingBlanks(c) : c.size);
     }
 
     // Another statement is about to run on the connection.

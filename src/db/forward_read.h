@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,15 @@ public:
     // blanks, a whole number's digits) put at the end of `out`, without a text of its own; false,
     // with nothing put, for a value of another type or outside the row.
     virtual bool appendText(int column, QString& out) const = 0;
+    // The server's UTF-8 bytes of that same text, where they are (empty for NULL); nothing for a
+    // value of another type or outside the row.
+    virtual std::optional<QByteArrayView> textBytes(int column) const = 0;
+    // The "yyyy-mm-dd" of a date that date() reads in place (empty for NULL); nothing for
+    // anything else.
+    virtual std::optional<QByteArrayView> isoDateText(int column) const = 0;
+    // The server's text of a number that number() reads in place (empty for NULL); nothing for
+    // anything else.
+    virtual std::optional<QByteArrayView> numberText(int column) const = 0;
     // A whole or decimal number of at most four decimals, as Fixed reads it; nothing for NULL and
     // anything else.
     virtual std::optional<Fixed> number(int column) const = 0;

@@ -216,6 +216,18 @@ std::optional<Fixed> Query::number(int column) const {
     return streamed_ ? streamed_->number(column) : std::nullopt;
 }
 
+std::optional<QByteArrayView> Query::textBytes(int column) const {
+    return streamed_ ? streamed_->textBytes(column) : std::nullopt;
+}
+
+std::optional<QByteArrayView> Query::numberText(int column) const {
+    return streamed_ ? streamed_->numberText(column) : std::nullopt;
+}
+
+std::optional<QByteArrayView> Query::isoDateText(int column) const {
+    return streamed_ ? streamed_->isoDateText(column) : std::nullopt;
+}
+
 qint64 Query::integer(const QString& name) const {
     return toInteger(value(name));
 }
@@ -237,20 +249,32 @@ qint64 toInteger(const QVariant& value) {
 
 namespace {
 
-template <typename Text> QDate isoDateOf(const Text& s) {
+// The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
+// this calendar, read digit by digit; false for anything else.
+template <typename Text> bool isoParts(const Text& s, int* year, int* month, int* day) {
     if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return {};
+        return false;
     unsigned digit[10];
     for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
         digit[i] = unsigned(s.at(i).unicode()) - unsigned(u'0');
         if (digit[i] > 9)
-            return {};
+            return false;
     }
     const int y = int(digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3]);
     const int m = int(digit[5] * 10 + digit[6]), d = int(digit[8] * 10 + digit[9]);
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
     if (y < 1 || m < 1 || m > 12 || d < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    *year = y;
+    *month = m;
+    *day = d;
+    return true;
+}
+
+template <typename Text> QDate isoDateOf(const Text& s) {
+    int y = 0, m = 0, d = 0;
+    if (!isoParts(s, &y, &m, &d))
         return {};
     // Its Julian day as QDate counts it (the Gregorian calendar, proleptic), without the
     // calendar's look-ups: reports read a date on each of hundreds of thousands of rows.
@@ -269,6 +293,11 @@ QDate isoDate(QStringView s) {
 
 QDate isoDate(QLatin1StringView s) {
     return isoDateOf(s);
+}
+
+bool isIsoDate(QLatin1StringView s) {
+    int y = 0, m = 0, d = 0;
+    return isoParts(s, &y, &m, &d);
 }
 
 QDate toDate(const QVariant& value) {

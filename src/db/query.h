@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
@@ -75,6 +76,13 @@ public:
     // a value that is no plain number of at most four decimals, or rows that do not stream: the
     // value is then to be read.
     std::optional<Fixed> number(int column) const;
+    // In place when the rows stream: the UTF-8 bytes of what appendText puts, and the
+    // "yyyy-mm-dd" of a date that date() reads (both empty for NULL), valid until the next row;
+    // nothing otherwise, the value is then to be read.
+    std::optional<QByteArrayView> textBytes(int column) const;
+    std::optional<QByteArrayView> isoDateText(int column) const;
+    // The text of a number that number() reads in place, as the server wrote it (empty for NULL).
+    std::optional<QByteArrayView> numberText(int column) const;
     bool isNull(int column) const { return q_->isNull(column); }
 
     // Qt's own query: whatever is done with it may run statements on the connection.
@@ -105,6 +113,8 @@ QDate toDate(const QVariant& value);
 QDate isoDate(QStringView s);
 // The same of a server's text.
 QDate isoDate(QLatin1StringView s);
+// Whether isoDate makes a date of it.
+bool isIsoDate(QLatin1StringView s);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
 // The same text put at the end of `out`, a text's or a whole number's without a text of its own.

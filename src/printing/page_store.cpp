@@ -105,6 +105,14 @@ int PageStore::styleIndex(const Item& item, const QString& band) {
     return index;
 }
 
+int PageStore::addStamp(std::vector<StampItem> items) {
+    for (const StampItem& item : items)
+        if (item.style < 0 || item.style >= styles_.size())
+            throw std::logic_error("a band placed as a whole with an item of no style");
+    stamps_.push_back(std::move(items));
+    return int(stamps_.size()) - 1;
+}
+
 char* PageStore::grow(qsizetype bytes) {
     if (!page_)
         throw std::logic_error("an item placed with no page begun");
@@ -269,9 +277,29 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
     const auto count = qsizetype(in.fixed32());
     page->items.reserve(count);
     QHash<int, QRectF> last;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype record = 0; record < count; ++record) {
+        const qsizetype i = page->items.size();
         const auto style = int(in.varint());
         const quint8 flags = in.byte();
+        if (flags & Stamped) {
+            // Placed as the layout places a band's items (Layouter::place): the same sums, the
+            // same places to the bit.
+            if (style < 0 || size_t(style) >= stamps_.size())
+                throw std::runtime_error("damaged page");
+            const double left = in.real();
+            const double top = in.real();
+            const double foot = in.real();
+            for (const StampItem& s : stamps_[size_t(style)]) {
+                QString text = s.varies ? in.text() : s.text;
+                QRectF rect(left + s.rect.x(), top + s.rect.y(), s.rect.width(), s.rect.height());
+                if (rect.top() > foot + 1e-6)
+                    continue;
+                if (rect.bottom() > foot)
+                    rect.setBottom(std::max(rect.top(), foot));
+                page->items.append(PageItem{rect, std::move(text), styles_.at(s.style)});
+            }
+            continue;
+        }
         if (style < 0 || style >= styles_.size())
             throw std::runtime_error("damaged page");
         QRectF rect = last.value(style);

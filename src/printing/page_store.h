@@ -45,7 +45,7 @@ public:
         std::memcpy(p_, &v, sizeof v);
         p_ += sizeof v;
     }
-    void text(const QString& text) {
+    void text(QStringView text) {
         varint(quint64(text.size()));
         const size_t n = size_t(text.size()) * sizeof(QChar);
         if (n > 0)
@@ -67,6 +67,15 @@ struct PendingCount {
     QString prefix;
     QString mask;
     bool withNumber;
+};
+
+// An item of a band placed as a whole (PageStore::addStamped): its style, its place in the band,
+// and its text when that is the same on every row (`varies` false).
+struct StampItem {
+    int style = -1;
+    QRectF rect;
+    QString text;
+    bool varies = false;
 };
 
 // Where the pages of a model live: each page is written compact as its items are placed (their
@@ -98,7 +107,19 @@ public:
     void addItem(const QRectF& rect, int style, const QString& text);
     // An item whose text waits for the page count: `count.item` is not read.
     void addItem(const QRectF& rect, int style, const PendingCount& count);
-    // Items written on the page begun so far.
+    // A band's items as a whole, those of `stamp` (addStamp) at `left`, `top` of the page, cut
+    // at `foot` as a band's items are placed, the texts that vary from row to row written after
+    // it with addStampText in the stamp's order: a band printed row after row is written with
+    // its place and the texts that change.
+    int addStamp(std::vector<StampItem> items);
+    void beginStamped(int stamp, double left, double top, double foot);
+    void addStampText(const QString& text) { addStampText(QStringView(text)); }
+    void addStampText(QStringView text) {
+        PageWriter w(room(PageWriter::MaxVarint + text.size() * qsizetype(sizeof(QChar))));
+        w.text(text);
+        at_ = w.end();
+    }
+    // Records (items, or bands placed as a whole) written on the page begun so far.
     qsizetype itemsOnPage() const { return pageItems_; }
     void endPage();
     // No page follows: the page count is known.
@@ -150,7 +171,8 @@ private:
         HasWidth = 4,
         HasHeight = 8,
         WaitsForCount = 16,
-        WithNumber = 32
+        WithNumber = 32,
+        Stamped = 64
     };
     // The item's style and the parts of its place that differ from those it is read against,
     // written at `at`; where they end.
@@ -170,6 +192,7 @@ private:
     std::unique_ptr<QTemporaryFile> file_;
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
+    std::vector<std::vector<StampItem>> stamps_;
     // The entries of each name, a chain from the latest: the entry of the name's latest plus one,
     // and for each entry the one before it of the same name (-1: none), by place in `styles_`.
     QHash<QString, int> lastNamed_;
@@ -221,6 +244,17 @@ inline char* PageStore::writePlace(char* at, const QRectF& rect, int style, quin
     if (flags & HasHeight)
         w.real(rect.height());
     return w.end();
+}
+
+inline void PageStore::beginStamped(int stamp, double left, double top, double foot) {
+    PageWriter w(room(PageWriter::MaxVarint + 1 + 3 * PageWriter::Real));
+    w.varint(quint64(stamp));
+    w.byte(Stamped);
+    w.real(left);
+    w.real(top);
+    w.real(foot);
+    at_ = w.end();
+    ++pageItems_;
 }
 
 inline void PageStore::addItem(const QRectF& rect, int style, const QString& text) {

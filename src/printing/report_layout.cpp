@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 namespace printing::report {
 
@@ -75,7 +76,7 @@ private:
     // has a few hundred items); none when every item keeps the height it was made with.
     using Heights = QVarLengthArray<double, 256>;
     double measure(const Band& band, Heights* itemHeights) const;
-    void place(const Band& band, const Heights& itemHeights, double height);
+    void place(Band& band, const Heights& itemHeights, double height);
     // Moves on to the next column, or to a new page after the last one.
     void nextColumnOrPage();
     double columnOffset(const Band& band) const;
@@ -87,7 +88,36 @@ private:
         // back to one of a few.
         std::vector<QList<int>> seen;
         std::vector<qsizetype> fieldAt; // where the item's field was in the last row's fields
+        // The band as last placed whole (PageStore::addStamped): each item as it stood then, and
+        // the store's stamp (-1: none). A row whose items stand as they did is written as the
+        // stamp's place and the texts that vary.
+        struct Mark {
+            QRectF rect;
+            // A caption's text or a system field's prefix, held apart from a text the hook may
+            // write over; the system field's mask and value.
+            QString text;
+            QString mask;
+            SystemValue system = SystemValue::Date;
+            ItemKind kind = ItemKind::Label;
+            bool visible = false;
+            bool varies = false;
+        };
+        std::vector<Mark> marks;
+        std::vector<qsizetype> varying; // the visible items whose texts vary, in band order
+        std::vector<qsizetype> cellAt;  // the item's cell in a row of the band's cells (-1: none)
+        int stamp = -1;
+        int stamps = 0; // made for the band; past a few, items change too often to stamp
+        int placed = 0; // item by item
+        bool stampable = true;
     };
+    // Whether the band's items stand as they stood when its stamp was made.
+    static bool asStamped(const Item* items, qsizetype n, const BandCache& cache);
+    // A new stamp of the band as it stands; placed once by place(), which resolved the styles.
+    void makeStamp(Band& band, BandCache& cache, bool kept);
+    // Whether the band, which has no hooks, is placed as its stamp.
+    bool stamped(const Band& band) const;
+    // The texts of the band's cells on the row in hand put in its items.
+    void showCells(Band& band) const;
     // The item's text: a caption as the item holds it, any other made into `made`.
     const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The place in the store's table of the style of the band's item as it stands: the one it
@@ -276,9 +306,36 @@ void Layouter::newPage() {
     startPage();
 }
 
+bool Layouter::stamped(const Band& band) const {
+    if (band.beforePrint || band.afterPrint)
+        return false;
+    const auto it = bands_.constFind(&band);
+    return it != bands_.cend() && it->stamp >= 0;
+}
+
+void Layouter::showCells(Band& band) const {
+    const BandCells& cells = *band.cells;
+    if (!cells.texts)
+        return;
+    const qsizetype n = band.items.size();
+    Item* const items = band.items.data();
+    for (const auto& [item, cell] : cells.items) {
+        if (item < 0 || item >= n)
+            continue;
+        const QStringView text = cells.texts->cell(rowIndex_, cell);
+        items[item].text =
+            text.isEmpty() ? QString() : QString::fromRawData(text.data(), text.size());
+    }
+}
+
 bool Layouter::fixed(Band& band) {
     if (!band.enabled)
         return false;
+    // A band without hooks stands as it was made: once stamped, it is placed as its stamp, its
+    // cells' texts read where they are kept.
+    const bool asStamp = stamped(band);
+    if (band.cells && !asStamp)
+        showCells(band);
     BandEvent ev{band, current_, pageNumber()};
     ev.rowIndex = rowIndex_;
     if (band.beforePrint)
@@ -286,7 +343,7 @@ bool Layouter::fixed(Band& band) {
     if (!ev.print)
         return false;
     Heights heights;
-    const double h = measure(band, &heights);
+    const double h = asStamp ? band.height : measure(band, &heights);
     place(band, heights, h);
     y_ += h;
     return true;
@@ -295,6 +352,9 @@ bool Layouter::fixed(Band& band) {
 void Layouter::body(Band& band, bool forceNewPage) {
     if (!band.enabled)
         return;
+    const bool asStamp = stamped(band);
+    if (band.cells && !asStamp)
+        showCells(band);
     BandEvent ev{band, current_, pageNumber() + (breakPending_ && pageHasBody_ ? 1 : 0)};
     ev.rowIndex = rowIndex_;
     ev.newPageBefore = band.newPageBefore || forceNewPage;
@@ -303,7 +363,7 @@ void Layouter::body(Band& band, bool forceNewPage) {
     if (!ev.print)
         return;
     Heights heights;
-    const double h = measure(band, &heights);
+    const double h = asStamp ? band.height : measure(band, &heights);
     // An empty band (a group header of height 0) still starts the page it asks for, but neither
     // takes a pending break nor overflows.
     const bool empty = h <= 0 && std::none_of(band.items.begin(), band.items.end(),
@@ -357,7 +417,7 @@ double Layouter::measure(const Band& band, Heights* itemHeights) const {
     return band.height + growth;
 }
 
-void Layouter::place(const Band& band, const Heights& itemHeights, double height) {
+void Layouter::place(Band& band, const Heights& itemHeights, double height) {
     const qsizetype n = band.items.size();
     if (n == 0)
         return;
@@ -369,6 +429,8 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         cache.style.assign(size_t(n), -1);
         cache.seen.assign(size_t(n), {});
         cache.fieldAt.assign(size_t(n), -1);
+        cache.marks.clear();
+        cache.stamp = -1;
     }
     QString made;
     // Nothing is drawn below the band nor past the printable foot of the page.
@@ -382,6 +444,30 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
     // Without stretching items every item is as tall as it was made.
     const double* const heights = itemHeights.isEmpty() ? nullptr : itemHeights.constData();
     const bool stylesKept = band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint);
+    // A band placed row after row whose items stand as before: its place and the texts that vary.
+    // A band without hooks is as its stamp was made, but for the texts of its cells, read where
+    // they are kept.
+    const bool still = !band.beforePrint && !band.afterPrint;
+    const bool stamps = stylesKept && !heights && cache.stampable;
+    if (stamps && cache.stamp >= 0 && (still || asStamped(items, n, cache))) {
+        store_->beginStamped(cache.stamp, left, top, foot);
+        const CellTexts* const cells = still && band.cells ? band.cells->texts.get() : nullptr;
+        // The row's cells, when the texts hold it: none past the rows made.
+        const bool rowMade = cells && rowIndex_ >= 0 && rowIndex_ < cells->rows();
+        const CellTexts::Row row = rowMade ? cells->row(rowIndex_) : CellTexts::Row{};
+        const qsizetype columns = rowMade ? cells->columns() : 0;
+        const qsizetype* const cellAt = cache.cellAt.data();
+        for (const qsizetype i : std::as_const(cache.varying)) {
+            const Item& item = items[i];
+            if (cells && cellAt[i] >= 0)
+                store_->addStampText(cellAt[i] < columns ? row.view(cellAt[i]) : QStringView());
+            else
+                store_->addStampText(item.kind == ItemKind::Label
+                                         ? item.text
+                                         : resolve(item, pageIndex, fieldAt[i], made));
+        }
+        return;
+    }
     for (qsizetype i = 0; i < n; ++i) {
         const Item& item = items[i];
         if (!item.visible)
@@ -407,6 +493,139 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
         else
             store_->addItem(rect, style, resolve(item, pageIndex, fieldAt[i], made));
     }
+    // A band placed once (a title, a summary) is not worth a stamp: one is made from its second
+    // placing on.
+    if (stamps && cache.placed++ > 0)
+        makeStamp(band, cache, stylesKept);
+}
+
+namespace {
+
+// The same text to the character: a text shared with the one kept is the same at once.
+bool sameText(const QString& held, const QString& kept) {
+    return held.size() == kept.size() && (held.constData() == kept.constData() ||
+                                          std::memcmp(held.constData(), kept.constData(),
+                                                      size_t(held.size()) * sizeof(QChar)) == 0);
+}
+
+// Compared to the bit: a place written as a stamp is the one the layout would write.
+bool samePlace(const QRectF& a, const QRectF& b) {
+    quint64 x[4], y[4];
+    static_assert(sizeof x == sizeof(QRectF));
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+// An item whose text is the same row after row unless a hook changes it: its own, or the moment
+// of the run (read once a run).
+bool fixedKind(const Item& item) {
+    switch (item.kind) {
+    case ItemKind::Label:
+    case ItemKind::Rectangle:
+    case ItemKind::Line:
+    case ItemKind::Picture:
+        return true;
+    case ItemKind::System:
+        return item.system == SystemValue::Date || item.system == SystemValue::Time ||
+               item.system == SystemValue::DateTime;
+    case ItemKind::Field:
+    case ItemKind::Memo:
+        break;
+    }
+    return false;
+}
+
+// Its own copy: a text made from another's characters may be written over in place.
+QString heldApart(const QString& text) {
+    return text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
+}
+
+} // namespace
+
+bool Layouter::asStamped(const Item* items, qsizetype n, const BandCache& cache) {
+    const BandCache::Mark* const marks = cache.marks.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const Item& item = items[i];
+        const BandCache::Mark& m = marks[i];
+        if (item.visible != m.visible || item.kind != m.kind || !samePlace(item.rect, m.rect))
+            return false;
+        if (!m.visible || m.varies)
+            continue;
+        // Mostly the very text kept (makeStamp), compared here without a call.
+        if ((item.text.constData() != m.text.constData() || item.text.size() != m.text.size()) &&
+            !sameText(item.text, m.text))
+            return false;
+        if (m.kind == ItemKind::System && (item.system != m.system || !sameText(item.mask, m.mask)))
+            return false;
+    }
+    return true;
+}
+
+void Layouter::makeStamp(Band& band, BandCache& cache, bool kept) {
+    // A hook that moves, hides or rewrites captions row by row: its band is placed item by item.
+    constexpr int MostStamps = 16;
+    if (++cache.stamps > MostStamps) {
+        cache.stampable = false;
+        cache.stamp = -1;
+        return;
+    }
+    const qsizetype n = band.items.size();
+    Item* const items = band.items.data();
+    cache.cellAt.assign(size_t(n), -1);
+    if (band.cells)
+        for (const auto& [item, cell] : band.cells->items)
+            if (item >= 0 && item < n)
+                cache.cellAt[size_t(item)] = cell;
+    std::vector<BandCache::Mark> marks(static_cast<size_t>(n));
+    std::vector<StampItem> stamped;
+    std::vector<qsizetype> varying;
+    for (qsizetype i = 0; i < n; ++i) {
+        Item& item = items[i];
+        BandCache::Mark& m = marks[size_t(i)];
+        m.rect = item.rect;
+        m.kind = item.kind;
+        m.visible = item.visible;
+        if (!item.visible)
+            continue;
+        // The page count's text waits for the last page: such a band goes item by item.
+        if (item.kind == ItemKind::System &&
+            (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages)) {
+            cache.stampable = false;
+            cache.stamp = -1;
+            return;
+        }
+        // A caption that changed since the last stamp varies from now on.
+        const BandCache::Mark* before = cache.stamp >= 0 && qsizetype(cache.marks.size()) == n
+                                            ? &cache.marks[size_t(i)]
+                                            : nullptr;
+        m.varies =
+            !fixedKind(item) || cache.cellAt[size_t(i)] >= 0 ||
+            (before && before->visible && (before->varies || !sameText(item.text, before->text)));
+        QString text;
+        if (!m.varies) {
+            m.text = heldApart(item.text);
+            // The item shows the copy from now on: its text is then known at a glance.
+            if (m.text.constData() != item.text.constData())
+                item.text = m.text;
+            if (item.kind == ItemKind::System) {
+                m.mask = heldApart(item.mask);
+                m.system = item.system;
+            }
+            qsizetype unused = -1;
+            QString made;
+            text = item.kind == ItemKind::Label ? m.text : resolve(item, 0, unused, made);
+        }
+        int& style = cache.style[size_t(i)];
+        if (style < 0)
+            style = styleOf(band, i, cache, kept);
+        stamped.push_back({style, item.rect, text, m.varies});
+        if (m.varies)
+            varying.push_back(i);
+    }
+    cache.marks = std::move(marks);
+    cache.varying = std::move(varying);
+    cache.stamp = store_->addStamp(std::move(stamped));
 }
 
 int Layouter::styleOf(const Band& band, qsizetype index, BandCache& cache, bool kept) {

@@ -7,6 +7,8 @@
 #include "db/query.h"
 
 #include <QHash>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace printing::report {
@@ -246,6 +248,41 @@ QList<int> PageModel::pagesWith(const QString& name) const {
         if (pages.at(p).find(name))
             out.append(int(p + 1));
     return out;
+}
+
+CellTexts::CellTexts(qsizetype columns)
+    : columns_(std::max(columns, qsizetype(1)))
+    , rowsPerChunk_(std::max(qsizetype(4096) / columns_, qsizetype(1))) {
+    endChunks_.push_back(
+        std::make_unique_for_overwrite<quint32[]>(size_t(rowsPerChunk_ * columns_)));
+    ends_ = endChunks_.back().get();
+}
+
+char16_t* CellTexts::newBlock(qsizetype n) {
+    // Larger blocks as the rows come, up to a bound; room for the row so far twice over.
+    const qsizetype made = at_ - rowStart_;
+    blockSize_ = std::max(std::min(2 * blockSize_, qsizetype(1) << 15), qsizetype(1024));
+    const qsizetype size = std::max(blockSize_, 2 * (made + n));
+    auto block = std::make_unique_for_overwrite<char16_t[]>(size_t(size));
+    std::copy_n(rowStart_, made, block.get());
+    rowStart_ = block.get();
+    at_ = rowStart_ + made;
+    end_ = rowStart_ + size;
+    blocks_.push_back(std::move(block));
+    return at_;
+}
+
+void CellTexts::endRow() {
+    const quint32 end = quint32(at_ - rowStart_);
+    while (cell_ < columns_)
+        ends_[size_t(cell_++)] = end;
+    rowTexts_.push_back(rowStart_);
+    rowStart_ = at_;
+    cell_ = 0;
+    if (rows() % rowsPerChunk_ == 0)
+        endChunks_.push_back(
+            std::make_unique_for_overwrite<quint32[]>(size_t(rowsPerChunk_ * columns_)));
+    ends_ = endChunks_.back().get() + (rows() % rowsPerChunk_) * columns_;
 }
 
 } // namespace printing::report

@@ -10,10 +10,13 @@
 #include <QRectF>
 #include <QString>
 #include <QVariantMap>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Query;
@@ -176,6 +179,98 @@ struct BandEvent {
 
 using BandHook = std::function<void(BandEvent&)>;
 
+// The texts of a layout's rows, made as the rows are read: each cell's text written at room()
+// (or put by append()), then endCell(); each row ended by endRow(), `columns` cells a row. The
+// texts lie in blocks that are never copied as they fill: a row stays in one block, and a block
+// is started, not grown, when a row does not fit.
+class CellTexts {
+public:
+    explicit CellTexts(qsizetype columns);
+    CellTexts(const CellTexts&) = delete;
+    CellTexts& operator=(const CellTexts&) = delete;
+
+    // Room for `n` more characters of the cell being made, where they are written; wrote() then
+    // tells how many were.
+    char16_t* room(qsizetype n) { return end_ - at_ >= n ? at_ : newBlock(n); }
+    void wrote(qsizetype n) { at_ += n; }
+    void append(QStringView text) {
+        std::copy_n(text.utf16(), text.size(), room(text.size()));
+        wrote(text.size());
+    }
+    // Ends the cell whose text was put; a cell beyond the row's columns is not kept.
+    void endCell() {
+        if (cell_ < columns_)
+            ends_[size_t(cell_++)] = quint32(at_ - rowStart_);
+    }
+    void add(QStringView text) {
+        append(text);
+        endCell();
+    }
+    // Ends the row (its cells not ended are empty).
+    void endRow();
+    // An empty text to make a cell's text in, for append(); its room kept from cell to cell.
+    QString& scratch() {
+        scratch_.truncate(0);
+        return scratch_;
+    }
+
+    qsizetype columns() const { return columns_; }
+    qsizetype rows() const { return qsizetype(rowTexts_.size()); }
+
+    // A row ended: its text and each cell's end from its start.
+    struct Row {
+        const char16_t* text = nullptr;
+        const quint32* ends = nullptr;
+        // The characters of a cell.
+        QStringView view(qsizetype column) const {
+            const quint32 from = column > 0 ? ends[column - 1] : 0, to = ends[column];
+            return QStringView(text + from, qsizetype(to - from));
+        }
+        // The text of a cell, without a copy: it lives as long as the CellTexts.
+        QString cell(qsizetype column) const {
+            const quint32 from = column > 0 ? ends[column - 1] : 0, to = ends[column];
+            return to > from ? QString::fromRawData(reinterpret_cast<const QChar*>(text) + from,
+                                                    qsizetype(to - from))
+                             : QString();
+        }
+    };
+    Row row(qsizetype row) const {
+        return {rowTexts_[size_t(row)],
+                endChunks_[size_t(row / rowsPerChunk_)].get() + (row % rowsPerChunk_) * columns_};
+    }
+
+    // The characters of a row's cell; none outside the cells made.
+    QStringView cell(qsizetype row, qsizetype column) const {
+        if (row < 0 || row >= rows() || column < 0 || column >= columns_)
+            return {};
+        return this->row(row).view(column);
+    }
+
+private:
+    char16_t* newBlock(qsizetype n);
+
+    qsizetype columns_;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    qsizetype blockSize_ = 0;
+    char16_t* rowStart_ = nullptr; // the row being made
+    char16_t* at_ = nullptr;       // where its next character goes
+    char16_t* end_ = nullptr;      // of the last block
+    std::vector<const char16_t*> rowTexts_;
+    // The cells' ends, rowsPerChunk_ rows a chunk; ends_ the row being made's.
+    std::vector<std::unique_ptr<quint32[]>> endChunks_;
+    qsizetype rowsPerChunk_;
+    quint32* ends_ = nullptr;
+    qsizetype cell_ = 0;
+    QString scratch_;
+};
+
+// Items of a band that show the cells of the row it prints (the row's place among the run's rows,
+// BandEvent::rowIndex): each pair, an item's place in the band and its cell in the row.
+struct BandCells {
+    std::shared_ptr<const CellTexts> texts;
+    QList<std::pair<qsizetype, qsizetype>> items;
+};
+
 struct Band {
     QString name;
     BandKind kind = BandKind::Detail;
@@ -189,6 +284,9 @@ struct Band {
     // only texts, places, heights and visibility: the items' styles are then not compared again
     // on every row.
     bool hooksKeepStyles = false;
+    // Texts its items show row by row, put there before its hooks run; the buffer is shared, not
+    // copied, and stays as made, so that the run can be laid out again (print after preview).
+    std::shared_ptr<const BandCells> cells;
 
     Band() = default;
     Band(const QString& n, BandKind k, double h)

@@ -1621,6 +1621,11 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {
         QString appended = QStringLiteral("<");
         forward.appendText(0, appended);
         QCOMPARE(appended, u'<' + got);
+        // The bytes read in place are that text, and the date's text that date.
+        if (const std::optional<QByteArrayView> bytes = forward.textBytes(0))
+            QCOMPARE(QString::fromUtf8(*bytes), got);
+        if (const std::optional<QByteArrayView> iso = forward.isoDateText(0))
+            QCOMPARE(iso->isEmpty() ? QDate() : db::isoDate(QLatin1StringView(*iso)), gotDate);
         if (const std::optional<Fixed> inPlace = forward.number(0)) {
             QVERIFY(!values.at(row).isNull());
             QCOMPARE(inPlace->raw(), Fixed::fromVariant(forward.value(0)).raw());

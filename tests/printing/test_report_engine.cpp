@@ -17,11 +17,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 namespace test_report_engine {
 
@@ -103,6 +103,56 @@ QStringList allTexts(const PageModel& m, const QString& name) {
     for (int p = 1; p <= m.pageCount(); ++p)
         out += m.texts(p, name);
     return out;
+}
+
+// The store's memory budget for one test; the usual one back after it.
+class BudgetFor {
+public:
+    explicit BudgetFor(qint64 bytes)
+        : usual_(PageStore::memoryBudget()) {
+        PageStore::setMemoryBudget(bytes);
+    }
+    ~BudgetFor() { PageStore::setMemoryBudget(usual_); }
+    BudgetFor(const BudgetFor&) = delete;
+    BudgetFor& operator=(const BudgetFor&) = delete;
+
+private:
+    qint64 usual_;
+};
+
+// The rows of a report laid out two ways whose pages are compared: its rows, what else its band
+// holds or its hook does, and the store's memory budget. The usual budget is returned.
+qint64 pagesTwoWaysRows() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("also");
+    QTest::addColumn<qint64>("budget");
+    const qint64 usual = PageStore::memoryBudget();
+    QTest::newRow("one page") << 5 << QString() << usual;
+    QTest::newRow("many pages") << 400 << QString() << usual;
+    QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
+    QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+    return usual;
+}
+
+// The same pages, item by item, every place to the bit; each page read on its own, last first.
+void samePages(const PageModel& a, const PageModel& b) {
+    QCOMPARE(a.pageCount(), b.pageCount());
+    const auto bits = [](const QRectF& r) {
+        return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+    };
+    for (int page = a.pageCount() - 1; page >= 0; --page) {
+        const QList<PageItem> x = a.pages.at(page).items;
+        const QList<PageItem> y = b.pages.at(page).items;
+        QCOMPARE(x.size(), y.size());
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            QCOMPARE(x.at(i).name(), y.at(i).name());
+            QCOMPARE(x.at(i).band(), y.at(i).band());
+            QCOMPARE(x.at(i).text, y.at(i).text);
+            QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
+            QCOMPARE(x.at(i).font(), y.at(i).font());
+            QCOMPARE(x.at(i).color(), y.at(i).color());
+        }
+    }
 }
 
 } // namespace
@@ -561,9 +611,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, noteLength);
         QFETCH(qint64, budget);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const BudgetFor withBudget(budget);
         const auto report = [&] {
             Report r = fleetReport(false);
             countLines(r);
@@ -671,40 +719,65 @@ private slots:
     // are those of the same hook whose items' styles are compared on every row, every place to
     // the bit, whatever else the hook does with the band and wherever the pages are kept.
     void hooksKeepingStyles_data() {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<QString>("also"); // what else the band holds or the hook does
-        QTest::addColumn<qint64>("budget");
-        const qint64 usual = PageStore::memoryBudget();
-        QTest::newRow("one page") << 5 << QString() << usual;
-        QTest::newRow("many pages") << 400 << QString() << usual;
-        QTest::newRow("many pages, in a file") << 400 << QString() << qint64(1024);
-        QTest::newRow("an item cut at its band's foot") << 60 << QStringLiteral("cut") << usual;
+        const qint64 usual = pagesTwoWaysRows();
         QTest::newRow("an item moved row by row") << 60 << QStringLiteral("move") << usual;
         QTest::newRow("the page count in the band") << 60 << QStringLiteral("count") << usual;
         QTest::newRow("a memo that grows row by row") << 60 << QStringLiteral("memo") << usual;
+        // Rows whose items stand as the row before's are written as the band's place and the
+        // texts that vary: their pages are those placed item by item all the same.
+        QTest::newRow("items that stand still") << 400 << QStringLiteral("still") << usual;
+        QTest::newRow("items that stand still, in a file")
+            << 400 << QStringLiteral("still") << qint64(1024);
+        QTest::newRow("a caption written over where it is held")
+            << 60 << QStringLiteral("still, written over") << usual;
+        QTest::newRow("a caption changed once") << 60 << QStringLiteral("still, once") << usual;
+        QTest::newRow("a memo shown every other row")
+            << 60 << QStringLiteral("still, memo every other row") << usual;
+        QTest::newRow("an item cut at its band's foot, standing still")
+            << 60 << QStringLiteral("still, cut") << usual;
     }
     void hooksKeepingStyles() {
         QFETCH(int, rows);
         QFETCH(QString, also);
         QFETCH(qint64, budget);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
-        const auto hooked = [&also](bool keep) {
+        const BudgetFor withBudget(budget);
+        const bool still = also.startsWith(u"still");
+        const auto hooked = [&also, still](bool keep) {
             Report r = fleetReport(false);
             r.detail.add(Item::label(QStringLiteral("aviso"), {120, 0, 30, 5}, {}));
-            if (also == u"cut")
+            r.detail.add(
+                Item::label(QStringLiteral("legenda"), {0, 6, 30, 2}, QStringLiteral("Veículo")));
+            if (still)
+                r.detail.add(Item::systemField(QStringLiteral("quando"), {100, 6, 30, 2},
+                                               SystemValue::DateTime, QStringLiteral("Em ")));
+            // A caption whose characters are held elsewhere and written over row by row.
+            auto held = std::make_shared<std::array<char16_t, 3>>();
+            if (also.contains(u"cut"))
                 r.detail.add(Item::label(QStringLiteral("alto"), {160, 1, 20, 12}, {}));
             if (also == u"count")
                 r.detail.add(Item::systemField(QStringLiteral("folhas"), {160, 0, 30, 5},
                                                SystemValue::PageOfPages));
-            if (also == u"memo")
+            if (also == u"memo" || also.endsWith(u"memo every other row"))
                 r.detail.add(Item::memo(QStringLiteral("nota"), {160, 0, 30, 5}));
             r.detail.hooksKeepStyles = keep;
-            r.detail.beforePrint = [&also](BandEvent& e) {
+            r.detail.beforePrint = [&also, still, held](BandEvent& e) {
                 const int code = e.value(QStringLiteral("C_COD")).toInt();
                 e.setText(QStringLiteral("aviso"), QString::number(code * 7));
-                e.setVisible(QStringLiteral("data"), code % 3 != 0);
+                if (!still)
+                    e.setVisible(QStringLiteral("data"), code % 3 != 0);
+                if (also.endsWith(u"written over")) {
+                    *held = {u'N', char16_t(u'0' + code / 10 % 10), char16_t(u'0' + code % 10)};
+                    e.item(QStringLiteral("legenda")).text =
+                        QString::fromRawData(reinterpret_cast<const QChar*>(held->data()), 3);
+                }
+                if (also.endsWith(u"once") && code == 5) {
+                    e.setText(QStringLiteral("legenda"), QStringLiteral("Carro"));
+                    e.item(QStringLiteral("quando")).mask = QStringLiteral("dd/mm/yyyy");
+                }
+                if (also.endsWith(u"memo every other row")) {
+                    e.setVisible(QStringLiteral("nota"), code % 2 == 0);
+                    e.setText(QStringLiteral("nota"), QStringLiteral("A\nB\nC"));
+                }
                 e.band.height = code % 2 ? 6 : 9;
                 if (also == u"move")
                     e.item(QStringLiteral("aviso")).rect.moveLeft(120 + code % 20 * 0.1);
@@ -721,24 +794,18 @@ private slots:
         QCOMPARE(a.pageCount(), b.pageCount());
         QCOMPARE(a.texts(1, "aviso").mid(0, 3), (QStringList{"7", "14", "21"}));
         QCOMPARE(a.texts(1, "data").size(), b.texts(1, "data").size());
-        const auto bits = [](const QRectF& r) {
-            return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-        };
-        for (int page = 0; page < a.pageCount(); ++page) {
-            const QList<PageItem> x = a.pages.at(page).items;
-            const QList<PageItem> y = b.pages.at(page).items;
-            QCOMPARE(x.size(), y.size());
-            for (qsizetype i = 0; i < x.size(); ++i) {
-                QCOMPARE(x.at(i).name(), y.at(i).name());
-                QCOMPARE(x.at(i).band(), y.at(i).band());
-                QCOMPARE(x.at(i).text, y.at(i).text);
-                QCOMPARE(bits(x.at(i).rect), bits(y.at(i).rect));
-                QCOMPARE(x.at(i).font(), y.at(i).font());
-                QCOMPARE(x.at(i).color(), y.at(i).color());
-            }
-        }
-        if (also == u"cut")
+        samePages(a, b);
+        if (QTest::currentTestFailed())
+            return;
+        if (also.contains(u"cut"))
             QCOMPARE(a.pages.at(0).find(QStringLiteral("alto"))->rect.height(), 5.0);
+        if (also.endsWith(u"written over"))
+            QCOMPARE(a.texts(1, "legenda").mid(0, 3), (QStringList{"N01", "N02", "N03"}));
+        if (also.endsWith(u"once")) {
+            QCOMPARE(allTexts(a, "legenda").mid(3, 3), (QStringList{"Veículo", "Carro", "Carro"}));
+            QCOMPARE(allTexts(a, "quando").mid(3, 2),
+                     (QStringList{"Em 10/03/2024 08:30:00", "Em 10/03/2024"}));
+        }
         if (also == u"memo") {
             // The third row's memo of four lines is taller than the fourth's of one.
             const QList<PageItem> x = a.pages.at(0).items;
@@ -749,6 +816,84 @@ private slots:
             QVERIFY(heights.size() >= 4);
             QVERIFY(heights.at(2) > heights.at(3) + 5);
         }
+    }
+
+    // Items that show a row's cells kept apart from the band (Band::cells) give the pages of a
+    // hook that puts the same texts in them row by row, to the bit: a band without hooks is
+    // written as its place and its cells' texts, read where they are kept.
+    void cellsKeptApart_data() {
+        const qint64 usual = pagesTwoWaysRows();
+        QTest::newRow("a hook that hides an item") << 60 << QStringLiteral("hook") << usual;
+        QTest::newRow("a memo cell that grows") << 60 << QStringLiteral("memo") << usual;
+        QTest::newRow("rows past the cells made") << 60 << QStringLiteral("short") << usual;
+    }
+    void cellsKeptApart() {
+        QFETCH(int, rows);
+        QFETCH(QString, also);
+        QFETCH(qint64, budget);
+        const BudgetFor withBudget(budget);
+        // Three cells a row; an empty one every fifth row; a caption and a line that never change.
+        auto texts = std::make_shared<CellTexts>(3);
+        const int made = also == u"short" ? rows / 2 : rows;
+        for (int row = 0; row < made; ++row) {
+            texts->add(QStringLiteral("V%1").arg(row));
+            texts->add(row % 5 == 0 ? QString() : QString::number(row * 1.5, 'f', 1));
+            texts->add(also == u"memo" ? QStringList(row % 4 + 1, QStringLiteral("L")).join(u'\n')
+                                       : QStringLiteral("Garagem %1").arg(row % 3));
+            texts->endRow();
+        }
+        const QList<std::pair<qsizetype, qsizetype>> cells = {{0, 0}, {2, 1}, {3, 2}};
+        const auto report = [&](bool apart) {
+            Report r;
+            r.pageHeader.height = 10;
+            r.pageHeader.add(
+                Item::label(QStringLiteral("cab"), {0, 0, 60, 5}, QStringLiteral("Frota")));
+            r.detail.height = 6;
+            r.detail.add(Item::label(QStringLiteral("cod"), {0, 0, 30, 5}, {}))
+                .add(Item::label(QStringLiteral("rotulo"), {32, 0, 12, 5}, QStringLiteral("Km:")))
+                .add(Item::label(QStringLiteral("km"), {45, 0, 30, 5}, {}))
+                .add(also == u"memo" ? Item::memo(QStringLiteral("gar"), {80, 0, 40, 5})
+                                     : Item::label(QStringLiteral("gar"), {80, 0, 40, 5}, {}))
+                .add(Item::hline(QStringLiteral("linha"), 0, 5.8, 120));
+            if (also == u"cut")
+                r.detail.add(
+                    Item::label(QStringLiteral("alto"), {130, 1, 20, 12}, QStringLiteral("Alto")));
+            const bool hides = also == u"hook";
+            if (apart) {
+                r.detail.cells = std::make_shared<const BandCells>(BandCells{texts, cells});
+                if (hides) {
+                    r.detail.hooksKeepStyles = true;
+                    r.detail.beforePrint = [](BandEvent& e) {
+                        e.setVisible(QStringLiteral("rotulo"), e.rowIndex % 3 != 0);
+                    };
+                }
+            } else
+                r.detail.beforePrint = [&texts, &cells, hides](BandEvent& e) {
+                    for (const auto& [item, cell] : cells)
+                        e.band.items[item].text = texts->cell(e.rowIndex, cell).toString();
+                    if (hides)
+                        e.setVisible(QStringLiteral("rotulo"), e.rowIndex % 3 != 0);
+                };
+            return r;
+        };
+        QList<Row> data;
+        for (int i = 0; i < rows; ++i)
+            data.append(Row());
+        const Report apart = report(true);
+        const Report hooked = report(false);
+        const PageModel a = layout(apart, rowsOf(data));
+        const PageModel b = layout(hooked, rowsOf(data));
+        QCOMPARE(a.pageCount(), b.pageCount());
+        QCOMPARE(a.texts(1, "cod").mid(0, 3), (QStringList{"V0", "V1", "V2"}));
+        QCOMPARE(a.texts(1, "km").mid(0, 3), (QStringList{"", "1.5", "3.0"}));
+        samePages(a, b);
+        if (QTest::currentTestFailed())
+            return;
+        if (also == u"short")
+            QCOMPARE(allTexts(a, "cod").at(rows - 1), QString());
+        // Laid out again from the same report: the same pages (print after preview).
+        const PageModel again = layout(apart, rowsOf(data));
+        QCOMPARE(allTexts(again, "km"), allTexts(a, "km"));
     }
 
     // Each placed item keeps its own style when a page holds many styles, more than the store
@@ -807,9 +952,7 @@ private slots:
         QFETCH(bool, emptyPage);
         QFETCH(qint64, budget);
         QFETCH(int, textLength);
-        const qint64 usual = PageStore::memoryBudget();
-        PageStore::setMemoryBudget(budget);
-        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const BudgetFor withBudget(budget);
         const auto textOf = [textLength](int row) {
             const QString text = QStringLiteral("c%1").arg(row);
             return text +

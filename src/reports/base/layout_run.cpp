@@ -2,6 +2,9 @@
 
 #include "printing/report_layout.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace reports {
 
 namespace {
@@ -27,21 +30,10 @@ qsizetype rowPlace(const printing::report::BandEvent& e) {
     return e.rowIndex;
 }
 
-printing::report::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
-                                     QList<std::pair<qsizetype, qsizetype>> items) {
-    return [cells = std::move(cells), items = std::move(items)](printing::report::BandEvent& e) {
-        const qsizetype first = rowPlace(e) * cells->columns;
-        // The band's items made its own once, not looked at again for each cell.
-        printing::report::Item* const band = e.band.items.data();
-        for (const auto& [item, cell] : items) {
-            const qsizetype at = first + cell;
-            const qsizetype from = at > 0 ? cells->ends[size_t(at - 1)] : 0;
-            const qsizetype to = cells->ends[size_t(at)];
-            band[item].text = to > from
-                                  ? QString::fromRawData(cells->texts.constData() + from, to - from)
-                                  : QString();
-        }
-    };
+void showCells(printing::report::Band& band, std::shared_ptr<const CellTexts> cells,
+               QList<std::pair<qsizetype, qsizetype>> items) {
+    band.cells = std::make_shared<const printing::report::BandCells>(
+        printing::report::BandCells{std::move(cells), std::move(items)});
 }
 
 printing::report::PageModel layOut(const Composite& runs) {

@@ -3,6 +3,8 @@
 #include "printing/report_model.h"
 
 #include <QList>
+#include <QString>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,27 +27,14 @@ printing::report::RowSource rowPlaces(qsizetype count);
 // The place of the row a band prints, in rows given by rowPlaces.
 qsizetype rowPlace(const printing::report::BandEvent& e);
 
-// The texts of a layout's rows, made as the rows are read: one after the other in one buffer,
-// where each ends in `ends`, `columns` a row.
-struct CellTexts {
-    QString texts;
-    std::vector<qsizetype> ends;
-    qsizetype columns = 0;
-    qsizetype rows = 0;
+using printing::report::CellTexts;
 
-    void add(const QString& text) {
-        texts += text;
-        endCell();
-    }
-    // Ends the cell whose text was put at the end of `texts`.
-    void endCell() { ends.push_back(texts.size()); }
-};
-
-// The hook of a band whose rows are only their place among the rows kept (rowPlaces): each pair
-// (item, cell) has the band's item show the row's cell. The texts are not copied: the buffer lives
-// as long as the hook, and stays as made, so the run can be laid out again (print after preview).
-printing::report::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
-                                     QList<std::pair<qsizetype, qsizetype>> items);
+// Has the band's items show the cells of the row it prints, whose rows are only their place among
+// the rows kept (rowPlaces): each pair (item, cell) has the band's item show the row's cell. The
+// texts are not copied: the buffer is shared with the band, and stays as made, so the run can be
+// laid out again (print after preview).
+void showCells(printing::report::Band& band, std::shared_ptr<const CellTexts> cells,
+               QList<std::pair<qsizetype, qsizetype>> items);
 
 // Lays a composite out as one document (page numbers running on).
 printing::report::PageModel layOut(const Composite& runs);

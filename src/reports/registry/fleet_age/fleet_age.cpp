@@ -161,7 +161,7 @@ Frame frame(const Params& p) {
         f.headings[size_t(i)] = at(HeadingNames[i]);
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
     g.cells(r.detail, 0, 4);
-    // The cells show the texts of their line, put there by the detail's hook: EMP, type, the
+    // The cells show the texts of their line, kept apart (showCells): EMP, type, the
     // columns, total and average, in the grid's order.
     for (qsizetype i = 0; i < r.detail.items.size(); ++i) {
         rpt::Item& item = r.detail.items[i];
@@ -171,7 +171,6 @@ Frame frame(const Params& p) {
         item.kind = rpt::ItemKind::Label;
         item.field.clear();
     }
-    r.detail.hooksKeepStyles = true;
     return f;
 }
 
@@ -297,8 +296,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
             },
             QString(), QString());
 
-    auto texts = std::make_shared<CellTexts>();
-    texts->columns = f.filled.size();
+    auto texts = std::make_shared<CellTexts>(f.filled.size());
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return a.emp != b.emp ? a.emp < b.emp : a.type < b.type;
     });
@@ -308,17 +306,19 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
         texts->add(l.emp);
         texts->add(rowLabel(kind, l.type));
         for (int i = 0; i < MaxColumns; ++i) {
+            QString& cell = texts->scratch();
             if (l.cells[i] > 0)
-                appendMilhar(texts->texts, Fixed::fromInt(l.cells[i]));
-            texts->endCell();
+                appendMilhar(cell, Fixed::fromInt(l.cells[i]));
+            texts->add(cell);
         }
-        appendMilhar(texts->texts, Fixed::fromInt(l.ages.count));
-        texts->endCell();
+        QString& count = texts->scratch();
+        appendMilhar(count, Fixed::fromInt(l.ages.count));
+        texts->add(count);
         texts->add(l.ages.average());
-        ++texts->rows;
+        texts->endRow();
     }
-    run.rows = rowPlaces(texts->rows);
-    r.detail.beforePrint = fillCells(std::move(texts), f.filled);
+    run.rows = rowPlaces(texts->rows());
+    showCells(r.detail, std::move(texts), f.filled);
     return run;
 }
 

@@ -151,8 +151,15 @@ Selection selection(db::Database& db, const Params& p, Order order, const QStrin
             names << a.field;
         names << Extra;
     }
+    // Each field found once among the catalogue's, by name.
+    QHash<QString, qsizetype> inCatalogue;
+    inCatalogue.reserve(cat.size());
+    for (qsizetype i = cat.size() - 1; i >= 0; --i)
+        inCatalogue.insert(cat.at(i).field, i); // the first of a name found
     for (const QString& name : names) {
-        const std::optional<Attribute> a = listing_designer::attribute(cat, name);
+        const qsizetype found = inCatalogue.value(name.trimmed(), -1);
+        const std::optional<Attribute> a =
+            found < 0 ? std::nullopt : std::optional<Attribute>(cat.at(found));
         const qsizetype extra = Extra.indexOf(name.trimmed());
         if (!a && extra < 0)
             throw std::invalid_argument(
@@ -257,6 +264,114 @@ bool garageIs(const QVariant& garage, int garagem) {
     if (garagem != 0 && garagem != 1)
         return true;
     return number(garage) == Fixed::fromInt(garagem);
+}
+
+// The garage and final-digit filters on the row in hand. A value is read only for a filter that
+// looks at it (garageIs and plateEndsIn pass every vehicle otherwise).
+class RowFilter {
+public:
+    RowFilter(const Selection& s, int garagem, const QString& final)
+        : garagem_(garagem)
+        , final_(final)
+        , garageAt_(int(s.columns->value(QStringLiteral("C_GARAGEM"))))
+        , plateAt_(int(s.columns->value(QStringLiteral("C_PLA"))))
+        , garageType_(s.types.at(garageAt_))
+        , plateType_(s.types.at(plateAt_))
+        , byGarage_(garagem == 0 || garagem == 1)
+        , byFinal_(!final.trimmed().isEmpty()) {}
+
+    bool passes(const db::Query& q) const {
+        return (!byGarage_ || garageIs(kept(q.value(garageAt_), garageType_), garagem_)) &&
+               (!byFinal_ || plateEndsIn(kept(q.value(plateAt_), plateType_), final_));
+    }
+
+private:
+    int garagem_;
+    QString final_;
+    int garageAt_, plateAt_;
+    QChar garageType_, plateType_;
+    bool byGarage_, byFinal_;
+};
+
+// A whole number's digits put at the end of `out`, widened where they go.
+void appendDigits(CellTexts& out, qint64 n) {
+    char digits[20];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::copy(digits, end, out.room(end - digits));
+    out.wrote(end - digits);
+}
+
+// The ten characters of dd/MM/yyyy put in the cell.
+void appendUsualDate(CellTexts& out, int y, int m, int d) {
+    const char16_t text[10] = {
+        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
+        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
+        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+        char16_t(u'0' + y % 10)};
+    std::copy_n(text, 10, out.room(10));
+    out.wrote(10);
+}
+
+// A date of the row in hand put in the cell as dd/MM/yyyy, when that is the program's date format
+// and the date has four digits of year: the usual "yyyy-mm-dd" of a streamed row rearranged where
+// it is, anything else read as a date; nothing for NULL. False, with nothing put, for anything
+// else.
+bool appendUsualDate(CellTexts& out, const db::Query& q, int at, bool usualDates) {
+    if (!usualDates)
+        return false;
+    if (const std::optional<QByteArrayView> iso = q.isoDateText(at)) {
+        if (iso->isEmpty())
+            return true;
+        const char* t = iso->data();
+        char16_t* to = out.room(10);
+        to[0] = char16_t(t[8]);
+        to[1] = char16_t(t[9]);
+        to[2] = u'/';
+        to[3] = char16_t(t[5]);
+        to[4] = char16_t(t[6]);
+        to[5] = u'/';
+        std::copy_n(t, 4, to + 6);
+        out.wrote(10);
+        return true;
+    }
+    const QDate date = q.date(at);
+    int y = 0, m = 0, d = 0;
+    if (!date.isValid())
+        return false;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return false;
+    appendUsualDate(out, y, m, d);
+    return true;
+}
+
+// A text value of the row in hand put in the cell as the data layer reads it: a streamed row's
+// ASCII widened where it goes.
+void appendText(CellTexts& out, const db::Query& q, int at) {
+    const std::optional<QByteArrayView> bytes = q.textBytes(at);
+    if (!bytes) {
+        QString& text = out.scratch();
+        q.appendText(at, text);
+        out.append(text);
+        return;
+    }
+    const qsizetype n = bytes->size();
+    const auto* from = reinterpret_cast<const uchar*>(bytes->data());
+    uchar high = 0;
+    for (qsizetype j = 0; j < n; ++j)
+        high |= from[j];
+    if (high >= 0x80) {
+        out.append(QString::fromUtf8(*bytes));
+        return;
+    }
+    std::copy_n(from, n, out.room(n));
+    out.wrote(n);
+}
+
+void appendMasked(CellTexts& out, const controls::NumberMask& mask, Fixed f) {
+    QString& text = out.scratch();
+    mask.appendTo(text, f);
+    out.append(text);
 }
 
 } // namespace
@@ -392,6 +507,31 @@ void appendColumnText(QString& out, const QVariant& value, const ListingColumn& 
         mask.appendTo(out, number(value));
 }
 
+// What a column shows in the graphic listing put at the end of `out`, read in place from the row
+// in hand as appendColumnText shows the value as kept (`kept` the catalogue's type): a tick or a
+// number that the data layer reads in place, a text, a usual date. False, with nothing put, for a
+// value to be read and kept first.
+bool appendListed(CellTexts& out, const ListingColumn& c, QChar kept, bool tick,
+                  const controls::NumberMask& mask, const db::Query& q, int at, bool usualDates) {
+    if (tick || c.type == u'N') {
+        const std::optional<Fixed> f = q.number(at);
+        if (!f)
+            return false;
+        if (tick)
+            out.append(*f == Fixed() ? u"Sim" : u"Nao");
+        else if (c.decimals < 1)
+            appendDigits(out, whole(*f));
+        else
+            appendMasked(out, mask, *f);
+        return true;
+    }
+    if (kept == u'C') {
+        appendText(out, q, at);
+        return true;
+    }
+    return kept == u'D' && appendUsualDate(out, q, at, usualDates);
+}
+
 // The widest value a column's type and width allow; text keeps the catalogue's width.
 QString widestValue(const ListingColumn& c, const controls::NumberMask& mask) {
     if (c.type == u'D')
@@ -496,33 +636,38 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    // What each listed vehicle shows, made as it is read; each value's place in the selection is
-    // found on the first vehicle.
-    auto cells = std::make_shared<CellTexts>();
-    cells->columns = placed.size();
+    // What each listed vehicle shows, made as it is read: read in place where the value allows,
+    // else from the value as kept.
+    Selection s = selection(db, p, Order::Graphic, fields);
     QList<qsizetype> at;
-    eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
-        if (!garageMatches(v, p.garagem))
-            return;
-        if (p.orderIndex == 0 && !finalMatches(v, p.final))
-            return;
-        if (at.isEmpty())
-            for (const Placed& pl : placed)
-                at << v.indexOf(pl.attribute.field);
+    for (const Placed& pl : placed)
+        at << s.columns->value(pl.attribute.field);
+    const RowFilter filter(s, p.garagem, p.orderIndex == 0 ? p.final : QString());
+    const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
+    auto cells = std::make_shared<CellTexts>(placed.size());
+    while (s.q.next()) {
+        if (!filter.passes(s.q))
+            continue;
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            appendColumnText(cells->texts, v.at(at.at(i)), pl.column, pl.tick, pl.mask);
+            const int column = int(at.at(i));
+            if (!appendListed(*cells, pl.column, pl.attribute.type, pl.tick, pl.mask, s.q, column,
+                              usualDates)) {
+                QString& text = cells->scratch();
+                appendColumnText(text, kept(s.q.value(column), s.types.at(column)), pl.column,
+                                 pl.tick, pl.mask);
+                cells->append(text);
+            }
             cells->endCell();
         }
-        ++cells->rows;
-    });
+        cells->endRow();
+    }
     // The detail's items are the placed cells, in order.
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < placed.size(); ++i)
         items.append({i, i});
-    run.rows = rowPlaces(cells->rows);
-    r.detail.beforePrint = fillCells(std::move(cells), std::move(items));
-    r.detail.hooksKeepStyles = true;
+    run.rows = rowPlaces(cells->rows());
+    showCells(r.detail, std::move(cells), std::move(items));
     return run;
 }
 
@@ -634,50 +779,50 @@ bool smallWhole(const QVariant& value, qint64* n) {
     return *n > -1000000000 && *n < 1000000000;
 }
 
-// A whole number's digits put at the end of `out`, widened where they go.
-void appendDigits(QString& out, qint64 n) {
-    char digits[20];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const qsizetype at = out.size();
-    out.resize(at + (end - digits));
-    std::copy(digits, end, reinterpret_cast<char16_t*>(out.data()) + at);
-}
-
-// A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
-// date has four digits of year; false for anything else.
-bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
-    int y = 0, m = 0, d = 0;
-    if (!usualDates || !date.isValid())
-        return false;
-    date.getDate(&y, &m, &d);
-    if (y < 1 || y > 9999)
-        return false;
-    const char16_t text[10] = {
-        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
-        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
-        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-        char16_t(u'0' + y % 10)};
-    out.append(reinterpret_cast<const QChar*>(text), 10);
-    return true;
-}
-
 // The cell of a whole number put at the end of `out`: its word or its tick.
-void appendWord(QString& out, const Derived& derived, qint64 n) {
+void appendWord(CellTexts& out, const Derived& derived, qint64 n) {
     if (derived.tick)
-        out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
+        out.append(n == 0 ? u"sim" : u"não");
     else if (n - derived.first >= 0 && n - derived.first < derived.words.size())
-        out += derived.words.at(n - derived.first);
+        out.append(derived.words.at(n - derived.first));
+}
+
+// A whole number of at most nine digits as the server writes it ("-12", "340.0000"), its digits
+// put in the cell as a small whole number's are; false, with nothing put, for anything else.
+bool appendWholeText(CellTexts& out, QByteArrayView text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* const first = p != end && *p == '-' ? p + 1 : p;
+    const char* digitsEnd = first;
+    while (digitsEnd != end && *digitsEnd >= '0' && *digitsEnd <= '9')
+        ++digitsEnd;
+    const qsizetype digits = digitsEnd - first;
+    // A leading zero only as the whole number zero, which shows without its sign.
+    if (digits < 1 || digits > 9 || (*first == '0' && digits > 1))
+        return false;
+    if (digitsEnd != end) {
+        // Zeros after the point, as many as Fixed keeps at most.
+        if (*digitsEnd != '.' || end - digitsEnd < 2 || end - digitsEnd > 1 + Fixed::Decimals)
+            return false;
+        for (const char* z = digitsEnd + 1; z != end; ++z)
+            if (*z != '0')
+                return false;
+    }
+    const char* const from = *first == '0' ? first : p;
+    std::copy(from, digitsEnd, out.room(digitsEnd - from));
+    out.wrote(digitsEnd - from);
+    return true;
 }
 
 // The cell of a number put at the end of `out`: its digits or its mask, its word or its tick;
 // false, with nothing put, for a number that no word names.
-bool appendNumber(QString& out, const SheetCell& c, Fixed f) {
+bool appendNumber(CellTexts& out, const SheetCell& c, Fixed f) {
     qint64 n = 0;
     if (!c.derived) {
         if (c.digits && smallWhole(f, &n))
             appendDigits(out, n);
         else
-            c.mask->appendTo(out, f);
+            appendMasked(out, *c.mask, f);
         return true;
     }
     if (!smallWhole(f, &n))
@@ -690,7 +835,7 @@ bool appendNumber(QString& out, const SheetCell& c, Fixed f) {
 // that appendCell does not read itself. The usual values (whole codes, numbers) are written
 // straight in, as the sheet has some sixty a vehicle; anything else is kept and shown as every
 // output shows it.
-void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
+void appendShown(CellTexts& out, const SheetCell& c, const QVariant& value) {
     const int typeId = value.typeId();
     const QString* const text =
         typeId == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
@@ -706,7 +851,7 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
             if (c.digits && (text ? smallWhole(f, &n) : smallWhole(value, &n)))
                 appendDigits(out, n);
             else
-                c.mask->appendTo(out, text ? f : number(value));
+                appendMasked(out, *c.mask, text ? f : number(value));
             return;
         }
     } else if (c.type == u'N' && !c.derived->labels) {
@@ -718,30 +863,34 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value) {
             return;
         }
     }
-    out += shownAsKept(c, kept(value, c.type));
+    out.append(shownAsKept(c, kept(value, c.type)));
 }
 
 // The cell's text put at the end of `out`, from the row in hand: a text, a description's code, a
 // number or a usual date read as the data layer reads it (in place, when the rows stream), anything
 // else from the driver's value. `code` holds a description's code while it is looked up.
-void appendCell(QString& out, const SheetCell& c, const db::Query& q, bool usualDates,
+void appendCell(CellTexts& out, const SheetCell& c, const db::Query& q, bool usualDates,
                 QString& code) {
     const int at = int(c.at);
     if (c.type == u'C' && !c.derived) {
-        q.appendText(at, out);
+        appendText(out, q, at);
         return;
     }
     if (c.type == u'C' && c.derived->labels) {
         code.truncate(0);
         q.appendText(at, code);
         const QStringView key = QStringView(code).trimmed();
-        out += c.derived->labels->value(QString::fromRawData(key.data(), key.size()));
+        out.append(c.derived->labels->value(QString::fromRawData(key.data(), key.size())));
         return;
     }
+    if (c.type == u'N' && !c.derived && c.digits)
+        if (const std::optional<QByteArrayView> text = q.numberText(at);
+            text && (text->isEmpty() || appendWholeText(out, *text)))
+            return;
     if (c.type == u'N' && !(c.derived && c.derived->labels))
         if (const std::optional<Fixed> f = q.number(at); f && appendNumber(out, c, *f))
             return;
-    if (c.derived || c.type != u'D' || !appendUsualDate(out, q.date(at), usualDates))
+    if (c.derived || c.type != u'D' || !appendUsualDate(out, q, at, usualDates))
         appendShown(out, c, q.value(at));
 }
 
@@ -786,6 +935,8 @@ LayoutRun sheet(db::Database& db, const Params& p) {
 
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, px(400));
     rpt::Band& d = r.detail;
+    // Some hundred and thirty items: room made once.
+    d.items.reserve(160);
     d.add(rpt::Item::vline(QStringLiteral("borda_e"), 0, 0, px(400)));
     d.add(rpt::Item::vline(QStringLiteral("borda_d"), width, 0, px(400)));
     d.add(rpt::Item::hline(QStringLiteral("borda_b"), 0, px(400) - 0.2, width));
@@ -949,28 +1100,20 @@ LayoutRun sheet(db::Database& db, const Params& p) {
                       mask != masks.cend() ? &*mask : &plainMask, at, s.types.at(at),
                       mask == masks.cend()});
     }
-    const qsizetype plateAt = s.columns->value(QStringLiteral("C_PLA"));
-    const qsizetype garageAt = s.columns->value(QStringLiteral("C_GARAGEM"));
+    const RowFilter filter(s, p.garagem, p.final);
     const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
-    auto texts = std::make_shared<CellTexts>();
-    texts->columns = names.size();
+    auto texts = std::make_shared<CellTexts>(names.size());
     QString code;
-    // The garage and the plate are read only for a filter that looks at them (garageIs and
-    // plateEndsIn pass every vehicle otherwise).
-    const bool byGarage = p.garagem == 0 || p.garagem == 1;
-    const bool byFinal = !p.final.trimmed().isEmpty();
     while (s.q.next()) {
-        if ((byGarage &&
-             !garageIs(kept(s.q.value(int(garageAt)), s.types.at(garageAt)), p.garagem)) ||
-            (byFinal && !plateEndsIn(kept(s.q.value(int(plateAt)), s.types.at(plateAt)), p.final)))
+        if (!filter.passes(s.q))
             continue;
         for (const SheetCell& c : cells) {
-            appendCell(texts->texts, c, s.q, usualDates, code);
+            appendCell(*texts, c, s.q, usualDates, code);
             texts->endCell();
         }
-        ++texts->rows;
+        texts->endRow();
     }
-    // Each field of the detail shows its value's text, put there by the detail's hook.
+    // Each field of the detail shows its value's text, kept apart (showCells).
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < d.items.size(); ++i) {
         rpt::Item& item = d.items[i];
@@ -980,9 +1123,8 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         item.kind = rpt::ItemKind::Label;
         item.field.clear();
     }
-    run.rows = rowPlaces(texts->rows);
-    d.beforePrint = fillCells(std::move(texts), std::move(items));
-    d.hooksKeepStyles = true;
+    run.rows = rowPlaces(texts->rows());
+    showCells(d, std::move(texts), std::move(items));
     return run;
 }
 

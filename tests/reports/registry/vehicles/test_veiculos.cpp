@@ -106,6 +106,19 @@ vehicle_listing::Params params(const QStringList& fields) {
     return p;
 }
 
+// The garage with vehicle 100's `column` set to `value`, and dates shown in `dateFormat` (empty:
+// the program's usual one) while the guard returned lives.
+[[nodiscard]] auto vehicleWith(db::Database& db, const QString& column, const QVariant& value,
+                               const QString& dateFormat) {
+    garage(db);
+    db::execute(db, "UPDATE MANCARRO SET " + column + " = ? WHERE C_EMP = '001' AND C_COD = ?",
+                {value, QStringLiteral("100").leftJustified(8)});
+    auto restore = qScopeGuard([usual = generic::formato_data] { generic::formato_data = usual; });
+    if (!dateFormat.isEmpty())
+        generic::formato_data = dateFormat;
+    return restore;
+}
+
 QStringList textLines(const QString& path) {
     return QString::fromLatin1(fixture::readFile(path)).split("\r\n");
 }
@@ -862,30 +875,47 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("dateFormat"); // empty: the program's usual one
+        QTest::addColumn<QString>("listed");     // the column listing's; null: not looked at
         const QVariant noText(QMetaType::fromType<QString>());
         const QVariant noDate(QMetaType::fromType<QDate>());
         const QVariant noNumber(QMetaType::fromType<int>());
         const auto row = [](const char* name, const char* column, const QVariant& value,
                             const char* field, const QString& shown, const QString& format = {}) {
-            QTest::newRow(name) << column << value << field << shown << format;
+            QTest::newRow(name) << column << value << field << shown << format << QString();
         };
-        row("text, trailing blanks cut", "C_SEG", "SEGURADORA X   ", "C_SEG", "SEGURADORA X");
-        row("text, leading blanks kept", "C_SEG", "  SEG", "C_SEG", "  SEG");
-        row("text, empty", "C_SEG", "", "C_SEG", "");
-        row("text, null", "C_SEG", noText, "C_SEG", "");
-        row("date", "C_DEX", QDate(2024, 2, 29), "C_DEX", "29/02/2024");
-        row("date before the year 1000", "C_DEX", QDate(999, 12, 31), "C_DEX", "31/12/0999");
-        row("date, null", "C_DEX", noDate, "C_DEX", "");
-        row("date in another format", "C_DEX", QDate(2024, 2, 29), "C_DEX", "2024.02.29",
-            "yyyy.MM.dd");
-        row("whole number", "C_BIL", 12345678, "C_BIL", "12345678");
-        row("whole number, zero", "C_LOT", 0, "C_LOT", "0");
-        row("whole number, negative", "C_LOT", -12, "C_LOT", "-12");
-        row("whole number, null", "C_LOT", noNumber, "C_LOT", "");
-        row("decimals shown as there are", "C_KM", 123456.7, "C_KM", "123456.7");
+        // Shown by the column listing too, the sheet's field (empty: none) and the listing's.
+        const auto listedRow = [](const char* name, const char* column, const QVariant& value,
+                                  const char* field, const QString& shown, const QString& listed,
+                                  const QString& format = {}) {
+            QTest::newRow(name) << column << value << field << shown << format << listed;
+        };
+        listedRow("text, trailing blanks cut", "C_SEG", "SEGURADORA X   ", "C_SEG", "SEGURADORA X",
+                  "SEGURADORA X");
+        listedRow("text, leading blanks kept", "C_SEG", "  SEG", "C_SEG", "  SEG", "  SEG");
+        listedRow("text, accented", "C_SEG", "SEGURADORA SÃO JOÃO  ", "C_SEG",
+                  "SEGURADORA SÃO JOÃO", "SEGURADORA SÃO JOÃO");
+        listedRow("text, empty", "C_SEG", "", "C_SEG", "", "");
+        listedRow("text, null", "C_SEG", noText, "C_SEG", "", "");
+        listedRow("date", "C_DEX", QDate(2024, 2, 29), "C_DEX", "29/02/2024", "29/02/2024");
+        listedRow("date before the year 1000", "C_DEX", QDate(999, 12, 31), "C_DEX", "31/12/0999",
+                  "31/12/0999");
+        listedRow("date, null", "C_DEX", noDate, "C_DEX", "", "");
+        listedRow("date in another format", "C_DEX", QDate(2024, 2, 29), "C_DEX", "2024.02.29",
+                  "2024.02.29", "yyyy.MM.dd");
+        listedRow("whole number", "C_BIL", 12345678, "C_BIL", "12345678", "12345678");
+        listedRow("whole number, zero", "C_LOT", 0, "C_LOT", "0", "0");
+        listedRow("whole number, negative", "C_LOT", -12, "C_LOT", "-12", "-12");
+        listedRow("whole number, null", "C_LOT", noNumber, "C_LOT", "", "");
+        listedRow("decimals shown as there are", "C_KM", 123456.7, "C_KM", "123456.7", "123,456.7");
         row("two decimals", "C_TAN", 250.25, "C_TAN", "250.25");
         row("whole value of a column with decimals", "C_CVD", 380000, "C_CVD", "380000");
         row("negative decimals", "C_DIS", -0.5, "C_DIS", "-0.5");
+        // A whole number read as the server writes it, up to nine digits; beyond, as any number.
+        row("whole value, zeros after the point", "C_TAN", 250.0, "C_TAN", "250");
+        row("whole value, zero", "C_DIS", 0, "C_DIS", "0");
+        row("whole value, negative", "C_DIS", -7, "C_DIS", "-7");
+        row("whole value of nine digits", "C_CVD", 999999999, "C_CVD", "999999999");
+        row("whole value of ten digits", "C_CVD", 1234567890, "C_CVD", "1234567890");
         row("masked, negative", "C_MME", -1234.56, "C_MME", "-1,234.6");
         row("masked, zero", "C_MED", 0, "C_MED", "0.00");
         row("masked, null", "C_MED", noNumber, "C_MED", "");
@@ -904,6 +934,10 @@ private slots:
         row("description of a short code", "C_MAR", "05", "mot1", "");
         row("description, null", "C_MFE", noText, "mec1", "");
         row("supplier", "C_CFO", "000007", "cha1", "CONCESSIONARIA SUL");
+        // The air conditioning, which only the column listing shows: 0 is ticked.
+        listedRow("listed tick 0 is ticked", "C_ARCOND", 0, "", "", "Sim");
+        listedRow("listed tick, any other is not", "C_ARCOND", 7, "", "", "Nao");
+        listedRow("listed tick, null", "C_ARCOND", noNumber, "", "", "Nao");
     }
     void sheetValues() {
         QFETCH(QString, column);
@@ -911,22 +945,31 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, shown);
         QFETCH(QString, dateFormat);
+        QFETCH(QString, listed);
         TestDb t;
-        garage(t.db());
-        db::execute(t.db(),
-                    "UPDATE MANCARRO SET " + column + " = ? WHERE C_EMP = '001' AND C_COD = ?",
-                    {value, QStringLiteral("100").leftJustified(8)});
-        const QString usual = generic::formato_data;
-        const auto restore = qScopeGuard([&usual] { generic::formato_data = usual; });
-        if (!dateFormat.isEmpty())
-            generic::formato_data = dateFormat;
+        const auto restore = vehicleWith(t.db(), column, value, dateFormat);
         vehicle_listing::Params p = params({});
         p.final = "5";
         p.garagem = 0;
-        const printing::report::PageModel m = layOut({vehicle_listing::sheet(t.db(), p)});
-        QCOMPARE(m.pageCount(), 1);
-        QCOMPARE(m.texts(1, "C_COD"), QStringList{"100"});
-        QCOMPARE(m.texts(1, field), QStringList{shown});
+        if (!field.isEmpty()) {
+            const printing::report::PageModel m = layOut({vehicle_listing::sheet(t.db(), p)});
+            QCOMPARE(m.pageCount(), 1);
+            QCOMPARE(m.texts(1, "C_COD"), QStringList{"100"});
+            QCOMPARE(m.texts(1, field), QStringList{shown});
+        }
+        if (listed.isNull())
+            return;
+        p.rows = params({"C_COD", column}).rows;
+        p.orderIndex = 0;
+        p.orderItem = vehicle_listing::orderItems(p.rows).at(0);
+        const QList<listing_designer::Attribute> cat = listing_designer::catalogue(false);
+        qsizetype index = 0;
+        while (cat.at(index).field != column)
+            ++index;
+        const QString cell = u'z' + vehicle_listing::pairName(int(index)).mid(1);
+        const printing::report::PageModel m = layOut({vehicle_listing::layout(t.db(), p)});
+        QCOMPARE(m.texts(1, "z2"), QStringList{"100"});
+        QCOMPARE(m.texts(1, cell), QStringList{listed});
     }
 
     void fullSheet() {
