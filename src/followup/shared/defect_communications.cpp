@@ -25,35 +25,65 @@ QString communicationColumns() {
 
 namespace {
 
-// Whether a text read equals a kept one, compared here: the texts are a few characters long,
+// A value as read: where the rows stream and it is ASCII, the server's bytes in place, which
+// are its characters; otherwise its text in the row's buffer.
+struct ReadValue {
+    QByteArrayView ascii;
+    QStringView text;
+    bool isAscii = false;
+    qsizetype size() const { return isAscii ? ascii.size() : text.size(); }
+    char16_t at(qsizetype i) const {
+        return isAscii ? char16_t(uchar(ascii[i])) : text[i].unicode();
+    }
+    QString made() const { return isAscii ? QString::fromLatin1(ascii) : text.toString(); }
+};
+
+// Whether a value read equals a kept text, compared here: the texts are a few characters long,
 // which costs less than setting out a library call.
-bool sameText(const QString& kept, QStringView read) {
+bool sameText(const QString& kept, const ReadValue& read) {
     const qsizetype n = kept.size();
     if (n != read.size())
         return false;
     const QChar* x = kept.constData();
-    const QChar* y = read.data();
     for (qsizetype i = 0; i < n; ++i)
-        if (x[i] != y[i])
+        if (x[i].unicode() != read.at(i))
             return false;
     return true;
 }
 
-// The texts of a row read one after another into one text kept for reading, emptied once a row:
-// each value is compared where it was read, and made only when no equal text is kept.
+// The texts of a row read one after another: compared where the server's bytes are, or read
+// into one text kept for reading, emptied once a row. A value is made only when no equal text
+// is kept.
 class RowTexts {
 public:
     void startRow() {
         if (!read_.isEmpty())
             read_.truncate(0);
     }
-    // The column's text in place; when it is empty, false with `empty` as text() reads it: NULL
+    // The column's value in place; when it is empty, false with `empty` as text() reads it: NULL
     // as a null text, an empty value as an empty one.
-    bool read(const db::Query& q, int column, QStringView& text, QString& empty) {
+    bool read(const db::Query& q, int column, ReadValue& value, QString& empty) {
+        if (const std::optional<QByteArrayView> bytes = q.textBytes(column)) {
+            if (bytes->isEmpty()) {
+                empty = bytes->isNull() ? QString() : QStringLiteral("");
+                return false;
+            }
+            value.isAscii =
+                std::all_of(bytes->begin(), bytes->end(), [](char b) { return uchar(b) < 0x80; });
+            if (value.isAscii) {
+                value.ascii = *bytes;
+                return true;
+            }
+            const qsizetype at = read_.size();
+            read_ += QString::fromUtf8(*bytes);
+            value.text = QStringView(read_).sliced(at);
+            return true;
+        }
         const qsizetype at = read_.size();
         q.appendText(column, read_);
         if (read_.size() > at) {
-            text = QStringView(read_).sliced(at);
+            value.isAscii = false;
+            value.text = QStringView(read_).sliced(at);
             return true;
         }
         empty = q.isNull(column) ? QString() : QStringLiteral("");
@@ -70,14 +100,14 @@ private:
 class RepeatedTexts {
 public:
     QString operator()(RowTexts& row, const db::Query& q, int column) {
-        QStringView read;
+        ReadValue read;
         QString empty;
         if (!row.read(q, column, read, empty))
             return empty;
         for (const QString& v : seen_)
             if (sameText(v, read))
                 return v;
-        const QString made = read.toString();
+        const QString made = read.made();
         seen_[next_++ % seen_.size()] = made;
         return made;
     }
@@ -94,7 +124,7 @@ private:
 class KnownTexts {
 public:
     QString operator()(RowTexts& row, const db::Query& q, int column) {
-        QStringView read;
+        ReadValue read;
         QString empty;
         if (!row.read(q, column, read, empty))
             return empty;
@@ -104,7 +134,7 @@ public:
         for (size_t i = hashOf(read) & mask;; i = (i + 1) & mask) {
             QString& slot = slots_[i];
             if (slot.isNull()) {
-                slot = read.toString();
+                slot = read.made();
                 ++count_;
                 return slot;
             }
@@ -114,12 +144,15 @@ public:
     }
 
 private:
-    static size_t hashOf(QStringView text) {
+    // The same of a text and of its ASCII bytes.
+    template <typename Text> static size_t hashOf(const Text& text) {
         size_t h = 14695981039346656037ULL;
-        for (const QChar ch : text)
-            h = (h ^ ch.unicode()) * 1099511628211ULL;
+        for (qsizetype i = 0, n = text.size(); i < n; ++i)
+            h = (h ^ unitOf(text, i)) * 1099511628211ULL;
         return h;
     }
+    static char16_t unitOf(const ReadValue& v, qsizetype i) { return v.at(i); }
+    static char16_t unitOf(const QString& s, qsizetype i) { return s.at(i).unicode(); }
     void grow() {
         std::vector<QString> old =
             std::exchange(slots_, std::vector<QString>(std::max<size_t>(64, 2 * slots_.size())));
