@@ -302,6 +302,7 @@ public:
                     if (orientation == Qt::Horizontal)
                         for (int c = std::max(first, 0); c <= last && c < titles_.size(); ++c)
                             titles_[c] = NotMeasured;
+                    titlesHeight_ = NotMeasured;
                     place();
                 });
         measure();
@@ -311,8 +312,10 @@ public:
         contents_.fill(NotMeasured, grid_->model()->columnCount());
         // A list of rows changes its titles only through setHeaderData, which tells; another
         // model may answer other titles after a reset.
-        if (!qobject_cast<const RowsModel*>(grid_->model()))
+        if (!qobject_cast<const RowsModel*>(grid_->model())) {
             titles_.clear();
+            titlesHeight_ = NotMeasured;
+        }
         place();
     }
 
@@ -361,8 +364,7 @@ public:
             width += grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
         if (grid_->minimumWidth() < width)
             grid_->setMinimumWidth(width);
-        const int height =
-            frame + grid_->horizontalHeader()->sizeHint().height() + 3 * rows->defaultSectionSize();
+        const int height = frame + titlesHeight() + 3 * rows->defaultSectionSize();
         if (grid_->minimumHeight() < height)
             grid_->setMinimumHeight(height);
     }
@@ -379,15 +381,25 @@ public:
             textWidths_.clear();
             cells_.clear();
             titles_.clear();
+            titlesHeight_ = NotMeasured;
             measuredFont_ = grid_->font();
             measuredDpi_ = dpi;
             titleFont_ = header->font();
             measuredStyle_ = grid_->style();
         }
-        if (titles_.size() != columns)
+        if (titles_.size() != columns) {
             titles_.fill(NotMeasured, columns);
+            titlesHeight_ = NotMeasured;
+        }
         if (cells_.size() != columns)
             cells_.resize(columns);
+    }
+
+    // The header's height, which measures every title: once until a title or the fonts change.
+    int titlesHeight() {
+        if (titlesHeight_ == NotMeasured)
+            titlesHeight_ = grid_->horizontalHeader()->sizeHint().height();
+        return titlesHeight_;
     }
 
     // The header's measure of a title, once until the title or the fonts change.
@@ -540,6 +552,7 @@ private:
     QTableView* grid_;
     QList<int> contents_; // widest text of each column's rows
     QList<int> titles_;   // the header's measure of each title
+    int titlesHeight_ = NotMeasured;
     // Measures kept while the grid's font stays.
     QList<int> advances_;      // by character code, -1 until measured
     TextWidths textWidths_;    // by text shown

@@ -574,6 +574,16 @@ private slots:
         grid.horizontalHeader()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         model->setRows(rows);
         QCOMPARE(grid.columnWidth(0), expected());
+        // A title of two lines: the grid asks for the room of the taller titles, and of three
+        // rows.
+        const auto asked = [&grid] {
+            return 2 * grid.frameWidth() + grid.horizontalHeader()->sizeHint().height() +
+                   3 * grid.verticalHeader()->defaultSectionSize();
+        };
+        const int before = asked();
+        model->setHeaderData(1, Qt::Horizontal, QStringLiteral("DESCRIÇÃO\nDO SERVIÇO"));
+        QVERIFY(asked() > before);
+        QCOMPARE_GE(grid.minimumHeight(), asked());
     }
 };
 
