@@ -226,7 +226,10 @@ const DefectDescriptions::Entry* DefectDescriptions::find(const QString& code) c
     // The place's bits mixed, so that texts of alike places spread over the slots.
     const quint64 place = quintptr(code.constData()) >> 4;
     Recent& recent = recent_[(place * 0x9E3779B97F4A7C15ULL) >> 58];
-    if (recent.code.constData() == code.constData() && recent.code.size() == code.size())
+    // Only a text of its own memory, which the kept copy holds: another's characters may be
+    // written over, and their place taken by another text.
+    const bool held = code.data_ptr().isMutable();
+    if (held && recent.code.constData() == code.constData() && recent.code.size() == code.size())
         return recent.entry;
     // Codes are read without their blanks: mostly there is nothing to trim, which its two ends
     // tell.
@@ -236,7 +239,8 @@ const DefectDescriptions::Entry* DefectDescriptions::find(const QString& code) c
     if (!key.isEmpty())
         if (const auto it = byCode_.constFind(key); it != byCode_.cend())
             entry = &*it;
-    recent = {code, entry};
+    if (held)
+        recent = {code, entry};
     return entry;
 }
 

@@ -285,6 +285,13 @@ private slots:
         QCOMPARE(d.description(padded), QString());
         QCOMPARE(d.description(QStringLiteral("102")), QStringLiteral("PORTA"));
         QCOMPARE(d.description(QStringLiteral("   ")), QString());
+        // A code whose characters are held elsewhere and written over: its own description each
+        // time.
+        char16_t held[3] = {u'1', u'0', u'2'};
+        const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(held), 3);
+        QCOMPARE(d.description(raw), QStringLiteral("PORTA"));
+        held[2] = u'1';
+        QCOMPARE(d.description(raw), QString());
     }
 
     // The counters cover the whole period whatever the filters; the list follows them and the
