@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace reports::registry::vehicle_listing {
 
 namespace {
@@ -345,6 +349,39 @@ bool appendUsualDate(CellTexts& out, const db::Query& q, int at, bool usualDates
     return true;
 }
 
+// The bytes of an ASCII text widened into the cell, sixteen at a time where the processor can;
+// false, with nothing put, for a text that is not ASCII.
+bool appendAscii(CellTexts& out, QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    const auto* from = reinterpret_cast<const uchar*>(bytes.data());
+    char16_t* to = out.room(n);
+    qsizetype j = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 16 <= n; j += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j));
+        if (_mm_movemask_epi8(b) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j + 8), _mm_unpackhi_epi8(b, zero));
+    }
+    if (j + 8 <= n) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + j));
+        if (_mm_movemask_epi8(b) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_unpacklo_epi8(b, zero));
+        j += 8;
+    }
+#endif
+    for (; j < n; ++j) {
+        if (from[j] >= 0x80)
+            return false;
+        to[j] = from[j];
+    }
+    out.wrote(n);
+    return true;
+}
+
 // A text value of the row in hand put in the cell as the data layer reads it: a streamed row's
 // ASCII widened where it goes.
 void appendText(CellTexts& out, const db::Query& q, int at) {
@@ -355,17 +392,8 @@ void appendText(CellTexts& out, const db::Query& q, int at) {
         out.append(text);
         return;
     }
-    const qsizetype n = bytes->size();
-    const auto* from = reinterpret_cast<const uchar*>(bytes->data());
-    uchar high = 0;
-    for (qsizetype j = 0; j < n; ++j)
-        high |= from[j];
-    if (high >= 0x80) {
+    if (!appendAscii(out, *bytes))
         out.append(QString::fromUtf8(*bytes));
-        return;
-    }
-    std::copy_n(from, n, out.room(n));
-    out.wrote(n);
 }
 
 void appendMasked(CellTexts& out, const controls::NumberMask& mask, Fixed f) {
@@ -720,7 +748,30 @@ struct Derived {
     int first = 0;
     bool tick = false;
     const QHash<QString, QString>* labels = nullptr;
+    // The same descriptions by their codes' UTF-8, for a code read as the server's bytes.
+    const QHash<QByteArray, QString>* labelBytes = nullptr;
 };
+
+// Descriptions by their codes' UTF-8.
+QHash<QByteArray, QString> byBytes(const QHash<QString, QString>& labels) {
+    QHash<QByteArray, QString> out;
+    out.reserve(labels.size());
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it)
+        out.insert(it.key().toUtf8(), it.value());
+    return out;
+}
+
+// A code the server wrote that trimming leaves as it is: ASCII, with no blank or control
+// character at either end (empty for NULL).
+bool plainCode(QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    if (n > 0 && (uchar(bytes.front()) <= 0x20 || uchar(bytes.back()) <= 0x20))
+        return false;
+    for (const char b : bytes)
+        if (uchar(b) >= 0x80)
+            return false;
+    return true;
+}
 
 QStringList wordsOf(std::initializer_list<const char*> words) {
     QStringList out;
@@ -877,6 +928,12 @@ void appendCell(CellTexts& out, const SheetCell& c, const db::Query& q, bool usu
         return;
     }
     if (c.type == u'C' && c.derived->labels) {
+        if (const std::optional<QByteArrayView> bytes = q.textBytes(at);
+            bytes && c.derived->labelBytes && plainCode(*bytes)) {
+            out.append(c.derived->labelBytes->value(
+                QByteArray::fromRawData(bytes->data(), bytes->size())));
+            return;
+        }
         code.truncate(0);
         q.appendText(at, code);
         const QStringView key = QStringView(code).trimmed();
@@ -1046,6 +1103,10 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         descriptions(db, QStringLiteral("SELECT T_CO, T_DE FROM MANTRANS"));
     const QHash<QString, QString> suppliers =
         descriptions(db, QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE"));
+    const QHash<QByteArray, QString> brandBytes = byBytes(brands), typeBytes = byBytes(types),
+                                     brakeBytes = byBytes(brakes),
+                                     gearboxBytes = byBytes(gearboxes),
+                                     supplierBytes = byBytes(suppliers);
     const QHash<QString, Derived> derived = {
         {QStringLiteral("car1"),
          {QStringLiteral("C_TFO"), wordsOf({"Intermunicipal", "Municipal", "Apoio"})}},
@@ -1065,12 +1126,15 @@ LayoutRun sheet(db::Database& db, const Params& p) {
          {QStringLiteral("C_TDC"), wordsOf({"Diesel", "Gasolina", "Alcool", "Gás", "Outros"})}},
         {QStringLiteral("mot4"),
          {QStringLiteral("C_POS"), wordsOf({"Dianteiro", "Traseiro", "Central"})}},
-        {QStringLiteral("mot1"), {QStringLiteral("C_MAR"), {}, 0, false, &brands}},
-        {QStringLiteral("mot2"), {QStringLiteral("C_TIP"), {}, 0, false, &types}},
-        {QStringLiteral("mec1"), {QStringLiteral("C_MFE"), {}, 0, false, &brakes}},
-        {QStringLiteral("mec2"), {QStringLiteral("C_MTR"), {}, 0, false, &gearboxes}},
-        {QStringLiteral("car7"), {QStringLiteral("C_AFO"), {}, 0, false, &suppliers}},
-        {QStringLiteral("cha1"), {QStringLiteral("C_CFO"), {}, 0, false, &suppliers}},
+        {QStringLiteral("mot1"), {QStringLiteral("C_MAR"), {}, 0, false, &brands, &brandBytes}},
+        {QStringLiteral("mot2"), {QStringLiteral("C_TIP"), {}, 0, false, &types, &typeBytes}},
+        {QStringLiteral("mec1"), {QStringLiteral("C_MFE"), {}, 0, false, &brakes, &brakeBytes}},
+        {QStringLiteral("mec2"),
+         {QStringLiteral("C_MTR"), {}, 0, false, &gearboxes, &gearboxBytes}},
+        {QStringLiteral("car7"),
+         {QStringLiteral("C_AFO"), {}, 0, false, &suppliers, &supplierBytes}},
+        {QStringLiteral("cha1"),
+         {QStringLiteral("C_CFO"), {}, 0, false, &suppliers, &supplierBytes}},
     };
     const QHash<QString, controls::NumberMask> masks = {
         {QStringLiteral("C_MME"), controls::NumberMask(QStringLiteral("#,##0.0"))},

@@ -894,6 +894,14 @@ private slots:
         listedRow("text, leading blanks kept", "C_SEG", "  SEG", "C_SEG", "  SEG", "  SEG");
         listedRow("text, accented", "C_SEG", "SEGURADORA SÃO JOÃO  ", "C_SEG",
                   "SEGURADORA SÃO JOÃO", "SEGURADORA SÃO JOÃO");
+        // Texts of more letters than are widened at a time, and a letter past them.
+        listedRow("text of twenty-nine letters", "C_SEG", "SEGURADORA NACIONAL DO BRASIL",
+                  "C_SEG", "SEGURADORA NACIONAL DO BRASIL", "SEGURADORA NACIONAL DO BRASIL");
+        listedRow("text, accented past the sixteenth letter", "C_SEG", "SEGURADORA NACIONAL SÃO",
+                  "C_SEG", "SEGURADORA NACIONAL SÃO", "SEGURADORA NACIONAL SÃO");
+        listedRow("text, accented past the twenty-fourth letter", "C_SEG",
+                  "SEGURADORA NACIONAL DA AÇÃO", "C_SEG", "SEGURADORA NACIONAL DA AÇÃO",
+                  "SEGURADORA NACIONAL DA AÇÃO");
         listedRow("text, empty", "C_SEG", "", "C_SEG", "", "");
         listedRow("text, null", "C_SEG", noText, "C_SEG", "", "");
         listedRow("date", "C_DEX", QDate(2024, 2, 29), "C_DEX", "29/02/2024", "29/02/2024");
