@@ -94,16 +94,27 @@ private:
     QString read_;
 };
 
+// A column's text of the row as `keep` keeps it; NULL and an empty text as they are.
+template <typename Keep>
+QString keptText(RowTexts& row, const db::Query& q, int column, const Keep& keep) {
+    ReadValue read;
+    QString empty;
+    if (!row.read(q, column, read, empty))
+        return empty;
+    return keep(read);
+}
+
 // The texts of a column that takes a few values row after row (the company, the letters, the
 // complements): a row takes the copy kept of an equal text, so that a year's list holds a few
 // copies of each rather than one a row.
 class RepeatedTexts {
 public:
     QString operator()(RowTexts& row, const db::Query& q, int column) {
-        ReadValue read;
-        QString empty;
-        if (!row.read(q, column, read, empty))
-            return empty;
+        return keptText(row, q, column, [this](const ReadValue& read) { return kept(read); });
+    }
+
+private:
+    QString kept(const ReadValue& read) {
         for (const QString& v : seen_)
             if (sameText(v, read))
                 return v;
@@ -112,7 +123,6 @@ public:
         return made;
     }
 
-private:
     std::array<QString, 8> seen_;
     unsigned next_ = 0;
 };
@@ -124,10 +134,11 @@ private:
 class KnownTexts {
 public:
     QString operator()(RowTexts& row, const db::Query& q, int column) {
-        ReadValue read;
-        QString empty;
-        if (!row.read(q, column, read, empty))
-            return empty;
+        return keptText(row, q, column, [this](const ReadValue& read) { return kept(read); });
+    }
+
+private:
+    QString kept(const ReadValue& read) {
         if (2 * (count_ + 1) > slots_.size())
             grow();
         const size_t mask = slots_.size() - 1;
@@ -143,7 +154,6 @@ public:
         }
     }
 
-private:
     // The same of a text and of its ASCII bytes.
     template <typename Text> static size_t hashOf(const Text& text) {
         size_t h = 14695981039346656037ULL;
