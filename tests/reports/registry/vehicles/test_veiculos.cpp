@@ -895,8 +895,8 @@ private slots:
         listedRow("text, accented", "C_SEG", "SEGURADORA SÃO JOÃO  ", "C_SEG",
                   "SEGURADORA SÃO JOÃO", "SEGURADORA SÃO JOÃO");
         // Texts of more letters than are widened at a time, and a letter past them.
-        listedRow("text of twenty-nine letters", "C_SEG", "SEGURADORA NACIONAL DO BRASIL",
-                  "C_SEG", "SEGURADORA NACIONAL DO BRASIL", "SEGURADORA NACIONAL DO BRASIL");
+        listedRow("text of twenty-nine letters", "C_SEG", "SEGURADORA NACIONAL DO BRASIL", "C_SEG",
+                  "SEGURADORA NACIONAL DO BRASIL", "SEGURADORA NACIONAL DO BRASIL");
         listedRow("text, accented past the sixteenth letter", "C_SEG", "SEGURADORA NACIONAL SÃO",
                   "C_SEG", "SEGURADORA NACIONAL SÃO", "SEGURADORA NACIONAL SÃO");
         listedRow("text, accented past the twenty-fourth letter", "C_SEG",
