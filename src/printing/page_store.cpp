@@ -282,8 +282,6 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
         const auto style = int(in.varint());
         const quint8 flags = in.byte();
         if (flags & Stamped) {
-            // Placed as the layout places a band's items (Layouter::place): the same sums, the
-            // same places to the bit.
             if (style < 0 || size_t(style) >= stamps_.size())
                 throw std::runtime_error("damaged page");
             const double left = in.real();
@@ -291,11 +289,9 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
             const double foot = in.real();
             for (const StampItem& s : stamps_[size_t(style)]) {
                 QString text = s.varies ? in.text() : s.text;
-                QRectF rect(left + s.rect.x(), top + s.rect.y(), s.rect.width(), s.rect.height());
-                if (rect.top() > foot + 1e-6)
+                QRectF rect;
+                if (!placeInBand(s.rect, s.rect.height(), left, top, foot, &rect))
                     continue;
-                if (rect.bottom() > foot)
-                    rect.setBottom(std::max(rect.top(), foot));
                 page->items.append(PageItem{rect, std::move(text), styles_.at(s.style)});
             }
             continue;

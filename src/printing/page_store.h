@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QRectF>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -57,6 +59,20 @@ public:
 private:
     char* p_;
 };
+
+// The place on the page of an item at `inBand` in a band at `left`, `top`, `height` tall, cut
+// at `foot`; false for an item below it. The layout and the stamps read back place alike, to the
+// bit.
+inline bool placeInBand(const QRectF& inBand, double height, double left, double top, double foot,
+                        QRectF* onPage) {
+    QRectF rect(left + inBand.x(), top + inBand.y(), inBand.width(), height);
+    if (rect.top() > foot + 1e-6)
+        return false;
+    if (rect.bottom() > foot)
+        rect.setBottom(std::max(rect.top(), foot));
+    *onPage = rect;
+    return true;
+}
 
 // Whether `style` is that of `item`, of the band named `band`, as the item stands.
 bool styleFits(const ItemStyle& style, const Item& item, const QString& band);

@@ -226,13 +226,6 @@ public:
             const quint32 from = column > 0 ? ends[column - 1] : 0, to = ends[column];
             return QStringView(text + from, qsizetype(to - from));
         }
-        // The text of a cell, without a copy: it lives as long as the CellTexts.
-        QString cell(qsizetype column) const {
-            const quint32 from = column > 0 ? ends[column - 1] : 0, to = ends[column];
-            return to > from ? QString::fromRawData(reinterpret_cast<const QChar*>(text) + from,
-                                                    qsizetype(to - from))
-                             : QString();
-        }
     };
     Row row(qsizetype row) const {
         return {rowTexts_[size_t(row)],
