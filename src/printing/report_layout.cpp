@@ -93,8 +93,9 @@ private:
         // stamp's place and the texts that vary.
         struct Mark {
             QRectF rect;
-            // A caption's text or a system field's prefix, held apart from a text the hook may
-            // write over; the system field's mask and value.
+            // A caption's text or a system field's prefix, in a copy of its own that a hook
+            // writing over the item's characters leaves as it was; the system field's mask and
+            // value.
             QString text;
             QString mask;
             SystemValue system = SystemValue::Date;
@@ -472,12 +473,10 @@ void Layouter::place(Band& band, const Heights& itemHeights, double height) {
         const Item& item = items[i];
         if (!item.visible)
             continue;
-        QRectF rect(left + item.rect.x(), top + item.rect.y(), item.rect.width(),
-                    heights ? heights[i] : item.rect.height());
-        if (rect.top() > foot + 1e-6)
+        QRectF rect;
+        if (!placeInBand(item.rect, heights ? heights[i] : item.rect.height(), left, top, foot,
+                         &rect))
             continue;
-        if (rect.bottom() > foot)
-            rect.setBottom(std::max(rect.top(), foot));
         // An item whose style its band's hooks keep has the place in the store it had.
         int& style = styleAt[i];
         if (!stylesKept || style < 0)
@@ -537,7 +536,7 @@ bool fixedKind(const Item& item) {
 }
 
 // Its own copy: a text made from another's characters may be written over in place.
-QString heldApart(const QString& text) {
+QString ownCopy(const QString& text) {
     return text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
 }
 
@@ -604,12 +603,12 @@ void Layouter::makeStamp(Band& band, BandCache& cache, bool kept) {
             (before && before->visible && (before->varies || !sameText(item.text, before->text)));
         QString text;
         if (!m.varies) {
-            m.text = heldApart(item.text);
+            m.text = ownCopy(item.text);
             // The item shows the copy from now on: its text is then known at a glance.
             if (m.text.constData() != item.text.constData())
                 item.text = m.text;
             if (item.kind == ItemKind::System) {
-                m.mask = heldApart(item.mask);
+                m.mask = ownCopy(item.mask);
                 m.system = item.system;
             }
             qsizetype unused = -1;

@@ -1581,7 +1581,7 @@ void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues_data() {
 
 // The typed readers (text, date, integer) of a read forward only give what they make of the plain
 // read's values, row after row, whether the rows stream or were kept when another statement ran;
-// a text read stays what it was when later rows differ. NULL and empty texts stay apart. A text
+// a text read stays what it was when later rows differ. NULL and empty texts stay distinct. A text
 // put after another is the text read; a number, read in place or not, is what Fixed makes of the
 // driver's value.
 void TestDataLayer::forwardOnlyTypedReadersGiveThePlainReadsValues() {

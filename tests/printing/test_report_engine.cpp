@@ -818,16 +818,16 @@ private slots:
         }
     }
 
-    // Items that show a row's cells kept apart from the band (Band::cells) give the pages of a
+    // Items that show a row's cells kept by the band (Band::cells) give the pages of a
     // hook that puts the same texts in them row by row, to the bit: a band without hooks is
     // written as its place and its cells' texts, read where they are kept.
-    void cellsKeptApart_data() {
+    void cellsKeptByTheBand_data() {
         const qint64 usual = pagesTwoWaysRows();
         QTest::newRow("a hook that hides an item") << 60 << QStringLiteral("hook") << usual;
         QTest::newRow("a memo cell that grows") << 60 << QStringLiteral("memo") << usual;
         QTest::newRow("rows past the cells made") << 60 << QStringLiteral("short") << usual;
     }
-    void cellsKeptApart() {
+    void cellsKeptByTheBand() {
         QFETCH(int, rows);
         QFETCH(QString, also);
         QFETCH(qint64, budget);
@@ -843,7 +843,7 @@ private slots:
             texts->endRow();
         }
         const QList<std::pair<qsizetype, qsizetype>> cells = {{0, 0}, {2, 1}, {3, 2}};
-        const auto report = [&](bool apart) {
+        const auto report = [&](bool byBand) {
             Report r;
             r.pageHeader.height = 10;
             r.pageHeader.add(
@@ -859,7 +859,7 @@ private slots:
                 r.detail.add(
                     Item::label(QStringLiteral("alto"), {130, 1, 20, 12}, QStringLiteral("Alto")));
             const bool hides = also == u"hook";
-            if (apart) {
+            if (byBand) {
                 r.detail.cells = std::make_shared<const BandCells>(BandCells{texts, cells});
                 if (hides) {
                     r.detail.hooksKeepStyles = true;
@@ -879,9 +879,9 @@ private slots:
         QList<Row> data;
         for (int i = 0; i < rows; ++i)
             data.append(Row());
-        const Report apart = report(true);
+        const Report byBand = report(true);
         const Report hooked = report(false);
-        const PageModel a = layout(apart, rowsOf(data));
+        const PageModel a = layout(byBand, rowsOf(data));
         const PageModel b = layout(hooked, rowsOf(data));
         QCOMPARE(a.pageCount(), b.pageCount());
         QCOMPARE(a.texts(1, "cod").mid(0, 3), (QStringList{"V0", "V1", "V2"}));
@@ -892,7 +892,7 @@ private slots:
         if (also == u"short")
             QCOMPARE(allTexts(a, "cod").at(rows - 1), QString());
         // Laid out again from the same report: the same pages (print after preview).
-        const PageModel again = layout(apart, rowsOf(data));
+        const PageModel again = layout(byBand, rowsOf(data));
         QCOMPARE(allTexts(again, "km"), allTexts(a, "km"));
     }
 

@@ -27,7 +27,7 @@ const QVariant& defectsColorValue(const Communication& c);
 const QVariant& actionsColorValue(const Communication& c);
 ListCell defectsCell(const Communication& c, const DefectDescriptions& d);
 ListCell actionsCell(const Communication& c);
-// The texts alone, each made in one piece: the grid asks for them apart from the colours.
+// The texts alone, each made in one piece: the grid asks for them separately from the colours.
 QString numberText(const Communication& c);
 QString vehicleText(const Communication& c);
 QString defectsText(const Communication& c, const DefectDescriptions& d);

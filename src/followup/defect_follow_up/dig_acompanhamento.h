@@ -47,7 +47,7 @@ public:
 
 private:
     static constexpr int Columns = 7;
-    // The text a cell shows; its colour apart (communication_cells.h).
+    // The text a cell shows; its colour separately (communication_cells.h).
     QString text(const Communication& c, int column) const;
     const DefectDescriptions& descriptions_;
     QList<Communication> rows_;

@@ -132,7 +132,7 @@ private slots:
         QTEST(defectsCell(c, d).color.name(), "corDefeitos");
         QTEST(actionsCell(c).text, "providencias");
         QTEST(actionsCell(c).color.name(), "corProvidencias");
-        // The grid asks for the colours apart from the texts: the same colours.
+        // The grid asks for the colours separately from the texts: the same colours.
         FollowUpModel model(d, nullptr);
         model.setRows({c});
         const ListCell cells[] = {vehicleCell(c), defectsCell(c, d), actionsCell(c)};
@@ -146,7 +146,7 @@ private slots:
 
     // A period's list holds every value as stored, whether a value comes again row after row or
     // once: many drivers, vehicles, times and codes, more complements than a few, a blank
-    // complement apart from a missing one, a text beyond ASCII; the defects' cells as made one by
+    // complement distinct from a missing one, a text beyond ASCII; the defects' cells as made one by
     // one.
     void listaLidaComoGravada() {
         fixture::FollowUp f;
@@ -247,7 +247,7 @@ private slots:
             for (int j = 0; j < 4; ++j) {
                 QCOMPARE(c.CD_DE[j], r.de[j].toString());
                 QCOMPARE(c.CD_COMP[j], r.comp[j].toString());
-                // A blank complement stays apart from a missing one.
+                // A blank complement stays distinct from a missing one.
                 QCOMPARE(c.CD_COMP[j].isNull(), r.comp[j].isNull());
                 QCOMPARE(c.CD_TEXTO[j], r.texto[j]);
                 if (r.de[j].isNull())

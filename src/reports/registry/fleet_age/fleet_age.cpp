@@ -161,7 +161,7 @@ Frame frame(const Params& p) {
         f.headings[size_t(i)] = at(HeadingNames[i]);
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
     g.cells(r.detail, 0, 4);
-    // The cells show the texts of their line, kept apart (showCells): EMP, type, the
+    // The cells show the texts of their line, kept by the band (showCells): EMP, type, the
     // columns, total and average, in the grid's order.
     for (qsizetype i = 0; i < r.detail.items.size(); ++i) {
         rpt::Item& item = r.detail.items[i];

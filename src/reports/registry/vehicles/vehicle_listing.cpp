@@ -1177,7 +1177,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         }
         texts->endRow();
     }
-    // Each field of the detail shows its value's text, kept apart (showCells).
+    // Each field of the detail shows its value's text, kept by the band (showCells).
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < d.items.size(); ++i) {
         rpt::Item& item = d.items[i];
