@@ -146,8 +146,8 @@ private slots:
 
     // A period's list holds every value as stored, whether a value comes again row after row or
     // once: many drivers, vehicles, times and codes, more complements than a few, a blank
-    // complement distinct from a missing one, a text beyond ASCII; the defects' cells as made one by
-    // one.
+    // complement distinct from a missing one, a text beyond ASCII; the defects' cells as made one
+    // by one.
     void listaLidaComoGravada() {
         fixture::FollowUp f;
         auto& db = f.db();
